@@ -258,6 +258,21 @@ TEST_F(StartupWiringTest, EveryHookHasTheProgramsAnswerOrAListedReason)
              return !hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty()
                  && hooks.ChartSources.front().find(chart->ID()) == chart;
          }},
+        {"ItemUsers",
+         [&] {
+             // The User's lifeline the checks above added.
+             return chart->GetInstanceByAppObjID(QStringLiteral("ID0001"))
+                 && hooks.ItemUsers(QStringLiteral("ID0001")) == QStringList{QStringLiteral("LSC ") + chart->Name()};
+         }},
+        {"ChartsInPlay",
+         [&] {
+             const bool before = hooks.ChartsInPlay();
+             prompts->Enqueue(MsgResult::No); // the chart's window stays open
+             button("PlayOut");
+             const bool playing = hooks.ChartsInPlay();
+             button("Stop");
+             return !before && playing && !hooks.ChartsInPlay();
+         }},
         {"StepsProgressDialogs",
          [&] { return dynamic_cast<QtStepsProgress*>(StepsProgressDialogs::Create().get()) != nullptr; }},
         {"ModelCheckers::Install",

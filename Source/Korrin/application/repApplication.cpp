@@ -12,6 +12,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/repUser.h"
+#include "model/ChartHooks.h"
 #include "model/repRepository.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
@@ -34,6 +35,22 @@ template <class T>
 int idIndex(const AppItemList<T>& list, const QString& id)
 {
     return list.FirstIndex([&id](const T& item) { return item.ID() == id; });
+}
+
+// Refuses, with a warning listing them, the deletion of an item that
+// `users` still use: "<kind> <name> is used by the following:", a line
+// each, then "<kind> cannot be deleted!". False when there are none.
+bool refuseUsed(const QString& kind, const QString& name, const QStringList& users)
+{
+    if (users.isEmpty())
+        return false;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("%1 %2 is used by the following:").arg(kind, name) + lineBreak;
+    for (const QString& user : users)
+        text += user + lineBreak;
+    text += lineBreak + kind + QStringLiteral(" cannot be deleted!");
+    Prompts::Warning(text, kApplicationMsgTitle);
+    return true;
 }
 
 } // namespace
@@ -138,14 +155,20 @@ bool repApplication::DeleteIntObj(const repInternalObject& object)
         Prompts::Warning(QStringLiteral("Objects that contain other objects cannot be removed!"), kApplicationMsgTitle);
         return false;
     }
+    // A reference the object leaves would name nothing, or the next new
+    // object that took its ID.
+    if (refuseUsed(QStringLiteral("Object"), object.strName(), ChartHooks::Get().ItemUsers(object.ID())))
+        return false;
     if (const auto owner = object.OwnerObject())
         owner->DeleteIntObj(object);
     return m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID()));
 }
 
-void repApplication::DeleteClass(const repClass& cls)
+bool repApplication::DeleteClass(const repClass& cls)
 {
-    m_classes.RemoveAt(idIndex(m_classes, cls.ID()));
+    if (refuseUsed(QStringLiteral("Class"), cls.strName(), ChartHooks::Get().ItemUsers(cls.ID())))
+        return false;
+    return m_classes.RemoveAt(idIndex(m_classes, cls.ID()));
 }
 
 std::shared_ptr<IAppObject> repApplication::GetAppObjectByID(const QString& id) const
@@ -219,9 +242,11 @@ TypeLookupOf<repType> repApplication::TypesByName() const
     return [this](const QString& name) { return GetAppTypeByName(name, true); };
 }
 
-void repApplication::DeleteType(const repType& type)
+bool repApplication::DeleteType(const repType& type)
 {
-    m_types.RemoveAt(idIndex(m_types, type.ID()));
+    if (refuseUsed(QStringLiteral("Type"), type.Name(), ChartHooks::Get().ItemUsers(type.ID())))
+        return false;
+    return m_types.RemoveAt(idIndex(m_types, type.ID()));
 }
 
 QStringList repApplication::TypeUsers(const repType& type) const
@@ -250,12 +275,25 @@ QStringList repApplication::TypeUsers(const repType& type) const
     return users;
 }
 
+int repApplication::HighestNumberInUse(int elemType) const
+{
+    int n = ChartHooks::Get().HighestNumberNamed(elemType);
+    const auto scan = [&n, elemType](const auto& list) {
+        for (const auto& item : list)
+            n = std::max(n, repRepository::RevRepIndex(elemType, item->ID()));
+    };
+    if (elemType == elem_type::kInternalObject)
+        scan(m_intObjects);
+    else if (elemType == elem_type::kClass)
+        scan(m_classes);
+    else if (elemType == elem_type::kType)
+        scan(m_types);
+    return n;
+}
+
 int repApplication::GetNewTypeID() const
 {
-    int n = 0;
-    for (const auto& type : m_types)
-        n = std::max(n, repRepository::RevRepIndex(elem_type::kType, type->ID()));
-    ++n;
+    const int n = HighestNumberInUse(elem_type::kType) + 1;
     if (n > repRepository::kMaxNumber) {
         Prompts::Warning(QStringLiteral("No new type can be made: type numbers are used up to %1.")
                              .arg(repRepository::kMaxNumber),

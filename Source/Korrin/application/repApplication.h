@@ -68,10 +68,17 @@ public:
     std::shared_ptr<repClass> GetClassByID(const QString& id) const;
     std::shared_ptr<repClass> GetClassByName(const QString& name) const;
     // Refuses (with a warning, answering false) an object that contains
-    // others; otherwise its owner forgets it and it leaves the list. True
+    // others or that the specification names (ChartHooks::ItemUsers: a
+    // lifeline, a condition, an assignment, a method call; the warning lists
+    // where); otherwise its owner forgets it and it leaves the list. True
     // when it was found in the list.
     bool DeleteIntObj(const repInternalObject& object);
-    void DeleteClass(const repClass& cls);
+    // Refuses (with a warning, answering false) a class that the
+    // specification names; otherwise it leaves the list. True when it was
+    // found in the list. (Charts reach a class through the objects that
+    // belong to it, whose lifelines name them; the explorer refuses a class
+    // that objects belong to.)
+    bool DeleteClass(const repClass& cls);
     // The Clock, User and ENV for their IDs, else a GUI object, else an
     // internal object; classes are not searched.
     std::shared_ptr<IAppObject> GetAppObjectByID(const QString& id) const;
@@ -94,11 +101,21 @@ public:
     // GetAppTypeByName with the warning, as the items read from a file find
     // their types.
     TypeLookupOf<repType> TypesByName() const;
-    void DeleteType(const repType& type);
+    // Refuses (with a warning, answering false) a type that the
+    // specification names (a chart variable's type; the warning lists the
+    // charts); otherwise it leaves the list. True when it was found in the
+    // list. The application's own users are TypeUsers.
+    bool DeleteType(const repType& type);
     // Where the type is still used, as "Owner.Property" for properties and
     // "Owner.Method(parameter)" for method parameters of classes, GUI
     // objects and internal objects; empty when nothing uses it.
     QStringList TypeUsers(const repType& type) const;
+    // A new item of that element type (internal object, class, type) is
+    // numbered above this: the highest number the application's items of
+    // that kind have, and the highest the specification names
+    // (ChartHooks::HighestNumberNamed), so that no reference left from an
+    // item gone passes to the new one.
+    int HighestNumberInUse(int elemType) const;
 
     int Classes() const { return m_classes.Count(); }
     int IntObjects() const { return m_intObjects.Count(); }
@@ -114,8 +131,9 @@ public:
     std::shared_ptr<clsLayout> Layout() const { return m_layout; }
     void SetLayout(const std::shared_ptr<clsLayout>& layout) { m_layout = layout; }
 
-    // One above the highest type number (EngineVariant has 0). Refused with a
-    // warning, giving -1, when the number would pass 999.
+    // One above the highest type number in use (HighestNumberInUse;
+    // EngineVariant has 0). Refused with a warning, giving -1, when the
+    // number would pass 999.
     int GetNewTypeID() const;
 
     // Reads an application description into a fresh model and, when every

@@ -73,10 +73,7 @@ void repClass::DeleteMethod(const repMethod& method)
 
 bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
 {
-    int n = 0;
-    for (int i = 1; i <= app.Classes(); ++i)
-        n = std::max(n, repRepository::RevRepIndex(elem_type::kClass, app.Class(i)->ID()));
-    ++n;
+    const int n = app.HighestNumberInUse(elem_type::kClass) + 1;
     if (n > repRepository::kMaxNumber) {
         Prompts::Warning(QStringLiteral("No new class can be made: class numbers are used up to %1.")
                              .arg(repRepository::kMaxNumber),

@@ -69,7 +69,8 @@ public:
     void SetIsOriginal(bool v) { m_isOriginal = v; }
 
     // Makes this a new user class numbered one above the highest class number
-    // of `app`, named "Class<n>"; given an object, with clones of its
+    // in use (`app`'s classes and the IDs the specification names:
+    // repApplication::HighestNumberInUse), named "Class<n>"; given an object, with clones of its
     // properties and methods and the name "<object>_Class". Refused with a
     // warning, changing nothing, when the number would pass 999. The class is
     // not added to the model.

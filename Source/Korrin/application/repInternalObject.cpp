@@ -111,10 +111,7 @@ void repInternalObject::DeleteIntObj(const repInternalObject& child)
 
 bool repInternalObject::InitSelf(const repApplication& app)
 {
-    int n = 0;
-    for (int i = 1; i <= app.IntObjects(); ++i)
-        n = std::max(n, repRepository::RevRepIndex(elem_type::kInternalObject, app.IntObject(i)->ID()));
-    ++n;
+    const int n = app.HighestNumberInUse(elem_type::kInternalObject) + 1;
     if (n > repRepository::kMaxNumber) {
         Prompts::Warning(QStringLiteral("No new internal object can be made: object numbers are used up to %1.")
                              .arg(repRepository::kMaxNumber),

@@ -70,7 +70,8 @@ public:
     void SetIsOriginal(bool v) { m_isOriginal = v; }
 
     // Makes this a new user object numbered one above the highest internal
-    // object number of `app`, named "IntObj<n>". Refused with a warning,
+    // object number in use (`app`'s objects and the IDs the specification
+    // names: repApplication::HighestNumberInUse), named "IntObj<n>". Refused with a warning,
     // changing nothing, when the number would pass 999. Not added to the model.
     bool InitSelf(const repApplication& app);
 

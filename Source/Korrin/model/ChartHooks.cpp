@@ -30,6 +30,9 @@ ChartHooks Defaults()
         return message.ForbiddenLevel() != ForbiddenLevel::ThisElement ? QStringLiteral("*")
                                                                         : message.PlainLabel(symbolic);
     };
+    hooks.ItemUsers = [](const QString&) { return QStringList(); };
+    hooks.HighestNumberNamed = [](int) { return 0; };
+    hooks.ChartsInPlay = [] { return false; };
     return hooks;
 }
 

@@ -1,13 +1,15 @@
 // What the chart model asks of the editing state that play-in, the options
 // and the main window keep: the current editing temperature and symbolic
 // mode, the construct being recorded, two options, and the main window's
-// recolouring when the cursor changes area.
+// recolouring when the cursor changes area; and what the application model
+// and the removal of charts ask of the specification and of play-out.
 //
 // The chart model links no manager: each manager, when it exists, installs
 // its answer here at start-up. Until then (and in tests) the answers are the
 // managers' start values: cold, exact, no construct under construction,
 // nothing recorded, no question before adding an instance, prefixes shown,
-// no symbolic-instance wizard, and a symbol table of its own.
+// no symbolic-instance wizard, a symbol table of its own, no application item
+// named and nothing in play.
 // Tests change the answers for their scope and call Reset() afterwards.
 #pragma once
 
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 namespace korrin {
 
@@ -64,6 +67,20 @@ struct ChartHooks {
         std::function<std::shared_ptr<repLSC>(const QString& chartID)> find;
     };
     std::vector<ChartSource> ChartSources;
+
+    // Where the specification names the application item with that ID (an
+    // object, a class or a type), each user once, as the user knows it:
+    // "LSC <name>", "Default Assumption: <name>". The application model asks
+    // before it deletes an item. None by default.
+    std::function<QStringList(const QString& itemID)> ItemUsers;
+    // The highest number of that element type among the IDs the
+    // specification names (repRepository's numbering), so that a new item
+    // takes none of them. 0 by default.
+    std::function<int(int elemType)> HighestNumberNamed;
+    // Play-out plays the specification's charts: a chart, a use case with
+    // charts and a chart's elements are not deleted until it stops. False by
+    // default.
+    std::function<bool()> ChartsInPlay;
 
     // The installed answers.
     static ChartHooks& Get();

@@ -63,3 +63,8 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp TAR
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.h ${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# What the specification names of the application and what may leave it
+# now: compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -275,6 +275,13 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     return QString();
 }
 
+QString repAssignment::ObjectIDText() const
+{
+    if (m_AssignmentKind != kProperty)
+        return QString();
+    return m_AppObject ? m_AppObject->ID() : m_rawAppObjID;
+}
+
 QDomElement repAssignment::SaveXML(QDomDocument& doc) const
 {
     QDomElement assignment = doc.createElement(QStringLiteral("Assignment"));
@@ -298,7 +305,7 @@ QDomElement repAssignment::SaveXML(QDomDocument& doc) const
                 assignment.appendChild(doc.importNode(raw.document.documentElement(), true));
         }
     } else if (m_AssignmentKind == kProperty) {
-        const QString objectText = m_AppObject ? m_AppObject->ID() : m_rawAppObjID;
+        const QString objectText = ObjectIDText();
         if (!objectText.isEmpty())
             xml::AppendText(doc, assignment, QStringLiteral("AppObjID"), objectText);
         const QString propertyText = m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawProperty;

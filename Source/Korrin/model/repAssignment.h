@@ -65,6 +65,9 @@ public:
     void SetAppObject(const std::shared_ptr<IAppObject>& object);
     std::shared_ptr<repProperty> AppProperty() const { return m_AppProperty; }
     void SetAppProperty(const std::shared_ptr<repProperty>& property);
+    // The object's ID as the file names it (a property assignment's object,
+    // or the ID read that named none); empty for other kinds.
+    QString ObjectIDText() const;
     std::shared_ptr<repFunctionInfo> FuncInfo() const { return m_FuncInfo; }
     void SetFuncInfo(const std::shared_ptr<repFunctionInfo>& term);
     // The target.

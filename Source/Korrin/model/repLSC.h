@@ -345,7 +345,8 @@ public:
     // DeleteGraphicElem deletes what the diagram selected, by its drawable
     // kind, and raises LSCUpdated when `redraw` (not after refusing to
     // delete the first condition of an if-then). Kinds that cannot be
-    // deleted (cursor, location, forbidden header) are ignored.
+    // deleted (cursor, location, forbidden header) are ignored. Refused with
+    // a warning during play-out (SpecificationUses::ElementRemovalRefusal).
     void DeleteGraphicElem(const std::shared_ptr<IgrpElem>& element, bool redraw);
     // Deletes the instance with every message that uses it and every
     // condition it alone carried; takes it out of the other conditions, the

@@ -6,6 +6,7 @@
 #include "ElementRemovals.h"
 #include "IForbidden.h"
 #include "OperationHolds.h"
+#include "SpecificationUses.h"
 #include "ILSCElement.h"
 #include "clsCursor.h"
 #include "clsLSCAssumption.h"
@@ -33,6 +34,9 @@ const QString kIllegalOperation = QStringLiteral("Illegal Operation");
 void repLSC::DeleteGraphicElem(const std::shared_ptr<IgrpElem>& g, bool redraw)
 {
     if (!g)
+        return;
+    // Play-out plays the charts as they stand.
+    if (SpecificationUses::Refused(SpecificationUses::ElementRemovalRefusal()))
         return;
     const int kind = g->GrpKind();
     switch (kind) {

@@ -105,10 +105,15 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element, 
     return QString();
 }
 
+QString repMethodInfo::ObjectIDText() const
+{
+    return m_AppObject ? m_AppObject->ID() : m_rawObject;
+}
+
 QDomElement repMethodInfo::SaveXML(QDomDocument& doc) const
 {
     QDomElement info = doc.createElement(QStringLiteral("MethodInfo"));
-    xml::AppendText(doc, info, QStringLiteral("Object"), m_AppObject ? m_AppObject->ID() : m_rawObject);
+    xml::AppendText(doc, info, QStringLiteral("Object"), ObjectIDText());
     xml::AppendText(doc, info, QStringLiteral("Method"), m_Method ? QString::number(m_Method->ID()) : m_rawMethod);
     QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
     for (int i = 1; i <= m_Params; ++i) {

@@ -29,6 +29,8 @@ public:
     void SetMethod(const std::shared_ptr<repMethod>& method);
     std::shared_ptr<IAppObject> AppObject() const { return m_AppObject; }
     void SetAppObject(const std::shared_ptr<IAppObject>& v) { m_AppObject = v; }
+    // The object's ID as the file names it: the object's, else the ID read.
+    QString ObjectIDText() const;
     int Params() const { return m_Params; }
     // Clamped to 0..5.
     void SetParams(int count);

@@ -2,6 +2,7 @@
 
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
+#include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
 #include "model/repAssumption.h"
 #include "model/repLSC.h"
@@ -54,15 +55,18 @@ std::shared_ptr<repUseCase> repSpecification::UseCase(int index) const
     return itemAt(m_useCases, index);
 }
 
-void repSpecification::DeleteUseCase(const repUseCase& useCase)
+bool repSpecification::DeleteUseCase(const repUseCase& useCase)
 {
+    if (SpecificationUses::Refused(SpecificationUses::UseCaseRemovalRefusal(useCase)))
+        return false;
     const QString id = useCase.ID();
     for (auto it = m_useCases.begin(); it != m_useCases.end(); ++it) {
         if ((*it)->ID() == id) {
             m_useCases.erase(it);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 bool repSpecification::AddInitConf(const std::shared_ptr<repConfiguration>& configuration)

@@ -75,7 +75,9 @@ public:
     int UseCases() const { return static_cast<int>(m_useCases.size()); }
     std::shared_ptr<repUseCase> UseCase(int index) const;
     // Removes the first use case with the same ID; its charts' variables stay.
-    void DeleteUseCase(const repUseCase& useCase);
+    // Refused with a warning (false) during play-out when it holds charts
+    // (SpecificationUses).
+    bool DeleteUseCase(const repUseCase& useCase);
 
     // Jump starts and default assumptions, kept by their lists.
     bool AddInitConf(const std::shared_ptr<repConfiguration>& configuration);

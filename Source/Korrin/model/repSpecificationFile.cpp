@@ -7,6 +7,7 @@
 #include "application/utlConfigHandler.h"
 #include "model/ChartHooks.h"
 #include "model/SpecificationCheck.h"
+#include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
@@ -110,13 +111,18 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
 
 void repSpecification::InstallChartHooks()
 {
+    // The repository's specification as it is when asked.
+    const auto current = [] { return Singletons::Get<repRepository>().Specification(); };
     ChartHooks& hooks = ChartHooks::Get();
-    hooks.SymbolTable = []() -> repSymbolTable& {
-        return Singletons::Get<repRepository>().Specification()->SymbolTable();
-    };
-    ChartHooks::ChartSource source{QString(), [](const QString& chartID) {
-                                       return Singletons::Get<repRepository>().Specification()->GetLSCByID(chartID);
+    hooks.SymbolTable = [current]() -> repSymbolTable& { return current()->SymbolTable(); };
+    ChartHooks::ChartSource source{QString(), [current](const QString& chartID) {
+                                       return current()->GetLSCByID(chartID);
                                    }};
+    // What the application model asks before it deletes or numbers an item.
+    hooks.ItemUsers = [current](const QString& itemID) { return SpecificationUses::ItemUsers(*current(), itemID); };
+    hooks.HighestNumberNamed = [current](int elemType) {
+        return SpecificationUses::HighestNumberNamed(*current(), elemType);
+    };
     if (!hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty())
         hooks.ChartSources.front() = std::move(source);
     else

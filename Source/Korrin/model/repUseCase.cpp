@@ -5,6 +5,7 @@
 #include "repLSC.h"
 #include "repRepository.h"
 #include "repSymbolTable.h"
+#include "SpecificationUses.h"
 
 #include "PromptService.h"
 #include "XmlUtil.h"
@@ -30,8 +31,10 @@ bool repUseCase::AddLSC(const std::shared_ptr<repLSC>& chart)
     return true;
 }
 
-void repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
+bool repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
 {
+    if (deleteVariables && SpecificationUses::Refused(SpecificationUses::ChartRemovalRefusal(chart)))
+        return false;
     const QString id = chart.ID();
     for (auto it = m_charts.begin(); it != m_charts.end(); ++it) {
         if ((*it)->ID() != id)
@@ -39,8 +42,9 @@ void repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
         if (deleteVariables)
             ChartHooks::Get().SymbolTable().DeleteLSCVariables(**it);
         m_charts.erase(it);
-        return;
+        return true;
     }
+    return false;
 }
 
 std::shared_ptr<repLSC> repUseCase::LSC(int index) const

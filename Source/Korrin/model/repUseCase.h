@@ -34,9 +34,11 @@ public:
     // Appends; refused with a warning (false) when 20 charts are held.
     bool AddLSC(const std::shared_ptr<repLSC>& chart);
     // Removes the first chart with the same ID; later ones move down. With
-    // `deleteVariables` the specification's symbol table first drops the
-    // chart's variables.
-    void DeleteLSC(const repLSC& chart, bool deleteVariables);
+    // `deleteVariables` the chart leaves the specification: refused with a
+    // warning (false) during play-out (SpecificationUses), else the
+    // specification's symbol table first drops the chart's variables.
+    // Without, it moves to another use case.
+    bool DeleteLSC(const repLSC& chart, bool deleteVariables);
     int LSCs() const { return static_cast<int>(m_charts.size()); }
     // 1..LSCs(); nullptr outside.
     std::shared_ptr<repLSC> LSC(int index) const;

@@ -42,6 +42,13 @@ QString repVariable::LoadXML(const QDomElement& element, const repApplication& a
     return QString();
 }
 
+QString repVariable::TypeIDText() const
+{
+    if (!m_rawTypeID.isEmpty())
+        return m_rawTypeID;
+    return (m_AppType ? m_AppType : repType::BuiltInEngineVariant())->ID();
+}
+
 QDomElement repVariable::SaveXML(QDomDocument& doc) const
 {
     QDomElement variable = doc.createElement(QStringLiteral("Variable"));
@@ -49,8 +56,7 @@ QDomElement repVariable::SaveXML(QDomDocument& doc) const
     xml::AppendText(doc, variable, QStringLiteral("LSCID"), m_LSCID);
     xml::AppendText(doc, variable, QStringLiteral("strName"), Name());
     xml::AppendText(doc, variable, QStringLiteral("strValue"), m_Value);
-    const auto& type = m_AppType ? m_AppType : repType::BuiltInEngineVariant();
-    xml::AppendText(doc, variable, QStringLiteral("TypeID"), m_rawTypeID.isEmpty() ? type->ID() : m_rawTypeID);
+    xml::AppendText(doc, variable, QStringLiteral("TypeID"), TypeIDText());
     xml::AppendBool(doc, variable, QStringLiteral("IsConstant"), m_IsConstant);
     return variable;
 }

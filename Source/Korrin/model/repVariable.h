@@ -70,6 +70,9 @@ public:
         m_AppType = v;
         m_rawTypeID.clear();
     }
+    // The type's ID as the file names it: the type's, else the TypeID read
+    // that named no type.
+    QString TypeIDText() const;
     bool IsConstant() const { return m_IsConstant; }
     void SetIsConstant(bool v) { m_IsConstant = v; }
     bool IsBound() const { return m_IsBound; }

@@ -528,6 +528,14 @@ void mgrExecutionMgr::SetConfigurationDialog(ConfigurationDialog dialog)
     executionHooks().configuration = std::move(dialog);
 }
 
+void mgrExecutionMgr::InstallChartsInPlay()
+{
+    ChartHooks::Get().ChartsInPlay = [] {
+        return Singletons::Exists<mgrEnvironmentMgr>()
+            && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
+    };
+}
+
 void mgrExecutionMgr::InstallChartSources()
 {
     using Lookup = std::shared_ptr<repLSC> (*)(mgrExecutionMgr&, const QString&);

@@ -160,6 +160,12 @@ public:
     // copies and chart lists, which smart play-out reads (PlayoutViews).
     // Called once at start-up (tests: per case).
     static void InstallChartSources();
+    // Tells the chart model that play-out plays the specification's charts
+    // while the play mode is play-out (ChartHooks::ChartsInPlay): the
+    // model's removal paths then refuse to delete a chart, a use case with
+    // charts or a chart's elements, since the chart lists built when play-out
+    // started would go on playing them. Called once at start-up.
+    static void InstallChartsInPlay();
 
 signals:
     void ManualChanged(bool manual);

@@ -17,6 +17,7 @@
 #include "diagram/utlInstanceMoveHandler.h"
 #include "diagram/utlMessageCreator.h"
 #include "model/OperationHolds.h"
+#include "model/SpecificationUses.h"
 #include "model/ElementKinds.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAssignment.h"
@@ -411,6 +412,9 @@ void frmDiagram::RunMenuCommand(const QString& item)
 
 void frmDiagram::deleteTargets()
 {
+    // Refused before the question as the chart would refuse it after.
+    if (SpecificationUses::Refused(SpecificationUses::ElementRemovalRefusal()))
+        return;
     auto current = m_services.listener.CurGrpElem();
     auto& selection = m_services.selection;
     const bool selected = selection.IsSelectedItself(*current);

@@ -158,6 +158,8 @@ void connectPlayout(frmMain& window)
     charts = std::make_unique<QtChartWindowService>(&window);
     ChartWindows::Install(charts.get());
     mgrExecutionMgr::InstallChartSources();
+    // While it plays, no chart or chart element is deleted.
+    mgrExecutionMgr::InstallChartsInPlay();
     PlayoutPrimitivesUi::Install();
     // View > Statistics shows its dialog.
     dlgStatistics::Install();

@@ -352,8 +352,10 @@ void mgrBrowserMgr::DeleteType()
                                                + QStringLiteral("Are you sure you want to delete this type?"),
                                            QStringLiteral("Type"), type->Name())))
         return;
+    // The model refuses a type the specification names.
     const QString key = type->ID();
-    app->DeleteType(*type);
+    if (!app->DeleteType(*type))
+        return;
     selectAfterRemoval(key);
     RemoveNode(key);
 }
@@ -389,7 +391,8 @@ void mgrBrowserMgr::DeleteClass()
         return;
     }
     const QString key = cls->ID();
-    app->DeleteClass(*cls);
+    if (!app->DeleteClass(*cls))
+        return;
     selectAfterRemoval(key);
     RemoveNode(key);
 }

@@ -15,6 +15,7 @@
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
+#include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
 #include "core/clsClipBoard.h"
 #include "model/clsCursor.h"
@@ -474,10 +475,14 @@ void mgrBrowserMgr::DeleteLSC()
     const std::shared_ptr<repUseCase> useCase = specification()->GetUseCaseByID(KeyOf(node->parent()));
     if (!useCase)
         return;
+    // Refused before the question as the model would refuse it after.
+    if (SpecificationUses::Refused(SpecificationUses::ChartRemovalRefusal(*lsc)))
+        return;
     if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this LSC?"), QStringLiteral("LSC"), lsc->Name())))
         return;
     const QString key = lsc->ID();
-    useCase->DeleteLSC(*lsc, true);
+    if (!useCase->DeleteLSC(*lsc, true))
+        return;
     forgetCharts({key});
     selectAfterRemoval(key);
     RemoveNode(key);
@@ -491,6 +496,9 @@ void mgrBrowserMgr::DeleteUseCase()
     const std::shared_ptr<repSpecification> spec = specification();
     const std::shared_ptr<repUseCase> useCase = spec->GetUseCaseByID(m_selectedKey);
     if (!useCase)
+        return;
+    // Refused before the question as the model would refuse it after.
+    if (SpecificationUses::Refused(SpecificationUses::UseCaseRemovalRefusal(*useCase)))
         return;
     if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?"), QStringLiteral("Use case"), useCase->Name())))
         return;
