@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace korrin {
 
@@ -191,8 +192,18 @@ void QtPlayoutQuestions::ShowMessage(const QString& text)
 {
     QPointer<frmMsgBox> window = new frmMsgBox(m_owner);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A message shown while another waits (a nested reaction) is the one
+    // Stop closes first; the outer one is closed again after it.
+    const QPointer<frmMsgBox> outer = std::exchange(m_shown, window);
     window->ShowMsg(text, false);
+    m_shown = outer;
     delete window.data();
+}
+
+void QtPlayoutQuestions::CloseMessage()
+{
+    if (m_shown)
+        m_shown->close();
 }
 
 LoopAnswer QtPlayoutQuestions::AskLoopIterations(const QString& question, const LoopAnswer& preset)

@@ -7,6 +7,7 @@
 #include "playout/IPlayoutQuestions.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -75,10 +76,12 @@ public:
     explicit QtPlayoutQuestions(QWidget* owner) : m_owner(owner) {}
 
     void ShowMessage(const QString& text) override;
+    void CloseMessage() override;
     LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) override;
 
 private:
     QWidget* m_owner; // the main window, parent of the windows
+    QPointer<frmMsgBox> m_shown; // the message waiting now
 };
 
 } // namespace korrin

@@ -48,6 +48,7 @@ public:
     void RecordingChanged(bool recording) override;
     void BringToFront() override;
     void Unload() override;
+    bool SaveCurrentRun() override;
 
     // The commands, as the buttons and menus run them.
     void Play();
@@ -74,6 +75,9 @@ private:
     void showListShown();
     void swapWithNext(int line);
     bool save();
+    // Play and Back to Start: refused, with the warning, while something
+    // runs or in play-in (whose recorder would take the replay's events).
+    bool replayRefused();
 
     mgrRunManager& m_manager;
     clsRun* m_run = nullptr;
