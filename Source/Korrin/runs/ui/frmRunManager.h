@@ -3,7 +3,8 @@
 // without the universal charts, reordering and pruning, the run file, and
 // saving the run as a chart. A tool window kept on top without a close box:
 // Run > Exit ends it. Replay, Back to Start and Exit are refused while the
-// play-out engine is busy.
+// play-out engine is busy or anything else runs; replay and Back to Start
+// also in play-in. Record is refused while a replay plays.
 #pragma once
 
 #include <functional>
