@@ -693,6 +693,17 @@ TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
     e->SetValue(QStringLiteral("on"));
     e->SetEventKind(clsRunEvent::kSend);
     ASSERT_TRUE(runs().Run().AddRunEvent(e));
+    // In design a replay leaves the timer off, so that it cannot run on
+    // into play-in.
+    {
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_FALSE(Singletons::Get<mgrClockMgr>().TimerRunning());
+        trigger(*manager, "mnuRunExit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     // Edit > New > Use Case, its Add LSC, then Play In.
     onDialog = [](QDialog& d) { press(d, "cmdOK"); };
     menu("mnuNewUseCase");
@@ -704,6 +715,7 @@ TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
     button("PlayIn");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayIn);
     const int elements = chart->Elements();
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
 
     frmRunManager* manager = openRunManager();
     ASSERT_NE(manager, nullptr);
@@ -715,7 +727,8 @@ TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
         EXPECT_EQ(messages(), QStringList{mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::PlayIn)});
         EXPECT_FALSE(Singletons::Get<mgrClockMgr>().TimerRunning());
         EXPECT_EQ(runs().PlayedLSC(), nullptr);
-        EXPECT_EQ(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), nullptr);
+        // Play-out's engine was not started again.
+        EXPECT_EQ(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), played);
         EXPECT_EQ(chart->Elements(), elements);
     }
     trigger(*manager, "mnuRunExit");

@@ -229,8 +229,10 @@ void mgrExecutionMgr::InitExecution()
     });
     createPlayedLSC();
     m_execUtils.ClearApplication();
-    // Play-in records the clock's ticks: its timer is play-out's alone.
-    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kPlayIn)
+    // The timer is play-out's alone: play-in would record its ticks, and a
+    // replay or a trace in design ignores them (and the timer would then
+    // run on into play-in).
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
         Singletons::Get<mgrClockMgr>().StartTimer();
 }
 
