@@ -73,7 +73,6 @@ QString mgrEnvironmentMgr::RunningText(Activity activity)
     case Activity::PlayIn:
         return QStringLiteral("Play-in is recording ...\r\nStop play-in and then proceed !");
     case Activity::PlayOut:
-        return QStringLiteral("Play-out is running ...\r\nStop play-out and then proceed !");
     case Activity::Design:
         break;
     }
@@ -137,9 +136,10 @@ void mgrEnvironmentMgr::RequestEnd()
         return;
     m_ending = true;
     // The closers may run the event loop: each is taken before it runs.
-    if (m_showingMessage)
-        if (const Closer close = m_messageCloser)
-            close();
+    // The message closer closes whatever waits (an outer message too,
+    // after an inner one ended).
+    if (const Closer close = m_messageCloser)
+        close();
     if (m_checks > 0)
         if (const Closer cancel = m_checkCloser)
             cancel();

@@ -49,7 +49,8 @@ public:
     Activity CurrentActivity() const;
     // A replay, a check, a reaction or a waiting message is under way.
     bool Running() const { return CurrentActivity() >= Activity::ReplayWaiting; }
-    // What a refused command says for the activity.
+    // What a refused command says for the activity (none for design and
+    // play-out, which refuse nothing by themselves).
     static QString RunningText(Activity activity);
     // While something runs: warns with its text and returns true.
     bool RefuseWhileRunning() const;
@@ -76,8 +77,9 @@ public:
     // holds until nothing runs any more; then the idle actions run once.
     void RequestEnd();
     bool Ending() const { return m_ending; }
-    // What ends the waiting message or the running check; installed by
-    // those who show and run them, for as long as they do.
+    // What closes the waiting messages (installed by play-out when it shows
+    // one; it does nothing when none waits) and what cancels the running
+    // check (installed for as long as it runs).
     using Closer = std::function<void()>;
     void SetMessageCloser(Closer closer) { m_messageCloser = std::move(closer); }
     void SetCheckCloser(Closer closer) { m_checkCloser = std::move(closer); }

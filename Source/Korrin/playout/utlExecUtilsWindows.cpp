@@ -154,11 +154,7 @@ void utlExecUtils::ShowModalessMsgBox(const QString& text)
             environment.SetShowingMessage(true);
             environment.SetMessageCloser([] { PlayoutQuestions::Get().CloseMessage(); });
         }
-        ~Showing()
-        {
-            environment.SetMessageCloser(nullptr);
-            environment.SetShowingMessage(false);
-        }
+        ~Showing() { environment.SetShowingMessage(false); }
     } showing;
     PlayoutQuestions::Get().ShowMessage(text);
 }

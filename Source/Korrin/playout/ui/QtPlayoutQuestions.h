@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -81,7 +83,7 @@ public:
 
 private:
     QWidget* m_owner; // the main window, parent of the windows
-    QPointer<frmMsgBox> m_shown; // the message waiting now
+    std::vector<QPointer<frmMsgBox>> m_shown; // the messages waiting now, innermost last
 };
 
 } // namespace korrin
