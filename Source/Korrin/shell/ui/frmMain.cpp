@@ -424,11 +424,15 @@ void frmMain::closeEvent(QCloseEvent* event)
             if (!m_closeOwed) {
                 m_closeOwed = true;
                 environment.WhenIdle([window = QPointer<frmMain>(this)] {
-                    if (window)
-                        QTimer::singleShot(0, window.data(), [window] {
-                            if (window)
-                                window->close();
-                        });
+                    if (!window)
+                        return;
+                    // Closed once the stack has unwound; should something
+                    // run again by then, the close waits for it once more.
+                    window->m_closeOwed = false;
+                    QTimer::singleShot(0, window.data(), [window] {
+                        if (window)
+                            window->close();
+                    });
                 });
             }
             Singletons::Get<mgrExecutionMgr>().StopReaction();
