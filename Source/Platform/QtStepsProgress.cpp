@@ -70,6 +70,11 @@ QString frmStepsProgress::State(int row) const
 
 void frmStepsProgress::reject()
 {
+    PressCancel();
+}
+
+void frmStepsProgress::PressCancel()
+{
     m_owner.cancel();
     m_cancel->setEnabled(false);
 }
@@ -78,7 +83,16 @@ QtStepsProgress::QtStepsProgress(QWidget* parent, const QString& title) : m_pare
 
 QtStepsProgress::~QtStepsProgress()
 {
+    Shown(*this, false);
     delete m_window.data();
+}
+
+void QtStepsProgress::Cancel()
+{
+    if (m_window)
+        m_window->PressCancel();
+    else
+        cancel();
 }
 
 void QtStepsProgress::AddStep(const QString& caption)
@@ -103,6 +117,7 @@ void QtStepsProgress::Start()
         m_window->AddRow(caption);
     m_window->SetState(0, RunningText());
     m_window->show();
+    Shown(*this, true);
     refresh();
 }
 
@@ -120,6 +135,7 @@ void QtStepsProgress::FinishStep(int status)
 
 void QtStepsProgress::End()
 {
+    Shown(*this, false);
     if (!m_window)
         return;
     m_window->hide();

@@ -32,6 +32,8 @@ public:
     void SetState(int row, const QString& state);
     QString State(int row) const;
     int Rows() const { return static_cast<int>(m_states.size()); }
+    // What the Cancel button does.
+    void PressCancel();
 
 protected:
     void reject() override;
@@ -60,6 +62,7 @@ public:
     void FinishStep(int status) override;
     void End() override;
     bool Cancelled() const override { return m_cancelled; }
+    void Cancel() override;
 
     // The window while the dialog is shown; null before Start and after End.
     frmStepsProgress* Window() const { return m_window.data(); }

@@ -35,21 +35,30 @@ public:
     virtual void End() = 0;
     // The user pressed Cancel (or closed the dialog) since it was started.
     virtual bool Cancelled() const = 0;
+    // What the user's Cancel does.
+    virtual void Cancel() = 0;
+
+protected:
+    // The implementations say when they are shown (Start) and no longer
+    // (End, or gone), for StepsProgressDialogs::CancelShown.
+    static void Shown(IStepsProgress& dialog, bool shown);
 };
 
 // The headless dialog: records "AddStep <caption>", "Start",
 // "FinishStep <status>" and "End", in order.
 class RecordingStepsProgress : public IStepsProgress {
 public:
+    ~RecordingStepsProgress() override;
     void AddStep(const QString& caption) override;
     void Start() override;
     void FinishStep(int status) override;
     void End() override;
     bool Cancelled() const override { return m_cancelled; }
+    void Cancel() override { m_cancelled = true; }
 
     const QStringList& Calls() const { return m_calls; }
     // What the user's Cancel does.
-    void PressCancel() { m_cancelled = true; }
+    void PressCancel() { Cancel(); }
 
 private:
     QStringList m_calls;
@@ -65,6 +74,9 @@ public:
     // Installs a factory (null: the recording dialog) and returns the one
     // it replaces.
     static Factory Install(Factory factory);
+    // Cancels every dialog shown now, as its Cancel does: the program's
+    // Stop ends a running check through the check's own way out.
+    static void CancelShown();
 };
 
 } // namespace korrin

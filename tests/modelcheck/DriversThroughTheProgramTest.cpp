@@ -16,10 +16,13 @@
 #include "modelcheck/utlMCManager.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/mgrExecutionMgr.h"
+#include "shell/mgrWorkspaceMgr.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -61,6 +64,8 @@ protected:
     void duringTheWait()
     {
         ++polls;
+        if (polls == 2 && atSecondPoll)
+            atSecondPoll();
         for (QWidget* top : QApplication::topLevelWidgets()) {
             auto* progress = qobject_cast<frmStepsProgress*>(top);
             if (progress && progress->isVisible() && progress->Rows() == 5) {
@@ -106,6 +111,8 @@ protected:
     QStringList runningDuringWait;
     // The user presses Cancel in the progress dialog at the second poll.
     bool cancelDuringWait = false;
+    // What the user does at the second poll, while the check waits.
+    std::function<void()> atSecondPoll;
 
 private:
     int m_interval = 0;
@@ -276,6 +283,56 @@ TEST_F(DriversThroughTheProgramTest, CancelInTheProgressDialogIsReportedAsCancel
     EXPECT_EQ(messages(), QStringList{"The model check was cancelled."});
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(ProgressShown());
+}
+
+TEST_F(DriversThroughTheProgramTest, WhileACheckWaitsTheWorkIsNotReplacedAndStopCancelsTheCheck)
+{
+    // The other machine never answers. While the check waits, File > Open
+    // Workspace (another sample) is refused, naming the check: the
+    // checker's answer could otherwise be played into the other work. The
+    // toolbar's Stop then cancels the check as the dialog's Cancel does,
+    // and the reaction ends with it.
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+    ASSERT_TRUE(Options().MCCmuUnix());
+    button("PlayOut");
+    const QString workspaceFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile();
+    const QString application = Singletons::Get<mgrWorkspaceMgr>().Workspace().ApplicationPath();
+    QStringList refusals;
+    QStringList dialogsDuringWait;
+    bool waitedAfterStop = false;
+    atSecondPoll = [&] {
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/StateToy/StateToy.ews"));
+        menu("mnuFileOpenWorkspace");
+        refusals = messages();
+        dialogsDuringWait = fileDialogs();
+        prompts->Clear();
+        button("Stop");
+        waitedAfterStop = ProgressShown();
+    };
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    atSecondPoll = nullptr;
+    EXPECT_EQ(refusals, QStringList{mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::CheckRunning)});
+    EXPECT_TRUE(dialogsDuringWait.isEmpty()) << dialogsDuringWait.join('|').toStdString();
+    EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile(), workspaceFile);
+    EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().ApplicationPath(), application);
+    // Stop went through the check's Cancel, seen at the next poll.
+    EXPECT_TRUE(waitedAfterStop);
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    EXPECT_EQ(polls, 3);
+    EXPECT_FALSE(ProgressShown());
+    // The reaction ended there: step mode is on and play-out goes on.
+    EXPECT_TRUE(Singletons::Get<mgrExecutionMgr>().Manual());
+    EXPECT_FALSE(Singletons::Get<mgrExecutionMgr>().ExecHandler().InSuperStep());
+    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Running());
+    button("Stop");
 }
 
 TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWithTheReason)

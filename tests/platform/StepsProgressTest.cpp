@@ -46,6 +46,35 @@ TEST(StepsProgress, AnInstalledFactoryMakesTheDialogs)
     EXPECT_NE(dynamic_cast<RecordingStepsProgress*>(StepsProgressDialogs::Create().get()), nullptr);
 }
 
+TEST(StepsProgress, CancelShownCancelsTheDialogsShownNowAsTheirCancelDoes)
+{
+    // A dialog shown (started, not ended) is cancelled; one not started
+    // yet, one ended and one gone are not touched.
+    RecordingStepsProgress shown;
+    RecordingStepsProgress notStarted;
+    RecordingStepsProgress ended;
+    QtStepsProgress qtShown(nullptr, QStringLiteral("Model Checking"));
+    qtShown.AddStep(QStringLiteral("Running model checker"));
+    shown.Start();
+    ended.Start();
+    ended.End();
+    qtShown.Start();
+    {
+        RecordingStepsProgress gone;
+        gone.Start();
+    }
+    StepsProgressDialogs::CancelShown();
+    EXPECT_TRUE(shown.Cancelled());
+    EXPECT_FALSE(notStarted.Cancelled());
+    EXPECT_FALSE(ended.Cancelled());
+    EXPECT_TRUE(qtShown.Cancelled());
+    ASSERT_NE(qtShown.Window(), nullptr);
+    auto* cancel = qtShown.Window()->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_FALSE(cancel->isEnabled());
+    qtShown.End();
+}
+
 TEST(StepsProgress, TheQtDialogShowsEachStepsStateFromItsFirstStartToItsEnd)
 {
     QtStepsProgress dialog(nullptr, QStringLiteral("Model Checking"));

@@ -396,7 +396,9 @@ TEST_F(ExecutionTest, EventsAreRefusedWhileAMessageIsShownOrTheEngineIsBusy)
             const qint32 time = clock.Time();
             e.event();
             ASSERT_EQ(prompts->Records().size(), 1u);
-            EXPECT_EQ(prompts->Last().text, warning);
+            // The warning names what runs.
+            EXPECT_EQ(prompts->Last().text,
+                      busyEngine ? mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::ReactionRunning) : warning);
             EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
             EXPECT_EQ(Played()->Elements(), elements);
             EXPECT_EQ(Table().Variables(), variables);

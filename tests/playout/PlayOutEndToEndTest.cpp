@@ -29,6 +29,7 @@
 #include "shell/ui/MainModule.h"
 #include "shell/FrameLayout.h"
 #include "shell/ui/frmMain.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "core/IChartWindow.h"
 #include "core/clsChartWindowRegistry.h"
 
@@ -115,7 +116,8 @@ protected:
     void startWithReactionPanel()
     {
         ASSERT_TRUE(m_temp.isValid());
-        m_previous = QDir::currentPath();
+        if (m_previous.isEmpty())
+            m_previous = QDir::currentPath();
         QDir::setCurrent(m_temp.path());
         QFile description(m_temp.filePath(QStringLiteral("TestPlugin.xml")));
         ASSERT_TRUE(description.open(QIODevice::WriteOnly));
@@ -405,6 +407,112 @@ TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsSte
     // Outside a reaction Stop ends play-out.
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+}
+
+// The play-out message as a user sees it wait: on the third message of a
+// reaction the user does `atThird` instead of pressing OK.
+struct WaitingMessages : IPlayoutQuestions {
+    int shown = 0;
+    int closed = 0;
+    std::function<void()> atThird;
+    void ShowMessage(const QString&) override
+    {
+        if (++shown == 3 && atThird)
+            atThird();
+    }
+    void CloseMessage() override { ++closed; }
+    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+};
+
+TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
+{
+    struct Case {
+        const char* name;
+        bool exit; // File > Exit, else the toolbar's Stop
+    };
+    for (const Case& c : {Case{"Stop", false}, Case{"Exit", true}}) {
+        SCOPED_TRACE(c.name);
+        startWithReactionPanel();
+        if (HasFatalFailure())
+            return;
+        // "When the user turns the Lamp on, the Fan spins, again and
+        // again", and "Counting" ends at every spin, with its message.
+        const auto spinning =
+            lampChart(QStringLiteral("Spinning"), [&](repLSC& chart, const auto& user, const auto& fanInst) {
+                LoopAtCursor(chart, QStringLiteral("*"), [&] {
+                    auto spin = ConstantMessage(chart, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+                    spin->OwnerSubLSC()->AddElemInstances(*spin);
+                    spin->OwnerSubLSC()->EnlargeSubLSC(1);
+                });
+            });
+        auto counting = std::make_shared<repLSC>();
+        counting->InitSelf(2);
+        counting->SetName(QStringLiteral("Counting"));
+        const auto user = counting->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto fanInst = counting->AddNewInstance(fan->ID(), 0);
+        counting->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        counting->Cursor()->SetDisplayOrder(counting->PreChart()->ChartEnd()->DisplayOrder());
+        ConstantMessage(*counting, fanInst, user, fan->GetPropertyByID(1), QStringLiteral("spin"));
+        UseCase(1, {spinning, counting});
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+        // Unsaved work, which Exit asks about.
+        Singletons::Get<mgrWorkspaceMgr>().MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
+
+        frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+        ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        // Should Stop or Exit not get through, the bound ends the stream.
+        execution.ExecHandler().SetStepBound(100);
+
+        auto questions = std::make_unique<WaitingMessages>();
+        WaitingMessages& messages = *questions;
+        auto previous = PlayoutQuestions::Install(std::move(questions));
+        bool reactingAtThird = false;
+        messages.atThird = [&] {
+            reactingAtThird = execution.ExecHandler().InSuperStep();
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No);
+            if (c.exit)
+                frame->MenuAction(QStringLiteral("mnuFileExit"))->trigger();
+            else
+                frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
+        };
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "on"})));
+
+        EXPECT_TRUE(reactingAtThird);
+        // The waiting message closed, the reaction ended with it and showed
+        // no further message.
+        EXPECT_EQ(messages.shown, 3);
+        EXPECT_EQ(messages.closed, 1);
+        EXPECT_FALSE(execution.ExecHandler().InSuperStep());
+        EXPECT_TRUE(execution.Manual());
+        if (c.exit) {
+            // Exit asked about the unsaved work first, and the program ends
+            // once the reaction is over.
+            EXPECT_EQ(Warnings(), QStringList());
+            ASSERT_FALSE(prompts->Records().empty());
+            EXPECT_EQ(prompts->Records().front().text, QStringLiteral("Save changes to the specification?"));
+            EXPECT_EQ(prompts->Records().size(), 1u);
+            ASSERT_FALSE(frame.isNull());
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(frame.isNull());
+        } else {
+            // Stop said nothing and play-out goes on in step mode.
+            EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
+            EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+            EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Ending());
+        }
+        PlayoutQuestions::Install(std::move(previous));
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        if (frame)
+            frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Singletons::Release();
+        prompts->Clear();
+    }
 }
 
 } // namespace

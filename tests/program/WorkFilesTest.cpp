@@ -327,18 +327,20 @@ TEST_F(WorkFilesTest, UnsavedChangesAreOfferedBeforeTheyAreLost)
     EXPECT_TRUE(messages().isEmpty());
 }
 
-TEST_F(WorkFilesTest, TheProgramDoesNotEndUnderARunningReactionOrAWaitingPlayOutMessage)
+TEST_F(WorkFilesTest, ExitUnderARunningReactionOrAWaitingPlayOutMessageEndsItAndThenCloses)
 {
-    const QString warning = QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+    // The managers are in use further up the stack: the window stays
+    // until what runs has ended, and then closes without asking again.
     for (bool busyEngine : {true, false}) {
-        SCOPED_TRACE(busyEngine ? "engine busy" : "message shown");
-        {
-            std::optional<mgrExecutionMgr::BusyScope> busy;
-            if (busyEngine)
-                busy.emplace(Singletons::Get<mgrExecutionMgr>());
-            else
-                Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(true);
-            for (const bool closeBox : {false, true}) {
+        for (const bool closeBox : {false, true}) {
+            SCOPED_TRACE(busyEngine ? "engine busy" : "message shown");
+            SCOPED_TRACE(closeBox ? "close box" : "File > Exit");
+            {
+                std::optional<mgrExecutionMgr::BusyScope> busy;
+                if (busyEngine)
+                    busy.emplace(Singletons::Get<mgrExecutionMgr>());
+                else
+                    Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(true);
                 prompts->Clear();
                 if (closeBox) {
                     window()->close();
@@ -347,15 +349,18 @@ TEST_F(WorkFilesTest, TheProgramDoesNotEndUnderARunningReactionOrAWaitingPlayOut
                     EXPECT_FALSE(quit());
                 }
                 ASSERT_NE(window(), nullptr);
-                EXPECT_EQ(messages(), QStringList{warning});
+                EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+                EXPECT_TRUE(Singletons::Get<mgrEnvironmentMgr>().Ending());
+                Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
             }
-            Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_EQ(window(), nullptr);
+            EXPECT_TRUE(messages().isEmpty());
+            if (!window())
+                start();
         }
     }
-    // Once the reaction is over, the program ends as usual.
-    prompts->Clear();
-    EXPECT_TRUE(quit());
-    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(WorkFilesTest, SaveAsAddsTheKindsSuffixToANameTypedWithoutOne)

@@ -31,13 +31,16 @@
 #include "model/repVariable.h"
 #include "playout/IModelCheckManager.h"
 #include "playout/clsRunningCopies.h"
+#include "playout/IPlayoutQuestions.h"
 #include "playout/mgrExecutionMgr.h"
+#include "application/mgrClockMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "runs/clsEventLog.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/dlgSaveRunLSC.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
 #include "core/mgrEnvironmentMgr.h"
@@ -618,6 +621,200 @@ TEST_F(RunsEndToEndTest, TheEventsTracerFollowsLogEvents)
     clsEventLog::AddEvent(QStringLiteral("Lamp"), QStringLiteral("Env"), QStringLiteral("Changed(On)"));
     ASSERT_NE(frmEventTracer::Current(), nullptr);
     EXPECT_EQ(frmEventTracer::Current()->Text(), QStringLiteral("\nLamp-- Changed(On) -->Env"));
+}
+
+// The play-out message as a user sees it wait: the user does `whileShown`
+// instead of pressing OK at once.
+struct MessagesWithUser : IPlayoutQuestions {
+    int shown = 0;
+    std::function<void()> whileShown;
+    void ShowMessage(const QString&) override
+    {
+        ++shown;
+        if (whileShown)
+            whileShown();
+    }
+    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+};
+
+TEST_F(RunsEndToEndTest, RecordIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
+{
+    coolingUseCase();
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    auto* record = manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"));
+    record->click();
+    userTurnsLamp("on");
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    const int events = runs().Run().RunEvents();
+    ASSERT_GE(events, 2);
+
+    // The chart's end waits for OK during the replay; meanwhile the user
+    // presses Record.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    auto questions = std::make_unique<MessagesWithUser>();
+    MessagesWithUser& messagesShown = *questions;
+    QStringList refusals;
+    messagesShown.whileShown = [&] {
+        prompts->Clear();
+        record->click();
+        refusals << messages();
+    };
+    auto previous = PlayoutQuestions::Install(std::move(questions));
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(events));
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    const auto shownHere = PlayoutQuestions::Install(std::move(previous));
+
+    ASSERT_GE(messagesShown.shown, 1);
+    EXPECT_EQ(refusals.size(), messagesShown.shown);
+    EXPECT_EQ(refusals.join('|').toStdString(),
+              QStringList(messagesShown.shown, QStringLiteral("A run cannot be recorded while being played!"))
+                  .join('|')
+                  .toStdString());
+    EXPECT_FALSE(runs().IsRecording());
+    EXPECT_TRUE(record->isEnabled());
+    EXPECT_EQ(runs().Run().RunEvents(), events);
+    trigger(*manager, "mnuRunExit");
+}
+
+TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
+{
+    // The clock ticks by itself in play-out; play-in records its ticks.
+    clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    options.SetAutoTimeAdvance(true);
+    options.SetTimeUnitDuration(10);
+    auto e = std::make_shared<clsRunEvent>();
+    e->SetFromObj(Singletons::Get<repRepository>().User());
+    e->SetToObj(lamp);
+    e->SetToProperty(lamp->GetPropertyByID(1));
+    e->SetValue(QStringLiteral("on"));
+    e->SetEventKind(clsRunEvent::kSend);
+    ASSERT_TRUE(runs().Run().AddRunEvent(e));
+    // In design a replay leaves the timer off, so that it cannot run on
+    // into play-in.
+    {
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_FALSE(Singletons::Get<mgrClockMgr>().TimerRunning());
+        trigger(*manager, "mnuRunExit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // Edit > New > Use Case, its Add LSC, then Play In.
+    onDialog = [](QDialog& d) { press(d, "cmdOK"); };
+    menu("mnuNewUseCase");
+    ASSERT_EQ(spec().UseCases(), 1);
+    popup(spec().UseCase(1)->ID(), "pmnuAddLSC");
+    onDialog = nullptr;
+    ASSERT_EQ(spec().UseCase(1)->LSCs(), 1);
+    const auto chart = spec().UseCase(1)->LSC(1);
+    button("PlayIn");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    const int elements = chart->Elements();
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    for (const char* name : {"cmdBack", "cmdPlay"}) {
+        SCOPED_TRACE(name);
+        prompts->Clear();
+        manager->findChild<QListWidget*>(QStringLiteral("lstRun"))->setCurrentRow(0);
+        manager->findChild<QToolButton*>(QLatin1String(name))->click();
+        EXPECT_EQ(messages(), QStringList{mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::PlayIn)});
+        EXPECT_FALSE(Singletons::Get<mgrClockMgr>().TimerRunning());
+        EXPECT_EQ(runs().PlayedLSC(), nullptr);
+        // Play-out's engine was not started again.
+        EXPECT_EQ(Singletons::Get<mgrExecutionMgr>().PlayedLSC(), played);
+        EXPECT_EQ(chart->Elements(), elements);
+    }
+    trigger(*manager, "mnuRunExit");
+    button("Stop");
+}
+
+TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)
+{
+    coolingUseCase();
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+    userTurnsLamp("on");
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    ASSERT_GT(runs().Run().RunEvents(), 0);
+    runs().Run().SetName(QStringLiteral("Cool"));
+    const QString question = QStringLiteral("Save changes to the run Cool?");
+    // The files of the work hold nothing unsaved: the run alone is asked about.
+    Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+
+    // File > Exit, File > Open Workspace and Run > Open ask; Cancel keeps
+    // everything as it is.
+    struct Door {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Door doors[] = {
+        {"File > Exit", [this] { EXPECT_FALSE(quit()); }},
+        {"File > Open Workspace", [this] { menu("mnuFileOpenWorkspace"); }},
+        {"Run > Open", [&] { trigger(*manager, "mnuRunOpen"); }},
+    };
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Cancel);
+        door.open();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(messages().join('|').toStdString(), question.toStdString());
+        EXPECT_TRUE(fileDialogs().isEmpty()) << fileDialogs().join('|').toStdString();
+        EXPECT_TRUE(runs().RunUnsaved());
+    }
+    // Yes saves it (the window's Save names the file), and then the run
+    // is asked about no more.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    prompts->EnqueueText(path(QStringLiteral("cool.xml")));
+    prompts->EnqueueCancel();
+    trigger(*manager, "mnuRunOpen");
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("cool.xml"))));
+    EXPECT_FALSE(runs().RunUnsaved());
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    trigger(*manager, "mnuRunExit");
+    EXPECT_TRUE(quit());
+    EXPECT_FALSE(messages().contains(question));
+}
+
+TEST_F(RunsEndToEndTest, AReplayTellsTheEventsItSkipsInOneWarning)
+{
+    // Three recorded label messages ("drawn"), each a send and a receive
+    // event: none can be played.
+    runs().Run().Clean();
+    for (int i = 0; i < 3; ++i)
+        for (int kind : {clsRunEvent::kSend, clsRunEvent::kReceive}) {
+            auto e = std::make_shared<clsRunEvent>();
+            e->SetFromObj(fan);
+            e->SetToObj(Singletons::Get<repRepository>().User());
+            e->SetValue(QStringLiteral("drawn"));
+            e->SetEventKind(kind);
+            ASSERT_TRUE(runs().Run().AddRunEvent(e));
+        }
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QStringLiteral("6"));
+    prompts->Clear();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    const QStringList lines = messages().first().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 7) << messages().first().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("6 events of the run could not be played; they were skipped."));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("Event %1 of the run (").arg(i))) << lines[i].toStdString();
+    trigger(*manager, "mnuRunExit");
 }
 
 } // namespace

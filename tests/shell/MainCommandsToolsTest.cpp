@@ -207,11 +207,13 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         else
             Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(true);
 
+        // The warning names what runs.
+        const QString running =
+            busyEngine ? mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::ReactionRunning) : warning;
         const struct {
             const char* what;
             std::function<void()> act;
         } attempts[] = {
-            {"Stop button", [this] { commands->ButtonClick(QStringLiteral("Stop")); }},
             {"Play Out menu", [this] { commands->MenuClick(QStringLiteral("mnuSpecPlayOut")); }},
             {"satisfy", [this] { commands->MenuClick(QStringLiteral("mnuToolsSatAnyConf")); }},
             {"run manager", [this] { commands->MenuClick(QStringLiteral("mnuToolsRunMgr")); }},
@@ -224,11 +226,20 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
             prompts->Clear();
             attempt.act();
             ASSERT_EQ(prompts->Records().size(), 1u);
-            EXPECT_EQ(prompts->Last().text, warning);
+            EXPECT_EQ(prompts->Last().text, running);
             EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
             EXPECT_EQ(mode(), 2);
             EXPECT_EQ(played(), current);
         }
+        // Stop is never refused: it asks what runs to end and leaves the
+        // play mode as it is.
+        prompts->Clear();
+        commands->ButtonClick(QStringLiteral("Stop"));
+        EXPECT_TRUE(prompts->Records().empty());
+        EXPECT_TRUE(Singletons::Get<mgrEnvironmentMgr>().Ending());
+        EXPECT_EQ(mode(), 2);
+        EXPECT_EQ(played(), current);
+        execution().SetManual(false);
         EXPECT_TRUE(satisfied.empty());
         EXPECT_EQ(configurations, 0);
         EXPECT_EQ(runWindows, 0);
@@ -244,7 +255,7 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         prompts->Clear();
         commands->MenuClick(QStringLiteral("mnuToolsTraceChart"));
         ASSERT_EQ(prompts->Records().size(), 1u);
-        EXPECT_EQ(prompts->Last().text, warning);
+        EXPECT_EQ(prompts->Last().text, mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::ReactionRunning));
     }
 
     // Once the engine is done, the commands work again (here the trace

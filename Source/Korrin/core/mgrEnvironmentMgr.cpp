@@ -3,6 +3,10 @@
 #include "IChartSeam.h"
 #include "core/grpConstants.h"
 
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
 namespace korrin {
 
 namespace {
@@ -31,6 +35,136 @@ void mgrEnvironmentMgr::SetPlayMode(qint32 mode)
     m_playMode = mode;
     if (const std::shared_ptr<IChartSeam> lsc = currentChart())
         lsc->NotifyLSCUpdated();
+}
+
+mgrEnvironmentMgr::Activity mgrEnvironmentMgr::CurrentActivity() const
+{
+    if (m_showingMessage)
+        return Activity::NoticeWaiting;
+    if (m_checks > 0)
+        return Activity::CheckRunning;
+    if (m_reactions > 0)
+        return Activity::ReactionRunning;
+    if (m_replays > 0)
+        return Activity::ReplayWaiting;
+    switch (m_playMode) {
+    case kPlayIn:
+        return Activity::PlayIn;
+    case kPlayOut:
+        return Activity::PlayOut;
+    default:
+        return Activity::Design;
+    }
+}
+
+QString mgrEnvironmentMgr::RunningText(Activity activity)
+{
+    switch (activity) {
+    case Activity::NoticeWaiting:
+        return QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+    case Activity::CheckRunning:
+        return QStringLiteral("A model check is running ...\r\nWait for its answer, or press Stop to cancel it, and "
+                              "then proceed !");
+    case Activity::ReactionRunning:
+        return QStringLiteral("The system is reacting ...\r\nWait for the reaction to end, or press Stop, and then "
+                              "proceed !");
+    case Activity::ReplayWaiting:
+        return QStringLiteral("A run is being replayed ...\r\nLet the replay end, or press Stop, and then proceed !");
+    case Activity::PlayIn:
+        return QStringLiteral("Play-in is recording ...\r\nStop play-in and then proceed !");
+    case Activity::PlayOut:
+    case Activity::Design:
+        break;
+    }
+    return QString();
+}
+
+bool mgrEnvironmentMgr::RefuseWhileRunning() const
+{
+    if (!Running())
+        return false;
+    Prompts::Warning(RunningText(CurrentActivity()), QCoreApplication::applicationName());
+    return true;
+}
+
+mgrEnvironmentMgr::RunningScope::RunningScope(mgrEnvironmentMgr& environment, Activity activity)
+    : m_environment(environment), m_activity(activity)
+{
+    switch (m_activity) {
+    case Activity::ReplayWaiting:
+        ++m_environment.m_replays;
+        break;
+    case Activity::CheckRunning:
+        ++m_environment.m_checks;
+        break;
+    case Activity::ReactionRunning:
+        ++m_environment.m_reactions;
+        break;
+    default:
+        break;
+    }
+}
+
+mgrEnvironmentMgr::RunningScope::~RunningScope()
+{
+    switch (m_activity) {
+    case Activity::ReplayWaiting:
+        --m_environment.m_replays;
+        break;
+    case Activity::CheckRunning:
+        --m_environment.m_checks;
+        break;
+    case Activity::ReactionRunning:
+        --m_environment.m_reactions;
+        break;
+    default:
+        break;
+    }
+    m_environment.leftRunning();
+}
+
+void mgrEnvironmentMgr::SetShowingMessage(bool v)
+{
+    m_showingMessage = v;
+    if (!v)
+        leftRunning();
+}
+
+void mgrEnvironmentMgr::RequestEnd()
+{
+    if (!Running())
+        return;
+    m_ending = true;
+    // The closers may run the event loop: each is taken before it runs.
+    // The message closer closes whatever waits (an outer message too,
+    // after an inner one ended).
+    if (const Closer close = m_messageCloser)
+        close();
+    if (m_checks > 0)
+        if (const Closer cancel = m_checkCloser)
+            cancel();
+}
+
+void mgrEnvironmentMgr::WhenIdle(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (!Running()) {
+        action();
+        return;
+    }
+    m_whenIdle.push_back(std::move(action));
+}
+
+void mgrEnvironmentMgr::leftRunning()
+{
+    if (Running())
+        return;
+    m_ending = false;
+    std::vector<std::function<void()>> actions = std::move(m_whenIdle);
+    m_whenIdle.clear();
+    for (const auto& action : actions)
+        action();
 }
 
 quint32 mgrEnvironmentMgr::CurrentAreaColor() const

@@ -3,15 +3,26 @@
 // symbolic flag of new chart elements, whether locations are drawn, the
 // chart clipboard, and the board colour of the current mode. It decides
 // nothing by itself; other parts set and read its fields.
+//
+// It also holds what the program is doing (Activity): besides the play
+// mode, whether a replay, a model check or a reaction is under way or a
+// play-out message waits for the user. Those run further up the stack, in
+// a local event loop; a command that would start, stop or replace
+// something asks RefuseWhileRunning first, which names what runs. Stop
+// and Exit are never refused: they ask for the running work to end
+// (RequestEnd), and what runs ends at its next look (Ending) and closes
+// its waiting message through the closers installed for it.
 #pragma once
 
 #include "core/Singletons.h"
 #include "core/clsClipBoard.h"
 
+#include <QString>
 #include <QtGlobal>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace korrin {
 
@@ -30,6 +41,50 @@ public:
     static constexpr int kReleaseOrder = release_order::kEnvironmentMgr;
 
     enum PlayModes { kIdle = 0, kPlayIn = 1, kPlayOut = 2 };
+
+    // What the program is doing, the foremost first when several hold: a
+    // message waits, a check runs, a reaction runs, a replay waits, else
+    // the play mode.
+    enum class Activity { Design, PlayIn, PlayOut, ReplayWaiting, CheckRunning, ReactionRunning, NoticeWaiting };
+    Activity CurrentActivity() const;
+    // A replay, a check, a reaction or a waiting message is under way.
+    bool Running() const { return CurrentActivity() >= Activity::ReplayWaiting; }
+    // What a refused command says for the activity (none for design and
+    // play-out, which refuse nothing by themselves).
+    static QString RunningText(Activity activity);
+    // While something runs: warns with its text and returns true.
+    bool RefuseWhileRunning() const;
+
+    // Held while the work of its kind runs (ReplayWaiting, CheckRunning,
+    // ReactionRunning); nested scopes count.
+    class RunningScope {
+    public:
+        RunningScope(mgrEnvironmentMgr& environment, Activity activity);
+        ~RunningScope();
+        RunningScope(const RunningScope&) = delete;
+        RunningScope& operator=(const RunningScope&) = delete;
+
+    private:
+        mgrEnvironmentMgr& m_environment;
+        Activity m_activity;
+    };
+
+    // A replay plays its steps.
+    bool Replaying() const { return m_replays > 0; }
+
+    // Stop and Exit: the running work is asked to end. The waiting message
+    // closes and a running check is cancelled (their closers), and Ending
+    // holds until nothing runs any more; then the idle actions run once.
+    void RequestEnd();
+    bool Ending() const { return m_ending; }
+    // What closes the waiting messages (installed by play-out when it shows
+    // one; it does nothing when none waits) and what cancels the running
+    // check (installed for as long as it runs).
+    using Closer = std::function<void()>;
+    void SetMessageCloser(Closer closer) { m_messageCloser = std::move(closer); }
+    void SetCheckCloser(Closer closer) { m_checkCloser = std::move(closer); }
+    // Runs `action` once nothing runs any more (at once when nothing does).
+    void WhenIdle(std::function<void()> action);
 
     void SetTemp(qint32 temperature) { m_temp = temperature; }
     qint32 GetTemp() const { return m_temp; }
@@ -54,7 +109,7 @@ public:
     static void SetCurrentChartSource(CurrentChartSource source);
 
     bool ShowingMessage() const { return m_showingMessage; }
-    void SetShowingMessage(bool v) { m_showingMessage = v; }
+    void SetShowingMessage(bool v);
     bool AssignmentMode() const { return m_assignmentMode; }
     void SetAssignmentMode(bool v) { m_assignmentMode = v; }
     bool MethodCallMode() const { return m_methodCallMode; }
@@ -80,6 +135,15 @@ private:
     bool m_assignmentMode = false;
     bool m_methodCallMode = false;
     bool m_initConfMode = false;
+    int m_replays = 0;
+    int m_checks = 0;
+    int m_reactions = 0;
+    bool m_ending = false;
+    Closer m_messageCloser;
+    Closer m_checkCloser;
+    std::vector<std::function<void()>> m_whenIdle;
+
+    void leftRunning();
 };
 
 } // namespace korrin

@@ -28,6 +28,9 @@ public:
     // Shows the message and returns when the user has pressed OK; window
     // events go on meanwhile.
     virtual void ShowMessage(const QString& text) = 0;
+    // Closes the message shown now as its OK does (Stop and Exit end a
+    // waiting message this way); nothing when none is shown.
+    virtual void CloseMessage() {}
     // Asks for a loop's number of iterations, preset with `preset`.
     virtual LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) = 0;
 };

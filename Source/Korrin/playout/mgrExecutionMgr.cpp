@@ -33,6 +33,7 @@
 
 #include "InternalError.h"
 #include "PromptService.h"
+#include "StepsProgress.h"
 
 #include <QCoreApplication>
 
@@ -63,6 +64,22 @@ repSymbolTable& playedSymbolTable()
 // Change types of ObjectChanged besides the property menu's.
 constexpr int kUserChange = 2;
 
+// While the model checker is asked, the work state counts a check running,
+// and Stop cancels it as the progress dialog's Cancel does.
+class CheckScope {
+public:
+    CheckScope() : m_running(Singletons::Get<mgrEnvironmentMgr>(), mgrEnvironmentMgr::Activity::CheckRunning)
+    {
+        Singletons::Get<mgrEnvironmentMgr>().SetCheckCloser([] { StepsProgressDialogs::CancelShown(); });
+    }
+    ~CheckScope() { Singletons::Get<mgrEnvironmentMgr>().SetCheckCloser(nullptr); }
+    CheckScope(const CheckScope&) = delete;
+    CheckScope& operator=(const CheckScope&) = delete;
+
+private:
+    mgrEnvironmentMgr::RunningScope m_running;
+};
+
 } // namespace
 
 mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHandler>())
@@ -76,7 +93,13 @@ mgrExecutionMgr::mgrExecutionMgr() : m_monitor(std::make_unique<utlLSCMonitorHan
     // A long reaction lets pending window events run now and then, so the
     // user's Stop gets through and the windows are painted at a human pace
     // (clsStepsPoll); events for the engine are refused while it is busy.
-    m_execHandler.SetBetweenSteps([this] { m_stepsPoll.Poll(); });
+    // Stop and Exit end the reaction there too, whenever they were given
+    // (during a message or a check, which the step bound does not see).
+    m_execHandler.SetBetweenSteps([this] {
+        m_stepsPoll.Poll();
+        if (Singletons::Get<mgrEnvironmentMgr>().Ending())
+            m_execHandler.RequestStop();
+    });
 
     mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
     connect(&gui, &mgrGuiMgr::ObjectRightClicked, this, &mgrExecutionMgr::mGUIMgr_ObjectRightClicked);
@@ -108,9 +131,11 @@ void mgrExecutionMgr::StopSuperStep()
 
 bool mgrExecutionMgr::StopReaction()
 {
-    if (!m_execHandler.InSuperStep() || Singletons::Get<mgrEnvironmentMgr>().ShowingMessage())
+    mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    if (!m_execHandler.InSuperStep() && !environment.Running())
         return false;
     StopSuperStep();
+    environment.RequestEnd();
     return true;
 }
 
@@ -204,7 +229,11 @@ void mgrExecutionMgr::InitExecution()
     });
     createPlayedLSC();
     m_execUtils.ClearApplication();
-    Singletons::Get<mgrClockMgr>().StartTimer();
+    // The timer is play-out's alone: play-in would record its ticks, and a
+    // replay or a trace in design ignores them (and the timer would then
+    // run on into play-in).
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
+        Singletons::Get<mgrClockMgr>().StartTimer();
 }
 
 void mgrExecutionMgr::EndExecution()
@@ -245,7 +274,10 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
             changed = advanced || propagated;
         }
         auto checker = ModelCheckers::Create();
-        checker->ComputeSuperStep();
+        {
+            const CheckScope checking;
+            checker->ComputeSuperStep();
+        }
         m_execHandler.SetMCManager(checker);
     }
     m_execHandler.SuperStep(m_manual);
@@ -266,7 +298,10 @@ void mgrExecutionMgr::SatisfyLSC(bool anyConf)
         ~Restore() { options.SetPlayOutModelCheck(value); }
     } restore{options, previous};
     auto checker = ModelCheckers::Create();
-    checker->SatisfyLSC(anyConf);
+    {
+        const CheckScope checking;
+        checker->SatisfyLSC(anyConf);
+    }
     m_execHandler.SetMCManager(checker);
     // The run takes one copy of the chosen chart to its end: its other
     // events that could begin the chart again begin no copy of their own.
@@ -293,12 +328,14 @@ bool mgrExecutionMgr::isIgnoringEvents() const
 
 bool mgrExecutionMgr::RefusesEvents() const
 {
-    return EngineBusy() || Singletons::Get<mgrEnvironmentMgr>().ShowingMessage();
+    return EngineBusy() || Singletons::Get<mgrEnvironmentMgr>().Running();
 }
 
 QString mgrExecutionMgr::BusyWarning()
 {
-    return QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
+    const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    return mgrEnvironmentMgr::RunningText(environment.Running() ? environment.CurrentActivity()
+                                                                : mgrEnvironmentMgr::Activity::ReactionRunning);
 }
 
 bool mgrExecutionMgr::RefuseWhileBusy() const

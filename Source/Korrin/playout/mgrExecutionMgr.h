@@ -8,16 +8,20 @@
 //
 // The engine-busy guard: from the start of ExecuteMessage and SatisfyLSC
 // until their super-step has ended (questions and pauses included) the
-// manager is busy. While it is busy, or a play-out message waits for the
-// user, events are refused with the warning "A message is being shown." /
-// "Confirm the message and then proceed !", and so are the main window's
-// commands that would change what the engine works on (RefuseWhileBusy).
+// manager is busy, and the work state counts a reaction running (a model
+// check running while the checker is asked). While it is busy, or
+// anything else runs in the work state (a play-out message waits, a replay
+// waits), events are refused with the warning that names what runs
+// (mgrEnvironmentMgr::RunningText), and so are the main window's commands
+// that would change what the engine works on (RefuseWhileBusy). The
+// toolbar's Stop is never refused: StopReaction ends whatever runs.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
 #include "clsRunningCopies.h"
 #include "clsStepsPoll.h"
 #include "core/Singletons.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "utlExecUtils.h"
 #include "utlLSCExecHandler.h"
 
@@ -56,10 +60,11 @@ public:
     // The user's Stop while the system reacts: the super-step ends before
     // its next step and step mode is switched on.
     void StopSuperStep();
-    // The toolbar's Stop while the system reacts (a super-step runs and no
-    // play-out message waits for the user): stops the reaction as
-    // StopSuperStep does and returns true; otherwise does nothing and
-    // returns false.
+    // The toolbar's Stop while something runs (a reaction, a model check,
+    // a replay, a waiting play-out message): stops the reaction as
+    // StopSuperStep does, closes the waiting message, cancels the check,
+    // shows no further message until the reaction has ended, and returns
+    // true; otherwise does nothing and returns false.
     bool StopReaction();
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
@@ -123,17 +128,25 @@ public:
     bool RefusesEvents() const;
     // When events are refused, shows the warning and returns true.
     bool RefuseWhileBusy() const;
+    // The warning that names what runs now (a reaction when nothing else).
     static QString BusyWarning();
-    // Holds the guard for its life.
+    // Holds the guard for its life; the work state counts a reaction
+    // running meanwhile.
     class BusyScope {
     public:
-        explicit BusyScope(mgrExecutionMgr& manager) : m_manager(manager) { ++m_manager.m_busy; }
+        explicit BusyScope(mgrExecutionMgr& manager)
+            : m_manager(manager)
+            , m_running(Singletons::Get<mgrEnvironmentMgr>(), mgrEnvironmentMgr::Activity::ReactionRunning)
+        {
+            ++m_manager.m_busy;
+        }
         ~BusyScope() { --m_manager.m_busy; }
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
     private:
         mgrExecutionMgr& m_manager;
+        mgrEnvironmentMgr::RunningScope m_running;
     };
 
     // The property menu's settings for a right click on an object during

@@ -302,8 +302,9 @@ public:
             m_stepModeSwitch();
     }
 
-    // Shows the play-out message and returns when the user confirmed it;
-    // ShowingMessage is on meanwhile.
+    // Shows the play-out message and returns when the user confirmed it
+    // (or Stop or Exit closed it); ShowingMessage is on meanwhile. While the
+    // running work is ending, shows nothing.
     void ShowModalessMsgBox(const QString& text);
 
 private:

@@ -141,11 +141,19 @@ void utlExecUtils::CloseChart(const std::shared_ptr<repLSC>& lsc, const QString&
 
 void utlExecUtils::ShowModalessMsgBox(const QString& text)
 {
+    // Once Stop or Exit asked the running work to end, the reaction shows
+    // no further message on its way out.
+    if (Singletons::Get<mgrEnvironmentMgr>().Ending())
+        return;
     TileOwedWindows();
     ChartWindows::ShowNow();
     struct Showing {
         mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
-        Showing() { environment.SetShowingMessage(true); }
+        Showing()
+        {
+            environment.SetShowingMessage(true);
+            environment.SetMessageCloser([] { PlayoutQuestions::Get().CloseMessage(); });
+        }
         ~Showing() { environment.SetShowingMessage(false); }
     } showing;
     PlayoutQuestions::Get().ShowMessage(text);

@@ -21,6 +21,7 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repRepository.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
 namespace korrin {
@@ -198,7 +199,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     m_stopRequested = false;
     if (!running.before)
         m_reactionOpen = false;
-    clock.StartTimer();
+    // The timer goes on in play-out only (see mgrExecutionMgr::InitExecution).
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
+        clock.StartTimer();
 }
 
 } // namespace korrin

@@ -1,7 +1,9 @@
 #include "mgrRunManager.h"
 
+#include "FileNames.h"
 #include "InternalError.h"
 #include "PromptService.h"
+#include "XmlUtil.h"
 #include "application/IAppObject.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
@@ -27,11 +29,14 @@
 #include "model/repVariable.h"
 #include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
 
 namespace korrin {
@@ -70,6 +75,29 @@ repSymbolTable& runSymbolTable()
 void runWarning(const QString& text)
 {
     Prompts::Warning(text, QCoreApplication::applicationName());
+}
+
+// The replay's skipped events while a SkipReport is held: each as its
+// line of the one warning.
+struct Skipped {
+    int holders = 0;
+    QStringList lines;
+};
+
+Skipped& skippedEvents()
+{
+    static Skipped skipped;
+    return skipped;
+}
+
+// An event the replay could not play: told now, or kept for the report.
+void skipWarning(const QString& text)
+{
+    Skipped& skipped = skippedEvents();
+    if (skipped.holders > 0)
+        skipped.lines << text;
+    else
+        runWarning(text);
 }
 
 // What of a run one chart can hold: its send events taken in order, each
@@ -181,9 +209,105 @@ void mgrRunManager::SetChartPlacer(ChartPlacer placer)
 // ---------------------------------------------------------------------------
 // Recording
 
-void mgrRunManager::StartRecording()
+bool mgrRunManager::StartRecording()
 {
+    if (Singletons::Get<mgrEnvironmentMgr>().Replaying()) {
+        runWarning(QStringLiteral("A run cannot be recorded while being played!"));
+        return false;
+    }
     m_recording = true;
+    return true;
+}
+
+bool mgrRunManager::RunUnsaved() const
+{
+    return m_unsaved && m_run->RunEvents() > 0;
+}
+
+bool mgrRunManager::SaveRun()
+{
+    bool saved = false;
+    if (m_window) {
+        saved = m_window->SaveCurrentRun();
+    } else {
+        // The window is closed: the run goes to a file the user names.
+        QString path = Prompts::Get().SaveFileName(QStringLiteral("Save As"), QStringLiteral("XML Files (*.xml)|*.xml"),
+                                                   SafeFileName(m_run->Name(), QStringLiteral("Run")));
+        if (path.isEmpty())
+            return false;
+        if (QFileInfo(path).suffix().isEmpty()) {
+            while (path.endsWith(QLatin1Char('.')))
+                path.chop(1);
+            path += QStringLiteral(".xml");
+        }
+        QString error = m_run->Unwritable();
+        if (!error.isEmpty())
+            error += QStringLiteral(", which a run file cannot hold.");
+        else
+            error = xml::SaveText(path, m_run->FileText());
+        if (!error.isEmpty()) {
+            runWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(path, error));
+            return false;
+        }
+        saved = true;
+    }
+    if (saved)
+        MarkRunSaved();
+    return saved;
+}
+
+QString mgrRunManager::RunTitle() const
+{
+    const QString name = m_run->Name().trimmed();
+    return name.isEmpty() ? QStringLiteral("the run") : QStringLiteral("the run %1").arg(name);
+}
+
+QString mgrRunManager::ReplayRefusal()
+{
+    const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    const mgrEnvironmentMgr::Activity activity = environment.CurrentActivity();
+    if (environment.Running() || activity == mgrEnvironmentMgr::Activity::PlayIn)
+        return mgrEnvironmentMgr::RunningText(activity);
+    return QString();
+}
+
+struct mgrRunManager::ReplayScope::Held {
+    mgrEnvironmentMgr::RunningScope running{Singletons::Get<mgrEnvironmentMgr>(),
+                                            mgrEnvironmentMgr::Activity::ReplayWaiting};
+};
+
+mgrRunManager::ReplayScope::ReplayScope() : m_held(std::make_unique<Held>()) {}
+
+mgrRunManager::ReplayScope::~ReplayScope() = default;
+
+bool mgrRunManager::ReplayScope::Ending()
+{
+    return Singletons::Get<mgrEnvironmentMgr>().Ending();
+}
+
+mgrRunManager::SkipReport::SkipReport()
+{
+    ++skippedEvents().holders;
+}
+
+mgrRunManager::SkipReport::~SkipReport()
+{
+    Skipped& skipped = skippedEvents();
+    if (--skipped.holders > 0 || skipped.lines.isEmpty())
+        return;
+    const QStringList lines = std::exchange(skipped.lines, QStringList());
+    // One event: its own sentence, as a single box said it.
+    if (lines.size() == 1) {
+        runWarning(lines.first());
+        return;
+    }
+    QString text = QStringLiteral("%1 events of the run could not be played; they were skipped.").arg(lines.size());
+    constexpr qsizetype kNamed = 10;
+    for (qsizetype n = 0; n < lines.size() && n < kNamed; ++n)
+        text += QLatin1Char('\n') + lines[n];
+    if (lines.size() > kNamed)
+        text += QStringLiteral("\n... and %1 more.").arg(lines.size() - kNamed);
+    runWarning(text);
 }
 
 void mgrRunManager::StopRecording()
@@ -223,6 +347,7 @@ void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
         return;
     }
     m_run->AddRunEvent(evnt);
+    m_unsaved = true;
     if (m_window)
         m_window->AddRecordedEvent(*evnt);
 }
@@ -248,6 +373,7 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
         return false;
     // The run read is the run a cleaned run reads: the same object takes it.
     *m_run = std::move(read);
+    m_unsaved = false;
     return true;
 }
 
@@ -288,6 +414,9 @@ void mgrRunManager::dropPlayedLSC()
 
 void mgrRunManager::InitExecution()
 {
+    // Play-in records what the engine plays: it is not started there.
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayIn)
+        return;
     createPlayedLSC();
     Singletons::Get<mgrExecutionMgr>().InitExecution();
 }
@@ -305,9 +434,12 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         return false;
     // The event may come from before another application was loaded.
     if (const QString problem = evnt->Rebind(); !problem.isEmpty()) {
-        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played: %3").arg(index).arg(evnt->ListLine(), problem));
+        skipWarning(QStringLiteral("Event %1 of the run (%2) cannot be played: %3").arg(index).arg(evnt->ListLine(), problem));
         return false;
     }
+    // Play-in records the events the engine plays: no replay starts it.
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayIn)
+        return false;
     if (!m_playedLSC)
         InitExecution();
     // Replaying parts of a run again adds further messages: the replay
@@ -317,7 +449,7 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
     auto msg = CreateMsgFromEvent(*evnt, *m_playedLSC);
     if (!msg) {
         const QString why = WhyNoMessage(*evnt);
-        runWarning(QStringLiteral("Event %1 of the run (%2) cannot be played%3; it was skipped.")
+        skipWarning(QStringLiteral("Event %1 of the run (%2) cannot be played%3; it was skipped.")
                        .arg(index)
                        .arg(evnt->ListLine(), why.isEmpty() ? QString() : QStringLiteral(": ") + why));
         return false;

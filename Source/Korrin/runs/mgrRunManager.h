@@ -38,6 +38,9 @@ public:
     // Recording was switched on or off outside the window's own buttons.
     virtual void RecordingChanged(bool recording) = 0;
     virtual void BringToFront() = 0;
+    // Saves the run as the window's Save does (its file, else a name the
+    // user gives); true when it was written.
+    virtual bool SaveCurrentRun() = 0;
     // Hides and destroys the window (the manager forgets it first).
     virtual void Unload() = 0;
 };
@@ -65,8 +68,51 @@ public:
     clsRun& Run() { return *m_run; }
     std::shared_ptr<repLSC> PlayedLSC() const { return m_playedLSC; }
 
-    void StartRecording();
+    // Refused with a warning while a replay runs (it would record into
+    // the run it replays); false then.
+    bool StartRecording();
     void StopRecording();
+
+    // A run recorded (or rearranged) and not saved since is work: the
+    // questions about unsaved work name it. Saving, opening a run and the
+    // user's No to that question mark it saved.
+    bool RunUnsaved() const;
+    void MarkRunChanged() { m_unsaved = true; }
+    void MarkRunSaved() { m_unsaved = false; }
+    // Saves the run through the window (open or not, the window's Save);
+    // true when it was written.
+    bool SaveRun();
+    // The run in the questions about unsaved work: "the run <name>".
+    QString RunTitle() const;
+
+    // Why the run cannot be replayed now (play-in records the events the
+    // replay would play; something else runs): the warning's text, empty
+    // when it can.
+    static QString ReplayRefusal();
+    // Held while a replay plays its steps: the work state counts a replay
+    // waiting, and the replay ends early when Stop or Exit asks.
+    class ReplayScope {
+    public:
+        ReplayScope();
+        ~ReplayScope();
+        ReplayScope(const ReplayScope&) = delete;
+        ReplayScope& operator=(const ReplayScope&) = delete;
+        // Stop or Exit asked the running work to end.
+        static bool Ending();
+
+    private:
+        struct Held;
+        std::unique_ptr<Held> m_held;
+    };
+    // The events a replay skips are told in one warning at its end, rather
+    // than one box each: held by whoever plays several events in a row.
+    class SkipReport {
+    public:
+        SkipReport();
+        ~SkipReport();
+        SkipReport(const SkipReport&) = delete;
+        SkipReport& operator=(const SkipReport&) = delete;
+    };
     // Appends an event for a message play-out has just applied (kind 1
     // send, 2 receive). A full run refuses it with a warning and recording
     // stops; the run stays as it was. An event holding a character a run
@@ -152,6 +198,7 @@ private:
 
     std::unique_ptr<clsRun> m_run;
     bool m_recording = false;
+    bool m_unsaved = false;
     std::shared_ptr<repLSC> m_playedLSC;
     IRunManagerWindow* m_window = nullptr;
 };

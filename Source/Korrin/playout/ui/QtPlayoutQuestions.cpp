@@ -16,6 +16,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace korrin {
 
@@ -191,8 +192,20 @@ void QtPlayoutQuestions::ShowMessage(const QString& text)
 {
     QPointer<frmMsgBox> window = new frmMsgBox(m_owner);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
+    // A message may be shown while another waits (a nested reaction):
+    // Stop closes them all.
+    m_shown.push_back(window);
     window->ShowMsg(text, false);
+    m_shown.erase(std::remove(m_shown.begin(), m_shown.end(), window), m_shown.end());
     delete window.data();
+}
+
+void QtPlayoutQuestions::CloseMessage()
+{
+    const std::vector<QPointer<frmMsgBox>> shown = m_shown;
+    for (const QPointer<frmMsgBox>& window : shown)
+        if (window)
+            window->close();
 }
 
 LoopAnswer QtPlayoutQuestions::AskLoopIterations(const QString& question, const LoopAnswer& preset)

@@ -7,6 +7,9 @@
 #include "playout/IPlayoutQuestions.h"
 
 #include <QDialog>
+#include <QPointer>
+
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -75,10 +78,12 @@ public:
     explicit QtPlayoutQuestions(QWidget* owner) : m_owner(owner) {}
 
     void ShowMessage(const QString& text) override;
+    void CloseMessage() override;
     LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) override;
 
 private:
     QWidget* m_owner; // the main window, parent of the windows
+    std::vector<QPointer<frmMsgBox>> m_shown; // the messages waiting now, innermost last
 };
 
 } // namespace korrin

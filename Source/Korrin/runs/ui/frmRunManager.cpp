@@ -309,9 +309,20 @@ void frmRunManager::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Replay
 
-void frmRunManager::Play()
+bool frmRunManager::replayRefused()
 {
     if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy())
+        return true;
+    if (const QString refusal = mgrRunManager::ReplayRefusal(); !refusal.isEmpty()) {
+        runWindowWarning(refusal);
+        return true;
+    }
+    return false;
+}
+
+void frmRunManager::Play()
+{
+    if (replayRefused())
         return;
     if (m_manager.IsRecording()) {
         runWindowWarning(QStringLiteral("A run cannot be played while being recorded!"));
@@ -340,9 +351,13 @@ void frmRunManager::Play()
         return;
     }
     QPointer<frmRunManager> alive(this);
+    // The events skipped are told once, after the steps.
+    const mgrRunManager::SkipReport skipped;
+    const mgrRunManager::ReplayScope replaying;
     for (int step = 0; step < n; ++step) {
-        // The run may have changed while a step waited for the user.
-        if (!alive || k >= m_run->RunEvents())
+        // The run may have changed while a step waited for the user; Stop
+        // or Exit ends the replay.
+        if (!alive || k >= m_run->RunEvents() || mgrRunManager::ReplayScope::Ending())
             break;
         ++k;
         m_list->setCurrentRow(k);
@@ -352,7 +367,7 @@ void frmRunManager::Play()
 
 void frmRunManager::BackToStart()
 {
-    if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy())
+    if (replayRefused())
         return;
     m_manager.EndExecution();
     m_manager.InitExecution();
@@ -361,8 +376,7 @@ void frmRunManager::BackToStart()
 
 void frmRunManager::Record()
 {
-    m_manager.StartRecording();
-    showRecording(true);
+    showRecording(m_manager.StartRecording());
 }
 
 void frmRunManager::StopRecording()
@@ -390,6 +404,7 @@ void frmRunManager::MoveDown()
     if (!m_run || line < 1 || line >= m_run->RunEvents())
         return;
     swapWithNext(line);
+    m_manager.MarkRunChanged();
     m_list->setCurrentRow(line + 1);
 }
 
@@ -399,6 +414,7 @@ void frmRunManager::MoveUp()
     if (!m_run || line < 2 || line > m_run->RunEvents())
         return;
     swapWithNext(line - 1);
+    m_manager.MarkRunChanged();
     m_list->setCurrentRow(line - 1);
 }
 
@@ -415,6 +431,7 @@ void frmRunManager::DeleteSystemReactions()
     if (!m_run)
         return;
     m_run->DeleteSystemReactions();
+    m_manager.MarkRunChanged();
     fillList();
 }
 
@@ -423,6 +440,17 @@ void frmRunManager::DeleteSystemReactions()
 
 void frmRunManager::OpenRun()
 {
+    // Another run replaces this one: a recorded run not saved is offered
+    // first, as the work's files are.
+    if (m_manager.RunUnsaved()) {
+        const MsgResult answer =
+            Prompts::Get().MessageBox(QStringLiteral("Save changes to %1?").arg(m_manager.RunTitle()),
+                                      MsgButtons::YesNoCancel, MsgIcon::Question, runWindowTitle());
+        if (answer == MsgResult::Cancel || (answer == MsgResult::Yes && !SaveCurrentRun()))
+            return;
+        if (answer == MsgResult::No)
+            m_manager.MarkRunSaved();
+    }
     const QString path =
         Prompts::Get().OpenFileName(QStringLiteral("Open Run ..."), QLatin1String(kRunFilter),
                                     m_lastFileName.isEmpty() ? inWorkFolder(QString()) : m_lastFileName);
@@ -461,7 +489,14 @@ bool frmRunManager::save()
         runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(m_runFilePath, error));
         return false;
     }
+    m_manager.MarkRunSaved();
     return true;
+}
+
+bool frmRunManager::SaveCurrentRun()
+{
+    SaveRun();
+    return !m_manager.RunUnsaved();
 }
 
 void frmRunManager::SaveRun()

@@ -3,7 +3,8 @@
 // without the universal charts, reordering and pruning, the run file, and
 // saving the run as a chart. A tool window kept on top without a close box:
 // Run > Exit ends it. Replay, Back to Start and Exit are refused while the
-// play-out engine is busy.
+// play-out engine is busy or anything else runs; replay and Back to Start
+// also in play-in. Record is refused while a replay plays.
 #pragma once
 
 #include <functional>
@@ -48,6 +49,7 @@ public:
     void RecordingChanged(bool recording) override;
     void BringToFront() override;
     void Unload() override;
+    bool SaveCurrentRun() override;
 
     // The commands, as the buttons and menus run them.
     void Play();
@@ -74,6 +76,9 @@ private:
     void showListShown();
     void swapWithNext(int line);
     bool save();
+    // Play and Back to Start: refused, with the warning, while something
+    // runs or in play-in (whose recorder would take the replay's events).
+    bool replayRefused();
 
     mgrRunManager& m_manager;
     clsRun* m_run = nullptr;

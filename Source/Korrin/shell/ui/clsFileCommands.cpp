@@ -19,6 +19,7 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
+#include "runs/mgrRunManager.h"
 #include "shell/clsFileSetWriter.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
@@ -53,6 +54,15 @@ void saveFailed(const QString& path, const QString& error)
     Prompts::Warning(QStringLiteral("The file %1 could not be saved.").arg(QDir::toNativeSeparators(path)) + kLineBreak
                          + error,
                      kTitle);
+}
+
+// A command that replaces the work waits until nothing runs (a reaction,
+// a model check, a replay, a waiting play-out message): what runs would
+// go on in the work that replaced it. Refused with the warning that names
+// what runs.
+bool refusedWhileRunning()
+{
+    return Singletons::Get<mgrEnvironmentMgr>().RefuseWhileRunning();
 }
 
 clsWorkSpace& workspace()
@@ -300,6 +310,10 @@ bool clsFileCommands::SaveChangesFirst(int files)
         changed << named("the specification", workPath(FileKind::Specification));
     if (workspaceFile)
         changed << named("the workspace", work.WorkspaceFile());
+    mgrRunManager& runs = Singletons::Get<mgrRunManager>();
+    const bool run = (files & kRunChanges) && runs.RunUnsaved();
+    if (run)
+        changed << runs.RunTitle();
     if (changed.isEmpty())
         return true;
     QString list = changed.join(QStringLiteral(", "));
@@ -307,10 +321,18 @@ bool clsFileCommands::SaveChangesFirst(int files)
         list = changed.mid(0, changed.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + changed.last();
     const MsgResult answer = Prompts::Get().MessageBox(QStringLiteral("Save changes to %1?").arg(list),
                                                        MsgButtons::YesNoCancel, MsgIcon::Question, kTitle);
-    if (answer == MsgResult::No)
+    if (answer == MsgResult::No) {
+        // The run stays, but is not asked about again.
+        if (run)
+            runs.MarkRunSaved();
         return true;
+    }
     if (answer != MsgResult::Yes)
         return false;
+    if (run && !runs.SaveRun())
+        return false;
+    if (!specification && !extension && !workspaceFile)
+        return true;
     if (workspaceFile) {
         SaveWorkspace(); // the extension and the specification with it
     } else {
@@ -464,6 +486,8 @@ void clsFileCommands::closeReplacedCharts()
 
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
 {
+    if (refusedWhileRunning())
+        return false;
     return Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
 }
 
@@ -593,6 +617,8 @@ QString clsFileCommands::documentWork()
 
 void clsFileCommands::OpenUserApp()
 {
+    if (refusedWhileRunning())
+        return;
     // A GUI application replaces the whole application model, the
     // extension's classes, objects, types and libraries included, and the
     // specification's charts and the workspace then name its objects.
@@ -605,6 +631,8 @@ void clsFileCommands::OpenUserApp()
 
 void clsFileCommands::OpenAppExt()
 {
+    if (refusedWhileRunning())
+        return;
     const QString path = GetFileNameToOpen(FileKind::Extension, QStringLiteral("Open Application Extensions"), kExtFilter);
     if (!path.isEmpty())
         OpenExtensionFile(path);
@@ -612,6 +640,8 @@ void clsFileCommands::OpenAppExt()
 
 void clsFileCommands::OpenUserSpec()
 {
+    if (refusedWhileRunning())
+        return;
     if (!SaveChangesFirst(kSpecificationChanges))
         return;
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
@@ -621,6 +651,8 @@ void clsFileCommands::OpenUserSpec()
 
 void clsFileCommands::AddSpec()
 {
+    if (refusedWhileRunning())
+        return;
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (path.isEmpty())
         return;
@@ -631,7 +663,9 @@ void clsFileCommands::AddSpec()
 
 void clsFileCommands::OpenWorkspace()
 {
-    if (!SaveChangesFirst())
+    if (refusedWhileRunning())
+        return;
+    if (!SaveChangesFirst(kWorkChanges))
         return;
     const QString path = GetFileNameToOpen(FileKind::Workspace, QStringLiteral("Open Korrin Workspace"), kWorkspaceFilter);
     if (!path.isEmpty())

@@ -73,6 +73,11 @@ public:
     static constexpr int kSpecificationChanges = 2;
     static constexpr int kWorkspaceChanges = 4;
     static constexpr int kAllChanges = 7;
+    // A recorded run not saved (the Run Manager's): named in the same
+    // question; Yes saves it too, No leaves it unsaved and unasked.
+    static constexpr int kRunChanges = 8;
+    // What Exit and Open Workspace leave behind: the files and the run.
+    static constexpr int kWorkChanges = kAllChanges | kRunChanges;
     bool SaveChangesFirst(int files = kAllChanges);
 
     // The routines; each reports its own failure and answers whether it
@@ -105,7 +110,7 @@ public:
     // and then says "Specification created."; a failed write warns, naming
     // the file, and records no name. Cancel writes and says nothing.
     void CreateWordSpecification() override;
-    bool QueryUnload() override { return SaveChangesFirst(); }
+    bool QueryUnload() override { return SaveChangesFirst(kWorkChanges); }
 
     // IWorkspaceFileOpener
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }

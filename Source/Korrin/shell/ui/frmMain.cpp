@@ -405,18 +405,37 @@ void frmMain::refreshClockPanels()
 void frmMain::closeEvent(QCloseEvent* event)
 {
     if (!m_shutDown) {
-        // While play-out handles an event or a play-out message waits, the
-        // managers are in use further up the stack: closing now would release
-        // them under the running reaction. The user confirms the message or
-        // lets the check finish first.
-        if (Singletons::Get<mgrExecutionMgr>().RefuseWhileBusy()) {
-            event->ignore();
-            return;
-        }
-        // Unsaved work: the user saves it, drops it or stays.
-        if (m_fileCommands && !m_fileCommands->QueryUnload()) {
+        // Unsaved work: the user saves it, drops it or stays (asked once,
+        // also when the window closes only after what runs has ended).
+        if (!m_unloadAsked && m_fileCommands && !m_fileCommands->QueryUnload()) {
             event->ignore();
             RefreshCaption();
+            return;
+        }
+        // While a reaction or a check runs, or a play-out message or a
+        // replay waits, the managers are in use further up the stack:
+        // closing now would release them under it. Exit ends it as Stop
+        // does (the message closes, the check is cancelled) and the window
+        // closes once nothing runs any more.
+        mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+        if (environment.Running() || Singletons::Get<mgrExecutionMgr>().EngineBusy()) {
+            event->ignore();
+            m_unloadAsked = true;
+            if (!m_closeOwed) {
+                m_closeOwed = true;
+                environment.WhenIdle([window = QPointer<frmMain>(this)] {
+                    if (!window)
+                        return;
+                    // Closed once the stack has unwound; should something
+                    // run again by then, the close waits for it once more.
+                    window->m_closeOwed = false;
+                    QTimer::singleShot(0, window.data(), [window] {
+                        if (window)
+                            window->close();
+                    });
+                });
+            }
+            Singletons::Get<mgrExecutionMgr>().StopReaction();
             return;
         }
         CloseAllDiagrams();

@@ -221,6 +221,10 @@ private:
     ExplorerLayout m_layout;
     bool m_splitterMoving = false;
     bool m_shutDown = false;
+    // Exit came while something ran: the unsaved work was asked about and
+    // the window closes once nothing runs.
+    bool m_unloadAsked = false;
+    bool m_closeOwed = false;
 };
 
 } // namespace korrin
