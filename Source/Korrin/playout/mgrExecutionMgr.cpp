@@ -227,28 +227,38 @@ void mgrExecutionMgr::EndExecution()
 
 void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
 {
+    const bool stepModeOff = false;
+    execute(msg, stepModeOff, m_manual);
+}
+
+void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg, const bool& manual)
+{
+    execute(msg, manual, manual);
+}
+
+void mgrExecutionMgr::execute(std::shared_ptr<repMessage>& msg, const bool& eventManual, const bool& manual)
+{
     if (!msg)
         return;
     BusyScope busy(*this);
     // The chart windows the reaction opens and closes show once, at its end.
     ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
-    const bool stepModeOff = false;
-    m_execHandler.Step(msg, utlLSCExecHandler::kSend, stepModeOff);
+    m_execHandler.Step(msg, utlLSCExecHandler::kSend, eventManual);
     if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (msg && !msg->IsSynchronous())
-            m_execHandler.Step(msg, utlLSCExecHandler::kReceive, stepModeOff);
+            m_execHandler.Step(msg, utlLSCExecHandler::kReceive, eventManual);
         bool changed = true;
         while (changed) {
-            const bool advanced = m_execHandler.AdvanceLocalSteps(stepModeOff);
-            const bool propagated = m_execHandler.PropagateConditions(stepModeOff);
+            const bool advanced = m_execHandler.AdvanceLocalSteps(eventManual);
+            const bool propagated = m_execHandler.PropagateConditions(eventManual);
             changed = advanced || propagated;
         }
         auto checker = ModelCheckers::Create();
         checker->ComputeSuperStep();
         m_execHandler.SetMCManager(checker);
     }
-    m_execHandler.SuperStep(m_manual);
+    m_execHandler.SuperStep(manual);
 }
 
 void mgrExecutionMgr::SatisfyLSC(bool anyConf)

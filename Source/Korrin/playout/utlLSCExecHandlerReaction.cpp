@@ -109,6 +109,27 @@ bool utlLSCExecHandler::PropagateConditions(const bool& manual)
     return localSteps().PropagateConditions(manual);
 }
 
+bool utlLSCExecHandler::AdvanceClockForTick(const repMessage& msg)
+{
+    // Read in place: the message holds its chart, which holds the sender,
+    // and the repository holds its clock.
+    const repInstance* from = msg.FromInstPtr();
+    // The repository's clock (made by Clock alone, as a repClock) has the
+    // fixed Clock ID, and an instance's object ID is that text exactly when
+    // it names the fixed Clock: asked of the ID as the instance keeps it,
+    // without copies of the texts. The repository is asked for its clock
+    // only for a message the clock sends.
+    const repProperty* property = msg.ToPropertyPtr();
+    if (!property || !from || from->FixedAppObject() != FixedObject::Clock)
+        return false;
+    const std::shared_ptr<repClock>& clockObject = Singletons::Get<repRepository>().Clock();
+    const auto first = clockObject ? clockObject->AppProperty(1) : nullptr;
+    if (!first || first->ID() != property->ID())
+        return false;
+    Singletons::Get<mgrClockMgr>().ClockTick(false);
+    return true;
+}
+
 void utlLSCExecHandler::SuperStep(const bool& manual)
 {
     ++m_superSteps;
@@ -168,24 +189,7 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             break;
         }
         // A chosen tick of the clock advances the model time first.
-        // Read in place: the chosen message holds its chart, which holds the
-        // sender, and the repository holds its clock.
-        const repInstance* from = next->FromInstPtr();
-        bool ticked = false;
-        // The repository's clock (made by Clock alone, as a repClock) has
-        // the fixed Clock ID, and an instance's object ID is that text
-        // exactly when it names the fixed Clock: asked of the ID as the
-        // instance keeps it, without copies of the texts. The repository
-        // is asked for its clock only for a message the clock sends.
-        if (const repProperty* property = next->ToPropertyPtr();
-            property && from && from->FixedAppObject() == FixedObject::Clock) {
-            const std::shared_ptr<repClock>& clockObject = Singletons::Get<repRepository>().Clock();
-            const auto first = clockObject ? clockObject->AppProperty(1) : nullptr;
-            if (first && first->ID() == property->ID()) {
-                clock.ClockTick(false);
-                ticked = true;
-            }
-        }
+        const bool ticked = AdvanceClockForTick(*next);
         // The chosen message is not read here after its step: its share
         // goes to the step's record. A tick hands its step no keys, and the
         // step looks for its copy by the chart that holds it: never a
@@ -196,8 +200,11 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         ++steps;
     }
     m_stopRequested = false;
-    if (!running.before)
+    if (!running.before) {
         m_reactionOpen = false;
+        // The check's run served this reaction.
+        m_mcRunFollowed = m_mcManager != nullptr;
+    }
     clock.StartTimer();
 }
 
