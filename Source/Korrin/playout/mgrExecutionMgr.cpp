@@ -225,17 +225,6 @@ void mgrExecutionMgr::EndExecution()
     Singletons::Get<mgrClockMgr>().StopTimer();
 }
 
-void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
-{
-    const bool stepModeOff = false;
-    execute(msg, stepModeOff, m_manual);
-}
-
-void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg, const bool& manual)
-{
-    execute(msg, manual, manual);
-}
-
 void mgrExecutionMgr::execute(std::shared_ptr<repMessage>& msg, const bool& eventManual, const bool& manual)
 {
     if (!msg)

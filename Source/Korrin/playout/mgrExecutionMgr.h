@@ -93,10 +93,10 @@ public:
     // the reaction from the state it leaves.
     // The user's event is performed without pausing, its reaction in the
     // manager's step mode.
-    void ExecuteMessage(std::shared_ptr<repMessage>& msg);
+    void ExecuteMessage(std::shared_ptr<repMessage>& msg) { execute(msg, kEventWithoutPause, m_manual); }
     // A peer's or a replayed event: performed and reacted to in the step
     // mode `manual` of the window that plays it.
-    void ExecuteMessage(std::shared_ptr<repMessage>& msg, const bool& manual);
+    void ExecuteMessage(std::shared_ptr<repMessage>& msg, const bool& manual) { execute(msg, manual, manual); }
     // A super-step whose events the model checker computes so that a chart
     // is satisfied; leaves the option PlayOutModelCheck as it found it.
     void SatisfyLSC(bool anyConf);
@@ -176,6 +176,9 @@ signals:
     void ManualChanged(bool manual);
 
 private:
+    static constexpr bool kEventWithoutPause = false;
+    // ExecuteMessage: the event performed in the step mode `eventManual`,
+    // the reaction in `manual`.
     void execute(std::shared_ptr<repMessage>& msg, const bool& eventManual, const bool& manual);
     void buildLSCLists();
     void createPlayedLSC();
