@@ -1,6 +1,7 @@
 // Time in a replayed run, in the assembled program: the user records a
-// play-out in the Run Manager (the Lamp set, the clock's tick button pressed
-// 2 or 6 times, the Fan set; values set synchronously) under a chart that stores the time when the
+// play-out in the Run Manager (the Lamp set, the clock ticked 2 or 6 times by
+// its tick button and its timer in turn, the Fan set; values set
+// synchronously) under a chart that stores the time when the
 // Lamp is set and then bounds the time by the Fan's setting, hot or cold,
 // from above or from below. Back to Start and Play with Apply Universal
 // LSCs replays the run: each replayed tick moves the clock as the tick
@@ -31,6 +32,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -146,6 +148,9 @@ protected:
         auto* clock = window()->findChild<ctlClock*>();
         return clock ? clock->TickButton() : nullptr;
     }
+    // The main window's clock timer, which ticks by itself with the option
+    // AutoTimeAdvance (here it is only ever fired).
+    QTimer* clockTimer() { return window()->findChild<QTimer*>(QStringLiteral("ClockTimer")); }
     static int liveCopies() { return Singletons::Get<mgrExecutionMgr>().RunningCopies().Copies(); }
 
     std::shared_ptr<repGUIObject> lamp;
@@ -195,6 +200,7 @@ TEST_F(ReplayedTimeEndToEndTest, ARecordedRunReplaysToTheVerdictsItHadWhenRecord
     button("PlayOut");
     ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     ASSERT_NE(tickButton(), nullptr);
+    ASSERT_NE(clockTimer(), nullptr);
     frmRunManager* manager = openRunManager();
     ASSERT_NE(manager, nullptr);
     auto* apply = manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"));
@@ -218,8 +224,13 @@ TEST_F(ReplayedTimeEndToEndTest, ARecordedRunReplaysToTheVerdictsItHadWhenRecord
             ConfirmedMessages confirmed;
             userSets("1", lampValue);
             const qint32 before = clock.Time();
-            for (int t = 0; t < row.ticks; ++t)
-                tickButton()->click();
+            // The tick button and the main window's clock timer in turn.
+            for (int t = 0; t < row.ticks; ++t) {
+                if (t % 2 == 0)
+                    tickButton()->click();
+                else
+                    ASSERT_TRUE(QMetaObject::invokeMethod(clockTimer(), "timeout"));
+            }
             ASSERT_EQ(clock.Time(), before + row.ticks);
             userSets("2", QStringLiteral("spin"));
             recorded = {confirmed.texts, liveCopies()};
@@ -245,6 +256,15 @@ TEST_F(ReplayedTimeEndToEndTest, ARecordedRunReplaysToTheVerdictsItHadWhenRecord
             replayed = {confirmed.texts, liveCopies()};
         }
         EXPECT_EQ(replayed, recorded);
+    }
+    // Replayed to the traced charts alone, the ticks move the clock too.
+    apply->setChecked(false);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    {
+        ConfirmedMessages confirmed;
+        const qint32 before = clock.Time();
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(clock.Time(), before + 6);
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
 }
