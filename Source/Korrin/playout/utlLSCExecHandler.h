@@ -149,7 +149,7 @@ public:
     {
         m_mcManager = manager;
         m_mcEventIndex = 0;
-        m_mcRunFollowed = false;
+        m_mcSuperStep = m_superSteps + 1;
     }
 
     // The step asks for minimal messages only of the participating charts
@@ -435,8 +435,9 @@ private:
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
     int m_mcEventIndex = 0;
-    // A super-step has followed m_mcManager's run to its end.
-    bool m_mcRunFollowed = false;
+    // The super-step (counted as m_superSteps counts them) that follows
+    // m_mcManager's run: the next one when the run was set.
+    int m_mcSuperStep = 0;
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;

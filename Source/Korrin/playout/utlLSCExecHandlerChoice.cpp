@@ -77,7 +77,7 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     // whose super-step has ended chooses nothing more.
     // The model checker is asked first: without one the options are not
     // looked up (each question only reads).
-    if (m_mcManager && !m_mcRunFollowed && m_mcManager->HasRun()
+    if (m_mcManager && m_mcSuperStep == m_superSteps && m_mcManager->HasRun()
         && Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (m_mcEventIndex >= m_mcManager->MCEvents())
             return;

@@ -206,11 +206,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
         ++steps;
     }
     m_stopRequested = false;
-    if (!running.before) {
+    if (!running.before)
         m_reactionOpen = false;
-        // The check's run served this reaction.
-        m_mcRunFollowed = m_mcManager != nullptr;
-    }
     clock.StartTimer();
 }
 
