@@ -30,6 +30,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -267,6 +268,28 @@ TEST_F(ReplayedTimeEndToEndTest, ARecordedRunReplaysToTheVerdictsItHadWhenRecord
         EXPECT_EQ(clock.Time(), before + 6);
     }
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+
+    // A Clock value that is a number sets the time when it is replayed.
+    const QString file = path(QStringLiteral("set_time.xml"));
+    {
+        QFile run(file);
+        ASSERT_TRUE(run.open(QIODevice::WriteOnly));
+        run.write("<Run><ID>0</ID><Name>Set</Name><RunEvents><RunEvent><ID>1</ID><Value>40</Value>"
+                  "<EventKind>Send</EventKind><FromObjID>ID0003</FromObjID><ToObjID>ID0003</ToObjID>"
+                  "<ToProperty>1</ToProperty></RunEvent></RunEvents></Run>");
+    }
+    prompts->EnqueueText(file);
+    prompts->Enqueue(MsgResult::Yes); // the run held events
+    trigger(*manager, "mnuRunOpen");
+    ASSERT_EQ(runs().Run().RunEvents(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+    for (const bool universal : {true, false}) {
+        SCOPED_TRACE(universal);
+        apply->setChecked(universal);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        clock.SetTime(7);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(clock.Time(), 40);
+    }
 }
 
 } // namespace
