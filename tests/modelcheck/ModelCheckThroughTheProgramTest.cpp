@@ -5,7 +5,10 @@
 // Configuration with the existential chart traced shows and sets the
 // configuration of the fixture counter-example and plays the run from it,
 // logging the run; the menus show each refusal; with no checker chosen
-// play-out goes on by itself.
+// play-out goes on by itself. An event of a peer (External Event Manager,
+// On Arrival with Apply Universal LSCs) and an event replayed by the Run
+// Manager with Apply Universal LSCs get a check of their own after the
+// user's.
 #include "SmartPlayOutTestSupport.h"
 
 #include "StepsProgress.h"
@@ -20,11 +23,24 @@
 #include "modelcheck/utlTranslationChecker.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
+#include "runs/clsExternalLink.h"
+#include "runs/clsRun.h"
+#include "runs/mgrRunManager.h"
 #include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmExternalManager.h"
+#include "runs/ui/frmRunManager.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QGroupBox>
+#include <QHostAddress>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTcpServer>
+#include <QTest>
+#include <QToolButton>
 
 namespace korrin::test {
 namespace {
@@ -35,6 +51,8 @@ struct FixtureAnswers {
     QString satisfy;
     // The checker's counter-example of a satisfy check.
     QString counterExample;
+    // Counts the super-step checks, when set.
+    int* superStepChecks = nullptr;
 };
 
 // The model of the fixture's checks holds every property of the panel, as
@@ -57,6 +75,8 @@ public:
     {
         m_translation.ComputeSuperStep(defDirName);
         run();
+        if (m_answers.superStepChecks)
+            ++*m_answers.superStepChecks;
         return m_answers.superStep;
     }
     QString SatisfyExistentialLSC(const std::shared_ptr<repLSC>& chart, bool random) override
@@ -261,6 +281,105 @@ TEST_F(ModelCheckThroughTheProgramTest, TheSatisfyCommandsRefuseWhatCannotBeSati
         EXPECT_NE(ValueOf(QStringLiteral("ID1008")), "120") << c.what;
         Restart();
     }
+}
+
+TEST_F(ModelCheckThroughTheProgramTest, AnEventOfAPeerOrAReplayAfterACheckGetsACheckOfItsOwn)
+{
+    // The answer to the check after the main switch goes on: the light
+    // goes on.
+    const QString lightRun = path(QStringLiteral("light_run.xml"));
+    {
+        QFile file(lightRun);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<MCRun><MCRunEvents>"
+                   "<MCRunEvent><EventKind>Send</EventKind><Name>_On_ID1002_ID0001_s</Name><LSCOrigID/></MCRunEvent>"
+                   "<MCRunEvent><EventKind>Recv</EventKind><Name>_On_ID1002_ID0001_r</Name><LSCOrigID/></MCRunEvent>"
+                   "</MCRunEvents></MCRun>");
+    }
+    // The user's switch, as a peer sends it and as a run holds it.
+    const QByteArray switchOn = "<RunEvent><ID>0</ID><Value>On</Value><EventKind>Send</EventKind>"
+                                "<FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"
+                                "</RunEvent>";
+    const QString runFile = path(QStringLiteral("switch_on.xml"));
+    {
+        QFile file(runFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<Run><ID>0</ID><Name>Switch</Name><RunEvents>" + QByteArray(switchOn).replace("<ID>0</ID>", "<ID>1</ID>")
+                   + "</RunEvents></Run>");
+    }
+    clsExternalLink::SetListenAddress(QHostAddress::LocalHost);
+    int checks = 0;
+    answers.superStepChecks = &checks;
+    for (const bool peer : {true, false}) {
+        SCOPED_TRACE(peer ? "a peer's event" : "a replayed event");
+        checks = 0;
+        answers.superStep = Fixture(QStringLiteral("superstep_run.xml"));
+        OpenOvenShop();
+        button("PlayOut");
+        PlayoutMessages confirmed;
+        QPointer<frmRunManager> runs;
+        std::unique_ptr<clsExternalLink> link;
+        if (peer) {
+            // Tools > External Manager ...: Server on a free port, On
+            // Arrival with Apply Universal LSCs; the peer connects.
+            menu("mnuToolsExternalMgr");
+            QPointer<frmExternalManager> window = frmExternalManager::Current();
+            ASSERT_FALSE(window.isNull());
+            quint16 port = 0;
+            {
+                QTcpServer probe;
+                ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+                port = probe.serverPort();
+            }
+            window->findChild<QRadioButton*>(QStringLiteral("optServer"))->click();
+            window->findChild<QLineEdit*>(QStringLiteral("txtRcvPort"))->setText(QString::number(port));
+            for (const char* box : {"ChkExecute", "chkApplyUniv"})
+                window->findChild<QCheckBox*>(QLatin1String(box))->click();
+            window->findChild<QAction*>(QStringLiteral("mnuConnectionConnect"))->trigger();
+            link = std::make_unique<clsExternalLink>();
+            link->ConnectTo(QStringLiteral("127.0.0.1"), port);
+            auto* frame = window->findChild<QGroupBox*>(QStringLiteral("framConn"));
+            ASSERT_NE(frame, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] { return frame->title().startsWith(QStringLiteral("Connection Info: Connected (127.0.0.1:")); },
+                5000));
+        } else {
+            // Tools > Run Manager ...: Open the run, Apply Universal LSCs,
+            // Back to Start.
+            menu("mnuToolsRunMgr");
+            runs = dynamic_cast<frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+            ASSERT_FALSE(runs.isNull());
+            prompts->EnqueueText(runFile);
+            runs->findChild<QAction*>(QStringLiteral("mnuRunOpen"))->trigger();
+            ASSERT_EQ(Singletons::Get<mgrRunManager>().Run().RunEvents(), 1);
+            runs->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+            runs->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        }
+        // The user's event and its check's super-step.
+        SetStation2High();
+        ASSERT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        ASSERT_EQ(checks, 1);
+        ASSERT_NE(ValueOf(QStringLiteral("ID1002")), "On");
+
+        answers.superStep = lightRun;
+        if (peer) {
+            QString error;
+            ASSERT_TRUE(link->Send(switchOn, error)) << error.toStdString();
+            ASSERT_TRUE(QTest::qWaitFor([] { return ValueOf(QStringLiteral("ID1001")) == "On"; }, 5000));
+            QTest::qWait(50);
+        } else {
+            runs->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+            ASSERT_EQ(ValueOf(QStringLiteral("ID1001")), "On");
+        }
+        // The event got a check of its own, whose run the reaction played.
+        EXPECT_EQ(checks, 2);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1002")), "On");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        link.reset();
+        button("Stop");
+        Restart();
+    }
+    clsExternalLink::SetListenAddress(QHostAddress::Any);
 }
 
 } // namespace

@@ -399,5 +399,43 @@ TEST_F(ReactionScenarioTest, SmartPlayOutTakesTheRunsEventsInOrderAndReportsOneT
     utlLSCExecHandler::SetRunEventBuilder({});
 }
 
+TEST_F(ReactionScenarioTest, ACheckersRunServesTheSuperStepAfterItsCheckAlone)
+{
+    // A run of one event.
+    class Run : public IModelCheckManager {
+    public:
+        void ComputeSuperStep() override {}
+        void SatisfyLSC(bool) override {}
+        int MCEvents() const override { return 1; }
+    };
+    int built = 0;
+    utlLSCExecHandler::SetRunEventBuilder([&](IModelCheckManager&, int index, int& evnt) {
+        ++built;
+        evnt = utlLSCExecHandler::kSend;
+        return Msg(*m_events, m_evOven, m_evLamp, QStringLiteral("e%1").arg(index));
+    });
+    auto fan = ChartWithPrechart(5, "Fan", [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "a"); },
+                                 [&](repLSC& c) { Label(c, m_oven2, m_lamp2, "b"); });
+    Participate(fan);
+    Singletons::Get<mgrOptionsMgr>().Options().SetPlayOutModelCheck(true);
+    m_engine.SetMCManager(std::make_shared<Run>());
+
+    Send(m_evOven, m_evLamp, "c");
+    EXPECT_EQ(Texts(m_sends), Texts({"c:ID1001", "e1:ID1001"}));
+    // The next event comes without a check of its own: the run, used up
+    // by the super-step after its check, chooses nothing, and the copies
+    // give the reaction.
+    Send(m_evOven, m_evLamp, "a");
+    EXPECT_EQ(SendsOf("b"), 1);
+    EXPECT_EQ(built, 1);
+    EXPECT_NE(m_engine.MCManager(), nullptr);
+    // A new check's run is followed again.
+    m_engine.SetMCManager(std::make_shared<Run>());
+    Send(m_evOven, m_evLamp, "d");
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(SendsOf("e1"), 2);
+    utlLSCExecHandler::SetRunEventBuilder({});
+}
+
 } // namespace
 } // namespace korrin::test

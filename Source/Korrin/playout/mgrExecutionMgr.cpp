@@ -254,7 +254,7 @@ void mgrExecutionMgr::EndExecution()
     Singletons::Get<mgrClockMgr>().StopTimer();
 }
 
-void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
+void mgrExecutionMgr::execute(std::shared_ptr<repMessage>& msg, const bool& eventManual, const bool& manual)
 {
     if (!msg)
         return;
@@ -262,15 +262,14 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
     // The chart windows the reaction opens and closes show once, at its end.
     ChartWindows::ReactionScope reaction;
     Singletons::Get<mgrClockMgr>().StopTimer();
-    const bool stepModeOff = false;
-    m_execHandler.Step(msg, utlLSCExecHandler::kSend, stepModeOff);
+    m_execHandler.Step(msg, utlLSCExecHandler::kSend, eventManual);
     if (Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (msg && !msg->IsSynchronous())
-            m_execHandler.Step(msg, utlLSCExecHandler::kReceive, stepModeOff);
+            m_execHandler.Step(msg, utlLSCExecHandler::kReceive, eventManual);
         bool changed = true;
         while (changed) {
-            const bool advanced = m_execHandler.AdvanceLocalSteps(stepModeOff);
-            const bool propagated = m_execHandler.PropagateConditions(stepModeOff);
+            const bool advanced = m_execHandler.AdvanceLocalSteps(eventManual);
+            const bool propagated = m_execHandler.PropagateConditions(eventManual);
             changed = advanced || propagated;
         }
         auto checker = ModelCheckers::Create();
@@ -280,7 +279,7 @@ void mgrExecutionMgr::ExecuteMessage(std::shared_ptr<repMessage>& msg)
         }
         m_execHandler.SetMCManager(checker);
     }
-    m_execHandler.SuperStep(m_manual);
+    m_execHandler.SuperStep(manual);
 }
 
 void mgrExecutionMgr::SatisfyLSC(bool anyConf)

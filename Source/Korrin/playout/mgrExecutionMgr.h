@@ -89,8 +89,19 @@ public:
     // timer. The search order stays.
     void EndExecution();
 
-    // Executes a message that stands in a chart; `msg` may be replaced.
-    void ExecuteMessage(std::shared_ptr<repMessage>& msg);
+    // The one entry of an event from outside the system into play-out: the
+    // user's (panel, property menu, method call, clock tick, a traced
+    // chart's step), a peer's and a replayed one, each a message that
+    // stands in a chart; `msg` may be replaced. The event is performed as a
+    // send event, then the system reacts (a super-step); with smart
+    // play-out the event's receive follows and the model checker computes
+    // the reaction from the state it leaves.
+    // The user's event is performed without pausing, its reaction in the
+    // manager's step mode.
+    void ExecuteMessage(std::shared_ptr<repMessage>& msg) { execute(msg, kEventWithoutPause, m_manual); }
+    // A peer's or a replayed event: performed and reacted to in the step
+    // mode `manual` of the window that plays it.
+    void ExecuteMessage(std::shared_ptr<repMessage>& msg, const bool& manual) { execute(msg, manual, manual); }
     // A super-step whose events the model checker computes so that a chart
     // is satisfied; leaves the option PlayOutModelCheck as it found it.
     void SatisfyLSC(bool anyConf);
@@ -184,6 +195,10 @@ signals:
     void ManualChanged(bool manual);
 
 private:
+    static constexpr bool kEventWithoutPause = false;
+    // ExecuteMessage: the event performed in the step mode `eventManual`,
+    // the reaction in `manual`.
+    void execute(std::shared_ptr<repMessage>& msg, const bool& eventManual, const bool& manual);
     void buildLSCLists();
     void createPlayedLSC();
     void dropPlayedLSC();

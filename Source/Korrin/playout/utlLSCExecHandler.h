@@ -99,6 +99,11 @@ public:
     // The system's reaction until no event is enabled; starts the clock
     // timer when it ends.
     void SuperStep(const bool& manual);
+    // A tick of the model clock (the Clock's first property, sent by the
+    // Clock) advances the time by one before it is played: the super-step
+    // calls it for the tick it chooses, a replay for the tick it replays.
+    // Returns whether the message was a tick (and the time advanced).
+    static bool AdvanceClockForTick(const repMessage& msg);
     // Settle assignments, loops and conditions; true when something changed.
     bool AdvanceLocalSteps(const bool& manual);
     bool PropagateConditions(const bool& manual);
@@ -136,12 +141,15 @@ public:
     int MCEventIndex() const { return m_mcEventIndex; }
 
     // The model checker whose run the next super-step follows (smart
-    // play-out); kept until replaced.
+    // play-out); kept until replaced. Its run serves that one super-step:
+    // once it has ended, a later super-step chooses by itself until another
+    // check's run is set.
     std::shared_ptr<IModelCheckManager> MCManager() const { return m_mcManager; }
     void SetMCManager(const std::shared_ptr<IModelCheckManager>& manager)
     {
         m_mcManager = manager;
         m_mcEventIndex = 0;
+        m_mcSuperStep = m_superSteps + 1;
     }
 
     // The step asks for minimal messages only of the participating charts
@@ -427,6 +435,9 @@ private:
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
     int m_mcEventIndex = 0;
+    // The super-step (counted as m_superSteps counts them) that follows
+    // m_mcManager's run: the next one when the run was set.
+    int m_mcSuperStep = 0;
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
     std::vector<StepRecord> m_steps;

@@ -73,10 +73,12 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
     // keys of the last event tried are not handed to a step.
     m_triedChosen = false;
     // Smart play-out: the events come from the model checker's run, one per
-    // call, until it is used up; the live copies are not consulted.
+    // call, until it is used up; the live copies are not consulted. A run
+    // whose super-step has ended chooses nothing more.
     // The model checker is asked first: without one the options are not
     // looked up (each question only reads).
-    if (m_mcManager && m_mcManager->HasRun() && Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
+    if (m_mcManager && m_mcSuperStep == m_superSteps && m_mcManager->HasRun()
+        && Singletons::Get<mgrOptionsMgr>().Options().PlayOutModelCheck()) {
         if (m_mcEventIndex >= m_mcManager->MCEvents())
             return;
         ++m_mcEventIndex;

@@ -34,6 +34,17 @@ utlLSCExecHandler::InstanceBinder& binderSlot()
     return binder;
 }
 
+// Whether the message sets a property and is sent by the fixed Clock: only
+// such a message can be a tick. Read in place: the message holds its chart,
+// which holds the sender. An instance's object ID is the fixed Clock's
+// exactly when it names the fixed Clock: asked of the ID as the instance
+// keeps it, without copies of the texts.
+inline bool sentByTheClock(const repMessage& msg)
+{
+    const repInstance* from = msg.FromInstPtr();
+    return msg.ToPropertyPtr() && from && from->FixedAppObject() == FixedObject::Clock;
+}
+
 } // namespace
 
 void utlLSCExecHandler::SetInstanceBinder(InstanceBinder binder)
@@ -110,6 +121,21 @@ bool utlLSCExecHandler::PropagateConditions(const bool& manual)
     return localSteps().PropagateConditions(manual);
 }
 
+bool utlLSCExecHandler::AdvanceClockForTick(const repMessage& msg)
+{
+    // The repository's clock (made by Clock alone, as a repClock) has the
+    // fixed Clock ID; the repository is asked for it only for a message the
+    // clock sends.
+    if (!sentByTheClock(msg))
+        return false;
+    const std::shared_ptr<repClock>& clockObject = Singletons::Get<repRepository>().Clock();
+    const auto first = clockObject ? clockObject->AppProperty(1) : nullptr;
+    if (!first || first->ID() != msg.ToPropertyPtr()->ID())
+        return false;
+    Singletons::Get<mgrClockMgr>().ClockTick(false);
+    return true;
+}
+
 void utlLSCExecHandler::SuperStep(const bool& manual)
 {
     ++m_superSteps;
@@ -168,25 +194,9 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
             Prompts::Get().MessageBox(StepBoundWarning(), MsgButtons::Ok, MsgIcon::Warning, QString());
             break;
         }
-        // A chosen tick of the clock advances the model time first.
-        // Read in place: the chosen message holds its chart, which holds the
-        // sender, and the repository holds its clock.
-        const repInstance* from = next->FromInstPtr();
-        bool ticked = false;
-        // The repository's clock (made by Clock alone, as a repClock) has
-        // the fixed Clock ID, and an instance's object ID is that text
-        // exactly when it names the fixed Clock: asked of the ID as the
-        // instance keeps it, without copies of the texts. The repository
-        // is asked for its clock only for a message the clock sends.
-        if (const repProperty* property = next->ToPropertyPtr();
-            property && from && from->FixedAppObject() == FixedObject::Clock) {
-            const std::shared_ptr<repClock>& clockObject = Singletons::Get<repRepository>().Clock();
-            const auto first = clockObject ? clockObject->AppProperty(1) : nullptr;
-            if (first && first->ID() == property->ID()) {
-                clock.ClockTick(false);
-                ticked = true;
-            }
-        }
+        // A chosen tick of the clock advances the model time first (the
+        // helper is called only for a message the clock sends).
+        const bool ticked = sentByTheClock(*next) && AdvanceClockForTick(*next);
         // The chosen message is not read here after its step: its share
         // goes to the step's record. A tick hands its step no keys, and the
         // step looks for its copy by the chart that holds it: never a

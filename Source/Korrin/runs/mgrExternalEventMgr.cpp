@@ -15,7 +15,6 @@
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
 #include "mgrRunManager.h"
-#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlLSCExecHandler.h"
 
@@ -143,11 +142,10 @@ void mgrExternalEventMgr::InjectEvent(int index, bool manual, bool applyUnivLSCs
     }
     mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
     if (applyUnivLSCs) {
-        mgrExecutionMgr::BusyScope busy(execution);
-        Singletons::Get<mgrClockMgr>().StopTimer();
+        // Played as a send event through play-out's entry of outside
+        // events. A peer's tick leaves this side's clock alone.
         const bool stepMode = manual;
-        execution.ExecHandler().Step(msg, Code(MessageEvent::Send), stepMode);
-        execution.ExecHandler().SuperStep(stepMode);
+        execution.ExecuteMessage(msg, stepMode);
         return;
     }
     const bool stepMode = manual;

@@ -27,9 +27,9 @@
 #include "model/repSubLSC.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
-#include "application/mgrClockMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "playout/utlLSCExecHandler.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -455,13 +455,15 @@ bool mgrRunManager::InjectEvent(int index, bool manual, bool applyUnivLSCs)
         return false;
     }
     const bool stepMode = manual;
+    // A replayed tick moves the model clock as the tick that was recorded
+    // did, before its message is played. A recorded receive of a tick is
+    // no tick of its own.
+    if (evnt->EventKind() == clsRunEvent::kSend)
+        utlLSCExecHandler::AdvanceClockForTick(*msg);
     if (applyUnivLSCs) {
-        mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
-        mgrExecutionMgr::BusyScope busy(execution);
-        Singletons::Get<mgrClockMgr>().StopTimer();
-        // Every event is played as a send event, recorded receives too.
-        execution.ExecHandler().Step(msg, clsRunEvent::kSend, stepMode);
-        execution.ExecHandler().SuperStep(stepMode);
+        // Every event is played as a send event, recorded receives too,
+        // through play-out's entry of outside events.
+        Singletons::Get<mgrExecutionMgr>().ExecuteMessage(msg, stepMode);
     } else if (const Monitor& monitor = runMonitor()) {
         monitor(*msg, evnt->EventKind(), stepMode, true);
     }
