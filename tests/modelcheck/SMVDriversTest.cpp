@@ -227,7 +227,9 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
     EXPECT_EQ(RanIn(shared, QStringLiteral("sim.sh")), QString());
     // The shared folder keeps the inputs and both copies of the simulation
     // script, which starts from the counter-example's first state.
-    EXPECT_EQ(Read(InChecker("SmvFile.smv")), PropertyModel(3, false));
+    // The model names its request first.
+    EXPECT_EQ(Read(InChecker("SmvFile.smv")),
+              utlCheckerDriver::RequestLine(driver->Request()) + "\r\n" + PropertyModel(3, false));
     EXPECT_EQ(Read(InChecker("SmvFile.smv.sim")), "MODULE main -- analysis 3 simulation\n");
     EXPECT_EQ(Read(InChecker("GoodOrder.ord")), "order\n");
     const QString script = Read(InChecker("simulate.pf"));

@@ -7,6 +7,8 @@
 #include "StepsProgress.h"
 #include "application/repConfiguration.h"
 
+#include <QDir>
+
 namespace korrin {
 
 QString utlSMVDriver::CopyWarning()
@@ -94,7 +96,13 @@ void utlSMVDriver::takeCounterExample()
         copyOver(runPath(), inChecker(LogFile()));
     m_initial = m_utils.CreateInitialConfigurationFromFile(runPath());
     utlSimulation::Trace trace;
-    const int steps = m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils());
+    const int steps =
+        m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils(), !m_setup.nuSMV);
+    if (steps == utlSimulation::kUnclosed) {
+        fail(QStringLiteral("The model checker's answer %1 ends before %2: it was not taken.")
+                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())), endMark(CounterExampleFile())));
+        return;
+    }
     if (steps == utlSimulation::kNoRunExists) {
         stepDone();
         finish(kNoRunExists);
@@ -115,6 +123,32 @@ void utlSMVDriver::takeCounterExample()
         startScript(Script::Simulation);
     else if (const QString error = copyOver(written, script); !error.isEmpty())
         fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
+}
+
+bool utlSMVDriver::hasEnd(const QString& name, const QByteArray& text) const
+{
+    // Only whole lines count: the last one may still be written.
+    const QByteArray lines = text.left(text.lastIndexOf('\n') + 1);
+    if (name == RunFile())
+        return text.contains("</MCRun>");
+    if (lines.contains("###"))
+        return true;
+    // A true verdict needs no counter-example, so no closing line follows.
+    bool trueVerdict = false;
+    for (const QByteArray& line : lines.split('\n')) {
+        if (line.contains("is false") || line.contains("as demonstrated by"))
+            return false;
+        if ((line.contains("specification") || line.contains("invariant")) && line.contains("is true"))
+            trueVerdict = true;
+    }
+    return trueVerdict;
+}
+
+QString utlSMVDriver::endMark(const QString& name) const
+{
+    if (name == RunFile())
+        return QStringLiteral("its closing tag </MCRun>");
+    return QStringLiteral("its closing line \"-- ### end of the execution sequence ###\"");
 }
 
 std::shared_ptr<clsMCRun> utlSMVDriver::CreateRunFromFile(const QString& fileName, bool withInitialConfiguration)

@@ -142,6 +142,7 @@ public:
     {
         m_mcManager = manager;
         m_mcEventIndex = 0;
+        m_mcReported = false;
     }
 
     // The step asks for minimal messages only of the participating charts
@@ -426,6 +427,8 @@ private:
     bool m_reactionOpen = false;
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
+    // An event of the run that could not be built has been reported.
+    bool m_mcReported = false;
     int m_mcEventIndex = 0;
     EventObserver m_observer;
     std::function<void()> m_betweenSteps;
