@@ -262,14 +262,14 @@ utlCheckerDriver::~utlCheckerDriver()
 
 void utlCheckerDriver::endScripts()
 {
-    for (const std::unique_ptr<QProcess>& script : m_scripts) {
-        const pid_t group = static_cast<pid_t>(script->processId());
+    for (const Started& script : m_scripts) {
+        const auto group = static_cast<pid_t>(script.group);
         // The group outlives its leader while anything the script started
         // runs: it is ended whether the script still runs or not.
         if (runningGroups().erase(group) > 0)
             endGroup(group);
-        if (script->state() != QProcess::NotRunning)
-            script->waitForFinished(5000);
+        if (script.process->state() != QProcess::NotRunning)
+            script.process->waitForFinished(5000);
     }
     m_scripts.clear();
 }
@@ -516,8 +516,9 @@ bool utlCheckerDriver::startScript(Script script)
         fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
         return false;
     }
-    registerGroup(static_cast<pid_t>(process->processId()));
-    m_scripts.push_back(std::move(process));
+    const qint64 group = process->processId();
+    registerGroup(static_cast<pid_t>(group));
+    m_scripts.push_back({std::move(process), group});
     return true;
 }
 
@@ -551,8 +552,8 @@ bool utlCheckerDriver::answerReady(const QString& name)
     }
     // On this computer the script writes the answer whole before it ends.
     const bool scriptEnded = m_onThisComputer
-                             && std::none_of(m_scripts.begin(), m_scripts.end(), [](const auto& script) {
-                                    return script->state() != QProcess::NotRunning;
+                             && std::none_of(m_scripts.begin(), m_scripts.end(), [](const Started& script) {
+                                    return script.process->state() != QProcess::NotRunning;
                                 });
     if (hasEnd(name, text) || scriptEnded) {
         m_sizes.remove(name);

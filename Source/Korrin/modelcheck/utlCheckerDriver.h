@@ -288,8 +288,13 @@ private:
     QHash<QString, int> m_endless;
     // The number of the check's request.
     QString m_request;
-    // The scripts started for the check, each the leader of its group.
-    std::vector<std::unique_ptr<QProcess>> m_scripts;
+    // The scripts started for the check, each the leader of its group (its
+    // id kept: the process forgets it once it has finished).
+    struct Started {
+        std::unique_ptr<QProcess> process;
+        qint64 group = 0;
+    };
+    std::vector<Started> m_scripts;
 };
 
 } // namespace korrin
