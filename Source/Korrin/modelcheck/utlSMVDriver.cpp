@@ -8,6 +8,7 @@
 #include "application/repConfiguration.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace korrin {
 
@@ -109,7 +110,12 @@ void utlSMVDriver::takeCounterExample()
         return;
     }
     if (steps == utlSimulation::kNoVerdict) {
-        finish(kModelcheckerFailure);
+        // Said with what the checker answered: the model is the program's
+        // own, so the answer is what tells why.
+        fail(QStringLiteral("ModelChecker failure: the model checker's answer %1 holds no verdict that play-out can "
+                            "use. It begins:")
+                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())))
+             + QStringLiteral("\r\n") + answerBeginning(runPath()));
         return;
     }
     const QString script = inChecker(SimulationScriptFile());
@@ -123,6 +129,22 @@ void utlSMVDriver::takeCounterExample()
         startScript(Script::Simulation);
     else if (const QString error = copyOver(written, script); !error.isEmpty())
         fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
+}
+
+QString utlSMVDriver::answerBeginning(const QString& fileName)
+{
+    constexpr int kLines = 6;
+    constexpr int kWidth = 200;
+    QFile file(fileName);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        while (lines.size() < kLines && !file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+            if (!line.isEmpty())
+                lines << (line.size() > kWidth ? line.left(kWidth) + QStringLiteral("...") : line);
+        }
+    }
+    return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.join(QStringLiteral("\r\n"));
 }
 
 bool utlSMVDriver::hasEnd(const QString& name, const QByteArray& text) const

@@ -103,6 +103,8 @@ private:
     // verdict; the run with its closing tag.
     bool hasEnd(const QString& name, const QByteArray& text) const override;
     QString endMark(const QString& name) const override;
+    // The first lines of an answer, for a warning.
+    static QString answerBeginning(const QString& fileName);
     // The first phase's answer: the verdict, the initial configuration and
     // the trace, and the simulation handed on.
     void takeCounterExample();
