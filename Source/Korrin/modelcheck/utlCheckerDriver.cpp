@@ -115,9 +115,12 @@ void endRunningGroups()
 
 void registerGroup(pid_t group)
 {
+    // The set is made before the exit handler is registered, so it is
+    // destroyed only after the handler has run.
+    std::set<pid_t>& groups = runningGroups();
     static const bool handled = std::atexit([] { endRunningGroups(); }) == 0;
     (void)handled;
-    runningGroups().insert(group);
+    groups.insert(group);
 }
 
 // The number of the next request: the program's process id and a count, so
