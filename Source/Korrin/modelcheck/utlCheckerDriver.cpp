@@ -200,8 +200,8 @@ QString utlCheckerDriver::RequestOf(const QByteArray& answer)
 
 void utlCheckerDriver::CancelAll()
 {
-    // A cancel may show nothing, but copy the list: a driver may go while
-    // another is cancelled.
+    // Cancel shows nothing; the list is copied all the same, and each
+    // driver looked up again, in case one goes meanwhile.
     const std::vector<utlCheckerDriver*> drivers = liveDrivers();
     for (utlCheckerDriver* driver : drivers) {
         if (std::find(liveDrivers().begin(), liveDrivers().end(), driver) != liveDrivers().end())
@@ -495,12 +495,12 @@ bool utlCheckerDriver::startScript(Script script)
                  .arg(name, m_checker, QDir::toNativeSeparators(m_folder.path)));
         return false;
     }
+    // The script of an earlier phase has done its work.
+    endScripts();
     // The script runs in the exchange folder, which it is also given as its
     // argument; it stays in the checker's folder, which is never written.
     // The paths are arguments of their own: nothing in them is read by a
     // shell as a command line.
-    // The script of an earlier phase has done its work.
-    endScripts();
     // The script leads a process group of its own, so that ending the check
     // ends it and everything it started; it dies with the program too.
     auto process = std::make_unique<QProcess>();
