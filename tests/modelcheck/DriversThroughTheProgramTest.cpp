@@ -75,7 +75,9 @@ protected:
             auto* progress = qobject_cast<frmStepsProgress*>(top);
             if (progress && progress->isVisible() && progress->Rows() == 5) {
                 runningDuringWait << progress->State(3);
-                if (cancelDuringWait && polls == 2) {
+                // A check that would wait on for ever is cancelled, so that
+                // the test fails rather than hangs.
+                if ((cancelDuringWait && polls == 2) || polls == kPollsAtMost) {
                     auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
                     ASSERT_NE(cancel, nullptr);
                     cancel->click();
@@ -114,6 +116,7 @@ protected:
         FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(run), QStringLiteral("Run.xml"));
     }
 
+    static constexpr int kPollsAtMost = 5000;
     int polls = 0;
     QStringList runningDuringWait;
     // The user presses Cancel in the progress dialog at the second poll.
@@ -520,74 +523,97 @@ TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderAnAnswerIsTakenOnlyWhol
 TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderCancelWithdrawsTheRequestAndItsLateAnswerIsNotTaken)
 {
     // The user cancels the first check; the other computer answers that
-    // request late, while the next check waits, and then the next one.
-    OpenOvenShopWithModelChecking();
-    ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
-    button("PlayOut");
-    QString firstRequest;
-    onPoll = [&](int poll) {
-        if (firstRequest.isEmpty())
-            firstRequest = RequestInShared();
-        if (poll == 1)
-            cancelDuringWait = true;
-    };
-    {
-        PlayoutMessages confirmed;
-        SetStation2High();
-    }
-    onPoll = nullptr;
-    cancelDuringWait = false;
-    EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
-    ASSERT_FALSE(firstRequest.isEmpty());
-    // The request is withdrawn: the other computer finds its inputs gone.
-    for (const QString& input : {utlCheckerDriver::ModelFile(), utlCheckerDriver::SimulationModelFile(),
-                                 utlCheckerDriver::OrderFile()})
-        EXPECT_FALSE(Exists(QDir(Checker()).filePath(input))) << input.toStdString();
-    button("Stop");
-    Restart();
-    WatchTheWaits();
+    // request late, while the next check waits, and then the next one. An
+    // answer that names its request is told apart; one from another
+    // computer that names none cannot be, and is refused once.
+    for (const bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "answers name their request" : "answers name no request");
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+        button("PlayOut");
+        polls = 0;
+        QString firstRequest;
+        onPoll = [&](int poll) {
+            if (firstRequest.isEmpty())
+                firstRequest = RequestInShared();
+            if (poll == 1)
+                cancelDuringWait = true;
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+        ASSERT_FALSE(firstRequest.isEmpty());
+        // The request is withdrawn: the other computer finds its inputs gone.
+        for (const QString& input : {utlCheckerDriver::ModelFile(), utlCheckerDriver::SimulationModelFile(),
+                                     utlCheckerDriver::OrderFile()})
+            EXPECT_FALSE(Exists(QDir(Checker()).filePath(input))) << input.toStdString();
+        button("Stop");
+        Restart();
+        WatchTheWaits();
 
-    OpenOvenShopWithModelChecking();
-    ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
-    button("PlayOut");
-    prompts->Clear();
-    const QString runTxt = QDir(Checker()).filePath(QStringLiteral("Run.txt"));
-    bool late = false;
-    bool answered = false;
-    bool simulated = false;
-    QString secondRequest;
-    onPoll = [&](int) {
-        const QString request = RequestInShared();
-        if (request.isEmpty())
-            return;
-        secondRequest = request;
-        // The late answer to the cancelled request: no run exists.
-        if (!late) {
-            Answer(Checker(), QStringLiteral("Run.txt"),
-                   firstRequest + QStringLiteral("\n-- specification AG (active_Heat = 1 ) is true\n"));
-            late = true;
-        } else if (!answered && !Exists(runTxt)) {
-            Answer(Checker(), QStringLiteral("Run.txt"),
-                   request + QLatin1Char('\n') + Read(Fixture(QStringLiteral("superstep.out"))));
-            answered = true;
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+        button("PlayOut");
+        prompts->Clear();
+        const QString runTxt = QDir(Checker()).filePath(QStringLiteral("Run.txt"));
+        bool late = false;
+        bool answered = false;
+        bool simulated = false;
+        QString secondRequest;
+        onPoll = [&](int) {
+            const QString request = RequestInShared();
+            if (request.isEmpty())
+                return;
+            secondRequest = request;
+            const auto named = [numbered](const QString& line) {
+                return numbered ? line + QLatin1Char('\n') : QString();
+            };
+            // The late answer to the cancelled request: no run exists.
+            if (!late) {
+                Answer(Checker(), QStringLiteral("Run.txt"),
+                       named(firstRequest) + QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
+                late = true;
+            } else if (!answered && !Exists(runTxt)) {
+                Answer(Checker(), QStringLiteral("Run.txt"),
+                       named(request) + Read(Fixture(QStringLiteral("superstep.out"))));
+                answered = true;
+            }
+            if (!simulated && Exists(QDir(Checker()).filePath(QStringLiteral("simulate.pf")))) {
+                Answer(Checker(), QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+                simulated = true;
+            }
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
         }
-        if (!simulated && Exists(QDir(Checker()).filePath(QStringLiteral("simulate.pf")))) {
-            Answer(Checker(), QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
-            simulated = true;
+        onPoll = nullptr;
+        EXPECT_NE(secondRequest, firstRequest);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        if (numbered) {
+            // The run of the second request was played.
+            EXPECT_TRUE(answered);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+        } else {
+            // Refused once; play-out goes on by itself.
+            ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+            EXPECT_TRUE(messages().first().startsWith("The model checker's answer " + QDir::toNativeSeparators(runTxt)
+                                                      + " names no request, and a request withdrawn from the "
+                                                        "folder may still be answered"))
+                << messages().first().toStdString();
+            EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
         }
-    };
-    {
-        PlayoutMessages confirmed;
-        SetStation2High();
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        for (const QString& left : QDir(Checker()).entryList(QDir::Files))
+            QFile::remove(QDir(Checker()).filePath(left));
     }
-    onPoll = nullptr;
-    EXPECT_NE(secondRequest, firstRequest);
-    EXPECT_TRUE(answered);
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    // The run of the second request was played.
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
-    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
-    button("Stop");
 }
 
 TEST_F(DriversThroughTheProgramTest, ARunThatCannotBePlayedIsDroppedOnceAndPlayOutGoesOnByItself)

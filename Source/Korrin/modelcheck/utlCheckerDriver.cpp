@@ -123,6 +123,14 @@ void registerGroup(pid_t group)
     groups.insert(group);
 }
 
+// The requests withdrawn by Cancel from each shared folder that no answer
+// has been seen for yet: an answer that names no request may answer one.
+QHash<QString, QStringList>& withdrawnRequests()
+{
+    static QHash<QString, QStringList> withdrawn;
+    return withdrawn;
+}
+
 // The number of the next request: the program's process id and a count, so
 // that no two requests of this or another run of the program share one.
 QString nextRequest()
@@ -292,6 +300,7 @@ void utlCheckerDriver::Cancel()
         for (const QString& input : {ModelFile(), SimulationModelFile(), OrderFile(), ProofFile(),
                                      SimulationScriptFile(), SimulationScriptFile() + QStringLiteral(".tmp")})
             QFile::remove(inChecker(input));
+        withdrawnRequests()[m_exchange] << m_request;
     }
 }
 
@@ -547,10 +556,25 @@ bool utlCheckerDriver::answerReady(const QString& name)
     }
     // An answer to another request (one withdrawn by Cancel) is no
     // answer to this one.
-    if (const QString request = RequestOf(text); !request.isEmpty() && request != m_request) {
+    const QString request = RequestOf(text);
+    if (!request.isEmpty() && request != m_request) {
         QFile::remove(inChecker(name));
         m_sizes.remove(name);
         m_endless.remove(name);
+        withdrawnRequests()[m_exchange].removeAll(request);
+        return false;
+    }
+    // One that names none, while a request withdrawn from the folder may
+    // still be answered, cannot be told from that request's answer: it is
+    // not taken, and the check says why.
+    if (request.isEmpty() && !m_onThisComputer && !withdrawnRequests().value(m_exchange).isEmpty()) {
+        withdrawnRequests().remove(m_exchange);
+        QFile::remove(inChecker(name));
+        fail(QStringLiteral("The model checker's answer %1 names no request, and a request withdrawn from the folder "
+                            "may still be answered: it cannot be told whose answer it is, and was not taken. The "
+                            "other computer should begin each answer with its request's first line (\"-- request "
+                            "<number>\").")
+                 .arg(QDir::toNativeSeparators(inChecker(name))));
         return false;
     }
     // On this computer the script writes the answer whole before it ends.
