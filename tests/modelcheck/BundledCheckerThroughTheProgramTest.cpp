@@ -22,6 +22,8 @@
 #include "modelcheck/utlMCManager.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "core/mgrOptionsMgr.h"
 #include "modelcheck/clsMCRun.h"
 #include "modelcheck/clsMCRunEvent.h"
@@ -219,6 +221,39 @@ TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStep
         button("Stop");
         Restart();
     }
+}
+
+TEST_F(BundledCheckerThroughTheProgramTest, ChartsWhoseNamesMeetInTheModelGetTheSameSuperStep)
+{
+    // The user names "Station 2 heats and shows red" Heat_pre and "Red only
+    // when hot" Heat: the prechart of the one and the other's main chart
+    // would share their variables in the model. The check finds the
+    // super-step it finds under the sample's names.
+    OpenOvenShopWithModelChecking();
+    const auto& specification = Singletons::Get<repRepository>().Specification();
+    const auto named = [&specification](const QString& name) -> std::shared_ptr<repLSC> {
+        for (const auto& chart : specification->AllLSCs())
+            if (chart->Name() == name)
+                return chart;
+        return nullptr;
+    };
+    const auto heats = named(QStringLiteral("Station 2 heats and shows red"));
+    const auto red = named(QStringLiteral("Red only when hot"));
+    ASSERT_TRUE(heats && red);
+    heats->SetName(QStringLiteral("Heat_pre"));
+    red->SetName(QStringLiteral("Heat"));
+    LogEventsWith("optCMUPC");
+    button("PlayOut");
+    PlayoutMessages confirmed;
+    SetStation2High();
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    QStringList run = RunFound();
+    run.sort();
+    EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)", "_Red_ID1011_ID0002_r (2)",
+                                "_Red_ID1011_ID0002_s (1)"}));
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
 }
 
 TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheRunTheBundledCheckerFound)

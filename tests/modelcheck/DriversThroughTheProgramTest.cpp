@@ -5,7 +5,12 @@
 // as the super-step while the windows go on handling events during the
 // wait; Tools > Model Check > Satisfy LSC from CURRENT Configuration does
 // the same for the traced existential chart; an empty folder box gives its
-// warning and play-out goes on by itself.
+// warning and play-out goes on by itself. The processes a check starts end
+// with it (Cancel, the end play-out and the program call, an answer taken
+// while the script's child runs on); through a shared folder, with a
+// watcher standing in for the other computer, an answer is taken only
+// whole and only for its own request, Cancel withdraws the request, and a
+// run that cannot be played is dropped with one warning.
 #include "FakeCheckerFiles.h"
 #include "SmartPlayOutTestSupport.h"
 
@@ -18,9 +23,14 @@
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
+#include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QThread>
+
+#include <csignal>
 
 #include <functional>
 
@@ -70,13 +80,17 @@ protected:
             auto* progress = qobject_cast<frmStepsProgress*>(top);
             if (progress && progress->isVisible() && progress->Rows() == 5) {
                 runningDuringWait << progress->State(3);
-                if (cancelDuringWait && polls == 2) {
+                // A check that would wait on for ever is cancelled, so that
+                // the test fails rather than hangs.
+                if ((cancelDuringWait && polls == 2) || polls == kPollsAtMost) {
                     auto* cancel = progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
                     ASSERT_NE(cancel, nullptr);
                     cancel->click();
                 }
             }
         }
+        if (onPoll)
+            onPoll(polls);
     }
 
     // Tools > Options... > Smart Play-Out: the checker and its folder box.
@@ -107,12 +121,99 @@ protected:
         FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(run), QStringLiteral("Run.xml"));
     }
 
+    static constexpr int kPollsAtMost = 5000;
     int polls = 0;
     QStringList runningDuringWait;
     // The user presses Cancel in the progress dialog at the second poll.
     bool cancelDuringWait = false;
     // What the user does at the second poll, while the check waits.
     std::function<void()> atSecondPoll;
+    // Called with the poll's number after each poll of a check's wait: the
+    // other computer of a shared folder, or the user.
+    std::function<void(int)> onPoll;
+
+    // A process's state letter from /proc, with its group; empty when
+    // there is no such process.
+    static QString StateOf(qint64 pid, qint64* group = nullptr)
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return QString();
+        const QString text = QString::fromLatin1(stat.readAll());
+        // "pid (name) state ppid pgrp ...": the name may hold blanks.
+        const QStringList fields = text.mid(text.lastIndexOf(QLatin1Char(')')) + 2).split(QLatin1Char(' '));
+        if (fields.size() < 3)
+            return QString();
+        if (group)
+            *group = fields.at(2).toLongLong();
+        return fields.at(0);
+    }
+    // Whether the process, or a process of the group it leads, still runs
+    // (a zombie has ended).
+    static bool Runs(qint64 pid)
+    {
+        const QString state = StateOf(pid);
+        if (!state.isEmpty() && state != QLatin1String("Z"))
+            return true;
+        QDirIterator it(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            bool number = false;
+            const qint64 other = it.next().section(QLatin1Char('/'), -1).toLongLong(&number);
+            qint64 group = 0;
+            if (number && StateOf(other, &group) != QLatin1String("Z") && group == pid && !StateOf(other).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    // Waits a few seconds for the processes to end; those that run on are
+    // ended here, so that no test leaves them behind, and named.
+    static QList<qint64> RunningAfterAWhile(const QList<qint64>& pids)
+    {
+        QDeadlineTimer wait(5000);
+        const auto running = [&pids] {
+            QList<qint64> left;
+            for (const qint64 pid : pids)
+                if (pid > 0 && Runs(pid))
+                    left << pid;
+            return left;
+        };
+        while (!running().isEmpty() && !wait.hasExpired())
+            QThread::msleep(20);
+        const QList<qint64> left = running();
+        for (const qint64 pid : left)
+            ::kill(pid_t(pid), SIGKILL);
+        return left;
+    }
+    // The process ids a slow script noted in the exchange folder.
+    static qint64 NotedPid(const QString& name)
+    {
+        return Read(QDir(utlCheckerDriver::LocalExchangeFolder()).filePath(name)).trimmed().toLongLong();
+    }
+    // A checker script that notes its process id and its child's, and runs
+    // on with its child: after copying the answer when given one, or
+    // without answering.
+    void SlowScript(const QString& script, const QString& answer = QString())
+    {
+        QString text = QStringLiteral("#!/bin/sh\necho $$ > script.pid\nsleep 600 &\necho $! > child.pid\n");
+        if (!answer.isEmpty())
+            text += QStringLiteral("cp '%1' Run.txt.part && mv -f Run.txt.part Run.txt\n").arg(answer);
+        Write(QDir(Checker()).filePath(script), text + QStringLiteral("wait\n"));
+    }
+    // Waits (a few seconds at most) until the slow script has noted its
+    // child: it has got that far before the user acts.
+    static void WaitForTheScript()
+    {
+        QDeadlineTimer started(60000);
+        while (NotedPid(QStringLiteral("child.pid")) == 0 && !started.hasExpired())
+            QThread::msleep(10);
+    }
+    // The request named by the first line of the model in the shared
+    // folder, as the other computer reads it; empty when there is none.
+    QString RequestInShared() const
+    {
+        const QString model = QDir(Checker()).filePath(utlCheckerDriver::ModelFile());
+        return Exists(model) ? Read(model).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+    }
 
 private:
     int m_interval = 0;
@@ -354,6 +455,273 @@ TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWit
     EXPECT_FALSE(ProgressShown());
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     button("Stop");
+}
+
+TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesIt)
+{
+    // "CMU - PC" in a checker folder whose script runs on with a child:
+    // the user cancels, play-out's (and the program's) end cancels, or the
+    // script answers and runs on. A few seconds later neither the script
+    // nor its child nor anything else of its process group runs.
+    struct Case {
+        const char* what;
+        bool answers;
+        std::function<void()> act;
+        QStringList shown;
+    };
+    const QString cancelled = QStringLiteral("The model check was cancelled. Play-out goes on without it.");
+    const std::vector<Case> cases = {
+        {"Cancel in the progress dialog", false, [this] { cancelDuringWait = true; }, {cancelled}},
+        {"the end of play-out or of the program", false, [] { ModelCheckers::CancelChecks(); }, {cancelled}},
+        {"an answer while the script runs on", true, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(utlCheckerDriver::LocalExchangeFolder()).removeRecursively();
+        SlowScript(QStringLiteral("RunSMVPC.sh"), c.answers ? Fixture(QStringLiteral("superstep.out")) : QString());
+        FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(QStringLiteral("superstep_run.xml")),
+                   QStringLiteral("Run.xml"));
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+        button("PlayOut");
+        polls = 0;
+        // At the first poll, once the script runs with its child.
+        onPoll = [&c](int poll) {
+            if (poll != 1)
+                return;
+            WaitForTheScript();
+            if (c.act)
+                c.act();
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        EXPECT_EQ(messages(), c.shown);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        const qint64 script = NotedPid(QStringLiteral("script.pid"));
+        const qint64 child = NotedPid(QStringLiteral("child.pid"));
+        ASSERT_GT(script, 0);
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(RunningAfterAWhile({script, child}), QList<qint64>());
+        EXPECT_TRUE(utlCheckerDriver::RunningScripts().isEmpty());
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderAnAnswerIsTakenOnlyWhole)
+{
+    // The other computer copies its answer in two pieces, as a copy over a
+    // network share may arrive: the first lacks the closing line. Taken
+    // whole, both steps are simulated and the run is played; when the rest
+    // never comes, the answer is refused once and play-out goes on by
+    // itself.
+    const QString whole = Read(Fixture(QStringLiteral("superstep.out")));
+    const int half = whole.indexOf(QLatin1String("state 1.3:"));
+    ASSERT_GT(half, 0);
+    const QString runTxt = QDir(Checker()).filePath(QStringLiteral("Run.txt"));
+    const int wait = utlCheckerDriver::SetAnswerEndWait(200);
+    for (const bool restComes : {true, false}) {
+        SCOPED_TRACE(restComes ? "the rest comes" : "the rest never comes");
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+        button("PlayOut");
+        int first = 0;
+        bool simulated = false;
+        onPoll = [&](int poll) {
+            const QString request = RequestInShared();
+            if (first == 0 && !request.isEmpty()) {
+                Write(runTxt, request + QLatin1Char('\n') + whole.left(half));
+                first = poll;
+            } else if (restComes && first > 0 && poll == first + 4) {
+                Append(runTxt, whole.mid(half));
+            }
+            const QString script = QDir(Checker()).filePath(QStringLiteral("simulate.pf"));
+            if (!simulated && Exists(script)) {
+                Answer(Checker(), QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+                simulated = true;
+            }
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        if (restComes) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            // Both steps of the counter-example were simulated; the run
+            // played, not play-out by itself.
+            EXPECT_EQ(Read(QDir(Checker()).filePath(QStringLiteral("simulate.pf"))).count(QLatin1String("step(X);")), 2);
+            EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+        } else {
+            ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+            EXPECT_TRUE(messages().first().startsWith("The model checker's answer " + QDir::toNativeSeparators(runTxt)
+                                                      + " has stayed without its end (its closing line \"-- ### end "
+                                                        "of the execution sequence ###\")"))
+                << messages().first().toStdString();
+            EXPECT_FALSE(simulated);
+            EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        }
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        // The other computer has taken the simulation script it ran.
+        QFile::remove(QDir(Checker()).filePath(QStringLiteral("simulate.pf")));
+        QFile::remove(runTxt);
+    }
+    utlCheckerDriver::SetAnswerEndWait(wait);
+}
+
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderCancelWithdrawsTheRequestAndItsLateAnswerIsNotTaken)
+{
+    // The user cancels the first check; the other computer answers that
+    // request late, while the next check waits, and then the next one. An
+    // answer that names its request is told apart; one from another
+    // computer that names none cannot be, and is refused once.
+    for (const bool numbered : {true, false}) {
+        SCOPED_TRACE(numbered ? "answers name their request" : "answers name no request");
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+        button("PlayOut");
+        polls = 0;
+        QString firstRequest;
+        onPoll = [&](int poll) {
+            if (firstRequest.isEmpty())
+                firstRequest = RequestInShared();
+            if (poll == 1)
+                cancelDuringWait = true;
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+        ASSERT_FALSE(firstRequest.isEmpty());
+        // The request is withdrawn: the other computer finds its inputs gone.
+        for (const QString& input : {utlCheckerDriver::ModelFile(), utlCheckerDriver::SimulationModelFile(),
+                                     utlCheckerDriver::OrderFile()})
+            EXPECT_FALSE(Exists(QDir(Checker()).filePath(input))) << input.toStdString();
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
+        button("PlayOut");
+        prompts->Clear();
+        const QString runTxt = QDir(Checker()).filePath(QStringLiteral("Run.txt"));
+        bool late = false;
+        bool answered = false;
+        bool simulated = false;
+        QString secondRequest;
+        onPoll = [&](int) {
+            const QString request = RequestInShared();
+            if (request.isEmpty())
+                return;
+            secondRequest = request;
+            const auto named = [numbered](const QString& line) {
+                return numbered ? line + QLatin1Char('\n') : QString();
+            };
+            // The late answer to the cancelled request: no run exists.
+            if (!late) {
+                Answer(Checker(), QStringLiteral("Run.txt"),
+                       named(firstRequest) + QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
+                late = true;
+            } else if (!answered && !Exists(runTxt)) {
+                Answer(Checker(), QStringLiteral("Run.txt"),
+                       named(request) + Read(Fixture(QStringLiteral("superstep.out"))));
+                answered = true;
+            }
+            if (!simulated && Exists(QDir(Checker()).filePath(QStringLiteral("simulate.pf")))) {
+                Answer(Checker(), QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+                simulated = true;
+            }
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        EXPECT_NE(secondRequest, firstRequest);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        if (numbered) {
+            // The run of the second request was played.
+            EXPECT_TRUE(answered);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+        } else {
+            // Refused once; play-out goes on by itself.
+            ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+            EXPECT_TRUE(messages().first().startsWith("The model checker's answer " + QDir::toNativeSeparators(runTxt)
+                                                      + " names no request, and a request withdrawn from the "
+                                                        "folder may still be answered"))
+                << messages().first().toStdString();
+            EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        }
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        for (const QString& left : QDir(Checker()).entryList(QDir::Files))
+            QFile::remove(QDir(Checker()).filePath(left));
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, ARunThatCannotBePlayedIsDroppedOnceAndPlayOutGoesOnByItself)
+{
+    QString many = QStringLiteral("<MCRun><MCRunEvents>\n");
+    for (int i = 0; i <= 1000; ++i)
+        many += QStringLiteral("<MCRunEvent><EventKind>Send</EventKind><Name>_100_ID1008_ID0001_s</Name>"
+                               "<LSCOrigID/></MCRunEvent>\n");
+    many += QStringLiteral("</MCRunEvents></MCRun>\n");
+    const QString run = QDir::toNativeSeparators(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
+    struct Case {
+        const char* what;
+        QString answer;
+        QString shown;
+    };
+    const std::vector<Case> cases = {
+        {"an empty run", QStringLiteral("<MCRun><MCRunEvents/></MCRun>\n"),
+         "The model checker's run " + run + " holds no event.\r\nPlay-out goes on without it."},
+        {"a run naming an event the model lacks",
+         QStringLiteral("<MCRun><MCRunEvents><MCRunEvent><EventKind>Send</EventKind><Name>Nothing_ID0001_ID1001_s"
+                        "</Name><LSCOrigID/></MCRunEvent></MCRunEvents></MCRun>\n"),
+         "The model checker's run " + run
+             + " names the event \"Nothing_ID0001_ID1001_s\" (event 1), which the checked model does not hold."
+               "\r\nPlay-out goes on without it."},
+        {"more than 1,000 events", many, "Error Loading Run from "},
+        {"a simulation answer that is no run", QStringLiteral("simulate.pf:3: the trace does not fit the model\n"),
+         "Error Loading Run from "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString answer = path(QStringLiteral("answer.xml"));
+        Write(answer, c.answer);
+        FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"), Fixture(QStringLiteral("superstep.out")),
+                   QStringLiteral("Run.txt"));
+        FakeScript(Checker(), QStringLiteral("sim.sh"), answer, QStringLiteral("Run.xml"));
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+        button("PlayOut");
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+        EXPECT_TRUE(messages().first().startsWith(c.shown)) << messages().first().toStdString();
+        // Play-out reacted by itself.
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+    }
 }
 
 } // namespace

@@ -205,7 +205,10 @@ std::shared_ptr<clsMCRun> FakeChecker::CreateRunFromFile(const QString& fileName
 
 TEST_F(MCManagerTest, EachAnswerOfASuperStepCheckShowsItsWarningEndsTheProgressAndKeepsOrDropsTheRun)
 {
-    const QString run = RunFile({"Send A_s", "Recv A_r"});
+    // Every model holds the clock's tick.
+    const QString run = RunFile({"Send _Tick_ID0003_ID0003_s", "Send _Tick_ID0003_ID0003_s"});
+    const QString empty = RunFile({});
+    const QString unknown = RunFile({"Send _Tick_ID0003_ID0003_s", "Send A_s"});
     struct Case {
         const char* what;
         QString answer;
@@ -222,10 +225,17 @@ TEST_F(MCManagerTest, EachAnswerOfASuperStepCheckShowsItsWarningEndsTheProgressA
         {"no verdict", "ModelcheckerFailure", true, {"! ModelChecker failure"}, {"FinishStep 2", "End"}, false, 0},
         {"a run", run, true, {}, {"FinishStep 1", "End"}, true, 2},
         {"a run, a driver without dialog", run, false, {}, {}, true, 2},
-        // The run is kept, empty and failed: play-out ends the super-step
-        // without a step.
+        // The run is dropped, once reported: play-out goes on by itself.
         {"a run file that does not load", Missing(), true, {"- Error Loading Run from " + Missing()},
-         {"FinishStep 2", "End"}, true, 0},
+         {"FinishStep 2", "End"}, false, 0},
+        // A run that cannot be played is dropped with one warning that says
+        // why: play-out goes on by itself.
+        {"an empty run", empty, true, {"! The model checker's run " + QDir::toNativeSeparators(empty) + " holds no event."},
+         {"FinishStep 2", "End"}, false, 0},
+        {"a run naming an event the model lacks", unknown, true,
+         {"! The model checker's run " + QDir::toNativeSeparators(unknown)
+          + " names the event \"A_s\" (event 2), which the checked model does not hold."},
+         {"FinishStep 2", "End"}, false, 0},
     };
     for (const Case& c : cases) {
         Reset();
@@ -313,7 +323,7 @@ TEST_F(MCManagerTest, ASatisfyCheckNeedsExactlyOneTracedChartThatIsExistential)
     auto heat = Universal(3, QStringLiteral("Heat"), {"ID0001", "ID1001", "ID1002"},
                           [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("On")); },
                           [&](repLSC& c) { Set(c, "ID1001", "ID1002", 1, QStringLiteral("Red")); });
-    answer = RunFile({"Send A_s"});
+    answer = RunFile({"Send _Tick_ID0003_ID0003_s"});
     struct Case {
         const char* what;
         std::vector<std::shared_ptr<repLSC>> traced;
@@ -369,8 +379,8 @@ TEST_F(MCManagerTest, EachAnswerOfASatisfyCheckShowsItsWarningEndsTheProgressAnd
          {"User -> Oven: On, sent   [Power_On_ID0001_ID1001_s (1)]",
           "User -> Oven: On, received   [Power_On_ID0001_ID1001_r (2)]"}},
         {"a run, LogEvents off", run, false, false, {}, {"FinishStep 1", "End"}, true, {}},
-        // An SMV driver's empty run with Fail set is kept.
-        {"the empty answer", "", false, true, {"- Error Loading Run from "}, {"FinishStep 2", "End"}, true, {}},
+        // An SMV driver's empty run with Fail set is dropped, once reported.
+        {"the empty answer", "", false, true, {"- Error Loading Run from "}, {"FinishStep 2", "End"}, false, {}},
         // A TLV driver gives no run for a file that does not load.
         {"no run from the driver", Missing(), true, true, {"! LSC cannot be satisfied!"}, {"FinishStep 2", "End"},
          false, {}},
@@ -449,10 +459,10 @@ TEST_F(MCManagerTest, GetEventBuildsRunEventsFromTheChartMessagesInScopeAndTheCl
     answer = RunFile({"Send Power_On_ID0001_ID1001_s", "Recv State_Red_ID0002_ID1002_r",
                       "Send State_Blue_ID1001_ID1002_s", "Send State_Green_ID1002_ID0001_s",
                       "Send Switch3,b_ID0001_ID1002_s", "Send Power__ID1002_ID1001_s",
-                      "Send _Tick_ID0003_ID0003_s", "Send Temp_4_ID0001_ID1001_s"});
+                      "Send _Tick_ID0003_ID0003_s"});
     const auto manager = Manager();
     manager->ComputeSuperStep();
-    ASSERT_EQ(manager->MCEvents(), 8);
+    ASSERT_EQ(manager->MCEvents(), 7);
     const QStringList expected = {
         "1 User -> Oven Power = On",
         // A receive event keeps its kind; the Env is the Env object itself.
@@ -462,10 +472,10 @@ TEST_F(MCManagerTest, GetEventBuildsRunEventsFromTheChartMessagesInScopeAndTheCl
         "1 User -> Lamp Switch(3,b) = ",
         "1 Lamp -> Oven Power = Same(Low)",
         "1 Clock -> Clock Time = Tick",
-        // No chart message carries it.
-        "none",
     };
-    for (int i = 1; i <= 8; ++i)
+    // (A super-step's run that names an event no chart message carries is
+    // not kept: see the answers' cases above.)
+    for (int i = 1; i <= 7; ++i)
         EXPECT_EQ(Describe(manager->GetEvent(i)), expected.at(i - 1)) << i;
     const auto user = manager->GetEvent(1);
     EXPECT_EQ(user->FromObj(), Singletons::Get<repRepository>().User());
@@ -477,12 +487,12 @@ TEST_F(MCManagerTest, GetEventBuildsRunEventsFromTheChartMessagesInScopeAndTheCl
 
     // An index outside the run is an internal error.
     EXPECT_EQ(manager->GetEvent(0), nullptr);
-    EXPECT_EQ(manager->GetEvent(9), nullptr);
+    EXPECT_EQ(manager->GetEvent(8), nullptr);
     ASSERT_EQ(m_prompts->Records().size(), 2u);
     EXPECT_EQ(m_prompts->Records()[1].title, "Program Internal Error");
     EXPECT_EQ(m_prompts->Records()[1].icon, MsgIcon::Warning);
     EXPECT_EQ(m_prompts->Records()[1].text,
-              "Program Error at function GetEvent in file utlMCManager\nTrying to get an event with invalid index: 9");
+              "Program Error at function GetEvent in file utlMCManager\nTrying to get an event with invalid index: 8");
 }
 
 TEST_F(MCManagerTest, AfterASatisfyCheckEachLookupRebuildsTheScopeFromTheCopiesAndTheTracedChart)

@@ -227,7 +227,9 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
     EXPECT_EQ(RanIn(shared, QStringLiteral("sim.sh")), QString());
     // The shared folder keeps the inputs and both copies of the simulation
     // script, which starts from the counter-example's first state.
-    EXPECT_EQ(Read(InChecker("SmvFile.smv")), PropertyModel(3, false));
+    // The model names its request first.
+    EXPECT_EQ(Read(InChecker("SmvFile.smv")),
+              utlCheckerDriver::RequestLine(driver->Request()) + "\r\n" + PropertyModel(3, false));
     EXPECT_EQ(Read(InChecker("SmvFile.smv.sim")), "MODULE main -- analysis 3 simulation\n");
     EXPECT_EQ(Read(InChecker("GoodOrder.ord")), "order\n");
     const QString script = Read(InChecker("simulate.pf"));
@@ -337,11 +339,15 @@ TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
         QString answer;
         QString result;
         int finished;
+        QStringList shown;
     };
     const std::vector<Case> cases = {
         // The checker's step finishes: it proved that no run exists.
-        {"a true verdict", "-- specification AG (active_Heat = 1 ) is true\n", IModelChecker::kNoRunExists, 4},
-        {"no verdict", "SmvFile.smv:3:7: active_Heat is not declared\n", IModelChecker::kModelcheckerFailure, 3},
+        {"a true verdict", "-- specification AG (active_Heat = 1 ) is true\n", IModelChecker::kNoRunExists, 4, {}},
+        // The warning says what the checker answered.
+        {"no verdict", "SmvFile.smv:3:7: active_Heat is not declared\n", IModelChecker::kModelcheckerFailure, 3,
+         {"ModelChecker failure: the model checker's answer " + QDir::toNativeSeparators(InExchange(kRunTxt))
+          + " holds no verdict that play-out can use. It begins:\r\nSmvFile.smv:3:7: active_Heat is not declared"}},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -354,8 +360,8 @@ TEST_F(SMVDriversTest, TheCounterExamplesVerdictEndsTheCheckAfterTheFirstPhase)
         const auto driver = Driver(Kind::CmuPC, folder);
         EXPECT_EQ(driver->ComputeSuperStep(Work()), c.result);
         EXPECT_EQ(Progress(), Finished(c.finished));
-        // The manager reports it; no simulation follows.
-        EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+        // No simulation follows.
+        EXPECT_EQ(Shown(), c.shown);
         EXPECT_EQ(Read(InWork(kRunTxt)), c.answer);
         EXPECT_FALSE(Exists(InExchange("simulate.pf")));
         EXPECT_EQ(RanIn(Exchange(), QStringLiteral("sim.sh")), QString());

@@ -374,7 +374,9 @@ TEST_F(TLVDriversTest, ThroughASharedFolderThePrintedRunBecomesTheCheckersRun)
     EXPECT_EQ(Progress(), Finished(5));
     EXPECT_EQ(RanIn(Checker(), QStringLiteral("RunTLVPC.sh")), QString());
     EXPECT_EQ(Read(InChecker("ProofFile.pf")), Read(InWork("model.pf")));
-    EXPECT_EQ(Read(InChecker("SmvFile.smv")), "MODULE main -- analysis 1\n");
+    // Through the shared folder the model names its request first.
+    EXPECT_EQ(Read(InChecker("SmvFile.smv")),
+              utlCheckerDriver::RequestLine(driver.Request()) + "\r\nMODULE main -- analysis 1\n");
     EXPECT_EQ(Read(InChecker("GoodOrder.ord")), "order\n");
     EXPECT_FALSE(Exists(InChecker(kRunTxt)));
     EXPECT_TRUE(Read(result).contains(QLatin1String("<Value>1&lt;2 &amp; &quot;hot&quot; &#92;n</Value>")));

@@ -541,6 +541,63 @@ TEST_F(ModelWriterTest, ObjectsThatWouldShareAModuleAreRefusedNamingBoth)
     EXPECT_TRUE(Model(utlSMVUtils::kSatisfyCurrent).contains(QLatin1String("MODULE UserControl11_C(")));
 }
 
+TEST_F(ModelWriterTest, NamesThatMeetOnceCleanedAreToldApartOrRefusedNamingBoth)
+{
+    // Two charts whose names meet with a prechart's "_pre" ("Heat" and
+    // "Heat_pre") keep variables of their own; the first keeps its plain
+    // name, so models without such a pair are written as before.
+    auto heat = Warm(1);
+    heat->SetName(QStringLiteral("Heat"));
+    auto heatPre = Warm(2);
+    heatPre->SetName(QStringLiteral("Heat_pre"));
+    for (const auto& charts : {std::vector{heat, heatPre}, std::vector{heatPre, heat}}) {
+        Scope({charts.at(0), charts.at(1)});
+        const QString model = Model(utlSMVUtils::kSatisfyAny);
+        EXPECT_EQ(MalformedModel(model), QStringList());
+        EXPECT_TRUE(model.contains(QStringLiteral("active_%1 : boolean;").arg(charts.at(0)->Name())))
+            << model.toStdString();
+    }
+    // Two message values that clean to one name one event: the check is
+    // refused, naming both messages.
+    struct Row {
+        const char* first;
+        const char* second;
+        const char* event;
+    };
+    const Row rows[] = {
+        {"15", "1.5", "State_15_ID0001_ID1002"},
+        {"Too hot", "Toohot", "State_Toohot_ID0001_ID1002"},
+        {"+5", "5", "State_5_ID0001_ID1002"},
+    };
+    int n = 10;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.first) + " / " + row.second);
+        Fan();
+        Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"}, [&](repLSC& c) {
+            Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.first));
+            Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.second));
+        })});
+        try {
+            (void)Model(utlSMVUtils::kSatisfyCurrent);
+            ADD_FAILURE() << "written";
+        } catch (const spoRefusal& refusal) {
+            const QString message = refusal.Message();
+            EXPECT_TRUE(message.startsWith(QLatin1String("The model cannot tell the message \""))) << message.toStdString();
+            EXPECT_TRUE(message.contains(QLatin1String(row.first)) && message.contains(QLatin1String(row.second)))
+                << message.toStdString();
+            EXPECT_TRUE(message.contains(QStringLiteral("both are named %1 in the model").arg(row.event)))
+                << message.toStdString();
+        }
+    }
+    // The same value twice is one event.
+    Fan();
+    Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"}, [&](repLSC& c) {
+        Set(c, "ID0001", "ID1002", 1, QStringLiteral("15"));
+        Set(c, "ID0001", "ID1002", 1, QStringLiteral("15"));
+    })});
+    EXPECT_EQ(MalformedModel(Model(utlSMVUtils::kSatisfyCurrent)), QStringList());
+}
+
 TEST_F(ModelWriterTest, TheTokenAlphabet)
 {
     for (const char* name : {"a", "_x", "Oven_Temp", "loc_Fan-1", "x$y#z", "next_", "AGx", "nextx", "On"})

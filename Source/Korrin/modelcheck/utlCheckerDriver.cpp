@@ -19,8 +19,13 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <set>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,6 +78,87 @@ int& pollInterval()
     return interval;
 }
 
+int& answerEndWait()
+{
+    static int wait = utlCheckerDriver::kAnswerEndWait;
+    return wait;
+}
+
+// The drivers that exist, for CancelAll.
+std::vector<utlCheckerDriver*>& liveDrivers()
+{
+    static std::vector<utlCheckerDriver*> drivers;
+    return drivers;
+}
+
+// The process groups of the scripts that run, each named by its leader.
+// Whatever ends the program ends them: the drivers when they go, CancelAll
+// at the program's end, and an exit handler for an end that skips both.
+std::set<pid_t>& runningGroups()
+{
+    static std::set<pid_t> groups;
+    return groups;
+}
+
+void endGroup(pid_t group)
+{
+    if (group > 0)
+        ::kill(-group, SIGKILL);
+}
+
+void endRunningGroups()
+{
+    for (const pid_t group : runningGroups())
+        endGroup(group);
+    runningGroups().clear();
+}
+
+void registerGroup(pid_t group)
+{
+    // The set is made before the exit handler is registered, so it is
+    // destroyed only after the handler has run.
+    std::set<pid_t>& groups = runningGroups();
+    static const bool handled = std::atexit([] { endRunningGroups(); }) == 0;
+    (void)handled;
+    groups.insert(group);
+}
+
+// The requests withdrawn by Cancel from each shared folder that no answer
+// has been seen for yet: an answer that names no request may answer one.
+QHash<QString, QStringList>& withdrawnRequests()
+{
+    static QHash<QString, QStringList> withdrawn;
+    return withdrawn;
+}
+
+// The number of the next request: the program's process id and a count, so
+// that no two requests of this or another run of the program share one.
+QString nextRequest()
+{
+    static quint64 count = 0;
+    return QStringLiteral("%1.%2").arg(QCoreApplication::applicationPid()).arg(++count);
+}
+
+// The answer's text, for its end and its request, when it is a regular file
+// within the limit; false otherwise (copying it says why).
+bool readAnswer(const QString& path, QByteArray& text)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > utlCheckerDriver::kAnswerLimit)
+        return false;
+    text = file.read(utlCheckerDriver::kAnswerLimit);
+    return file.error() == QFileDevice::NoError;
+}
+
 } // namespace
 
 QString utlCheckerDriver::ScriptName(Script script)
@@ -97,6 +183,47 @@ int utlCheckerDriver::SetPollInterval(int milliseconds)
 int utlCheckerDriver::PollInterval()
 {
     return pollInterval();
+}
+
+int utlCheckerDriver::SetAnswerEndWait(int milliseconds)
+{
+    const int previous = answerEndWait();
+    answerEndWait() = milliseconds;
+    return previous;
+}
+
+QString utlCheckerDriver::RequestOf(const QByteArray& answer)
+{
+    // The first line: "-- request <number>", or as a comment of a run
+    // document "<!-- request <number> -->".
+    const qsizetype end = answer.indexOf('\n');
+    QByteArray line = (end < 0 ? answer : answer.left(end)).trimmed();
+    if (line.startsWith("<!--") && line.endsWith("-->"))
+        line = line.mid(2, line.size() - 5).trimmed();
+    static const QByteArray mark = "-- request ";
+    if (!line.startsWith(mark))
+        return QString();
+    return QString::fromUtf8(line.mid(mark.size()).trimmed());
+}
+
+void utlCheckerDriver::CancelAll()
+{
+    // Cancel shows nothing; the list is copied all the same, and each
+    // driver looked up again, in case one goes meanwhile.
+    const std::vector<utlCheckerDriver*> drivers = liveDrivers();
+    for (utlCheckerDriver* driver : drivers) {
+        if (std::find(liveDrivers().begin(), liveDrivers().end(), driver) != liveDrivers().end())
+            driver->Cancel();
+    }
+    endRunningGroups();
+}
+
+QList<qint64> utlCheckerDriver::RunningScripts()
+{
+    QList<qint64> groups;
+    for (const pid_t group : runningGroups())
+        groups << qint64(group);
+    return groups;
 }
 
 utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, const QString& checker)
@@ -135,9 +262,47 @@ utlCheckerDriver::utlCheckerDriver(QString checker, const QString& folderOption,
       m_onThisComputer(onThisComputer)
 {
     connect(&m_timer, &QTimer::timeout, this, &utlCheckerDriver::tick);
+    liveDrivers().push_back(this);
 }
 
-utlCheckerDriver::~utlCheckerDriver() = default;
+utlCheckerDriver::~utlCheckerDriver()
+{
+    endScripts();
+    std::erase(liveDrivers(), this);
+}
+
+void utlCheckerDriver::endScripts()
+{
+    for (const Started& script : m_scripts) {
+        const auto group = static_cast<pid_t>(script.group);
+        // The group outlives its leader while anything the script started
+        // runs: it is ended whether the script still runs or not.
+        if (runningGroups().erase(group) > 0)
+            endGroup(group);
+        if (script.process->state() != QProcess::NotRunning)
+            script.process->waitForFinished(5000);
+    }
+    m_scripts.clear();
+}
+
+void utlCheckerDriver::Cancel()
+{
+    if (m_done) {
+        endScripts();
+        return;
+    }
+    m_failure = Failure::Cancelled;
+    finish(kModelcheckerFailure);
+    // The other machine sees the request withdrawn: its input files are
+    // gone. An answer it still leaves names this request and is refused by
+    // the next check.
+    if (!m_onThisComputer && !m_exchange.isEmpty()) {
+        for (const QString& input : {ModelFile(), SimulationModelFile(), OrderFile(), ProofFile(),
+                                     SimulationScriptFile(), SimulationScriptFile() + QStringLiteral(".tmp")})
+            QFile::remove(inChecker(input));
+        withdrawnRequests()[m_exchange] << m_request;
+    }
+}
 
 void utlCheckerDriver::warn(const QString& text)
 {
@@ -150,6 +315,7 @@ bool utlCheckerDriver::prepare(const QString& folder)
     m_failure = Failure::Unreported;
     m_result.clear();
     m_sizes.clear();
+    m_endless.clear();
     m_workFolder = folder.isEmpty() ? UserFolder() : folder;
     // A checker on this computer takes its inputs in the per-user exchange
     // folder; a checker on another machine in the shared folder.
@@ -196,9 +362,21 @@ bool utlCheckerDriver::translate(Steps steps)
     }
 }
 
+void utlCheckerDriver::beginCheck()
+{
+    // A check that starts ends whatever an earlier one left running.
+    for (utlCheckerDriver* driver : std::vector<utlCheckerDriver*>(liveDrivers())) {
+        if (driver != this)
+            driver->endScripts();
+    }
+    endScripts();
+    m_request = nextRequest();
+}
+
 QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 {
     m_failure = Failure::Unreported;
+    beginCheck();
     newScope();
     bool empty = false;
     const bool written = translate([&] {
@@ -217,6 +395,7 @@ QString utlCheckerDriver::superStepCheck(const QString& defDirName)
 QString utlCheckerDriver::satisfyCheck(const std::shared_ptr<repLSC>& chart, int analysis, const QString& folder)
 {
     m_failure = Failure::Unreported;
+    beginCheck();
     newScope();
     const bool written = translate([&] {
         if (!prepare(folder))
@@ -255,6 +434,17 @@ QString utlCheckerDriver::copyOver(const QString& from, const QString& to)
     return copyWhole(from, to);
 }
 
+QString utlCheckerDriver::copyNumbered(const QString& from, const QString& to) const
+{
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return from + QStringLiteral(": ") + source.errorString();
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return from + QStringLiteral(": ") + source.errorString();
+    return xml::SaveBytes(to, (RequestLine(m_request) + QStringLiteral("\r\n")).toUtf8() + bytes);
+}
+
 QString utlCheckerDriver::folderProblem(const QString& otherwise) const
 {
     const QString folder = QDir::toNativeSeparators(m_exchange);
@@ -290,7 +480,8 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
     }
     for (const auto& [from, name] : files) {
         const QString to = inChecker(name);
-        QString error = copyWhole(from, to);
+        // Through a shared folder the model names its request.
+        QString error = !m_onThisComputer && name == ModelFile() ? copyNumbered(from, to) : copyWhole(from, to);
         if (error.isEmpty() && !QFileInfo(to).isFile())
             error = to + QStringLiteral(": the file is not there after it was written");
         if (!error.isEmpty()) {
@@ -313,14 +504,33 @@ bool utlCheckerDriver::startScript(Script script)
                  .arg(name, m_checker, QDir::toNativeSeparators(m_folder.path)));
         return false;
     }
+    // The script of an earlier phase has done its work.
+    endScripts();
     // The script runs in the exchange folder, which it is also given as its
     // argument; it stays in the checker's folder, which is never written.
     // The paths are arguments of their own: nothing in them is read by a
     // shell as a command line.
-    if (!QProcess::startDetached(QStringLiteral("sh"), {path, m_exchange}, m_exchange)) {
+    // The script leads a process group of its own, so that ending the check
+    // ends it and everything it started; it dies with the program too.
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(QStringLiteral("sh"));
+    process->setArguments({path, m_exchange});
+    process->setWorkingDirectory(m_exchange);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
+    process->start();
+    if (!process->waitForStarted()) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
         return false;
     }
+    const qint64 group = process->processId();
+    registerGroup(static_cast<pid_t>(group));
+    m_scripts.push_back({std::move(process), group});
     return true;
 }
 
@@ -329,14 +539,61 @@ bool utlCheckerDriver::answerReady(const QString& name)
     const QFileInfo info(inChecker(name));
     if (!info.isFile() || info.size() == 0) {
         m_sizes.remove(name);
+        m_endless.remove(name);
         return false;
     }
     const auto seen = m_sizes.constFind(name);
-    if (seen != m_sizes.cend() && *seen == info.size()) {
+    if (seen == m_sizes.cend() || *seen != info.size()) {
+        m_sizes.insert(name, info.size());
+        m_endless.remove(name);
+        return false;
+    }
+    QByteArray text;
+    // What cannot be read here is refused, with its reason, by the copy.
+    if (!readAnswer(inChecker(name), text)) {
         m_sizes.remove(name);
         return true;
     }
-    m_sizes.insert(name, info.size());
+    // An answer to another request (one withdrawn by Cancel) is no
+    // answer to this one.
+    const QString request = RequestOf(text);
+    if (!request.isEmpty() && request != m_request) {
+        QFile::remove(inChecker(name));
+        m_sizes.remove(name);
+        m_endless.remove(name);
+        withdrawnRequests()[m_exchange].removeAll(request);
+        return false;
+    }
+    // One that names none, while a request withdrawn from the folder may
+    // still be answered, cannot be told from that request's answer: it is
+    // not taken, and the check says why.
+    if (request.isEmpty() && !m_onThisComputer && !withdrawnRequests().value(m_exchange).isEmpty()) {
+        withdrawnRequests().remove(m_exchange);
+        QFile::remove(inChecker(name));
+        fail(QStringLiteral("The model checker's answer %1 names no request, and a request withdrawn from the folder "
+                            "may still be answered: it cannot be told whose answer it is, and was not taken. The "
+                            "other computer should begin each answer with its request's first line (\"-- request "
+                            "<number>\").")
+                 .arg(QDir::toNativeSeparators(inChecker(name))));
+        return false;
+    }
+    // On this computer the script writes the answer whole before it ends.
+    const bool scriptEnded = m_onThisComputer
+                             && std::none_of(m_scripts.begin(), m_scripts.end(), [](const Started& script) {
+                                    return script.process->state() != QProcess::NotRunning;
+                                });
+    if (hasEnd(name, text) || scriptEnded) {
+        m_sizes.remove(name);
+        m_endless.remove(name);
+        return true;
+    }
+    const int polls = ++m_endless[name];
+    if (qint64(polls) * qMax(1, pollInterval()) >= answerEndWait()) {
+        fail(QStringLiteral("The model checker's answer %1 has stayed without its end (%2) for %3 seconds: it was "
+                            "not taken.")
+                 .arg(QDir::toNativeSeparators(inChecker(name)), endMark(name))
+                 .arg(answerEndWait() / 1000.0));
+    }
     return false;
 }
 
@@ -418,6 +675,10 @@ QString utlCheckerDriver::waitForAnswer()
         m_timer.start(pollInterval());
         loop.exec();
         m_loop = nullptr;
+        // The loop ended without the check (the program quits): the check
+        // ends as by Cancel.
+        if (!m_done)
+            Cancel();
     }
     return m_result;
 }
@@ -429,10 +690,8 @@ void utlCheckerDriver::tick()
         return;
     m_polling = true;
     const IStepsProgress* progress = StepsProgress();
-    if (progress && progress->Cancelled()) {
-        m_failure = Failure::Cancelled;
-        finish(kModelcheckerFailure);
-    }
+    if (progress && progress->Cancelled())
+        Cancel();
     else
         poll();
     m_polling = false;
@@ -444,6 +703,8 @@ void utlCheckerDriver::finish(const QString& result)
     m_result = result;
     m_done = true;
     m_timer.stop();
+    // Nothing the check started outlives it.
+    endScripts();
     if (m_loop)
         m_loop->quit();
 }

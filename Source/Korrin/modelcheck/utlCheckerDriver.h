@@ -10,12 +10,31 @@
 // adds no box of its own; Cancel ends it the same way, marked as cancelled.
 // It never waits for an answer that cannot come.
 //
-// Answers are taken whole: a file counts once it is not empty and its size
-// has not changed since the previous poll, so a file the checker is still
-// writing waits for a later poll. Answers an earlier check left behind are
-// deleted before the inputs are handed over. A driver serves one check;
-// once it is done it stops its timer and ignores any tick still queued, so
-// a driver kept alive after its check never touches a later check's files.
+// Answers are taken whole: a file counts once it is not empty, its size has
+// not changed since the previous poll, and it has its end: the end mark of
+// its kind (the counter-example's closing line "-- ### end of the execution
+// sequence ###", the run's closing tag), or, on this computer, the script
+// that writes it has ended (the bundled scripts write each answer under
+// another name and rename it when it is whole). An answer that stays
+// without its end for kAnswerEndWait is refused with one warning; a prefix
+// is never taken. Answers an earlier check left behind are deleted before
+// the inputs are handed over. A driver serves one check; once it is done it
+// stops its timer and ignores any tick still queued, so a driver kept alive
+// after its check never touches a later check's files.
+//
+// Requests are numbered ("<program's process id>.<count>"): through a
+// shared folder the model file handed over begins with the line
+// "-- request <number>", and an answer that begins with a request line of
+// its own ("-- request <number>", in a run document "<!-- request <number>
+// -->") is taken only when it names this check's request; one that names
+// another (a request withdrawn by Cancel) is deleted and the wait goes on.
+//
+// The driver owns what it starts: each script runs in a process group of
+// its own, which is ended (the script and everything it started) when the
+// check ends however it ends, when the driver goes, when a new check
+// starts, and through CancelAll (play-out's end, the program's end). Cancel
+// also withdraws the request from a shared folder: its input files are
+// deleted, so the other machine sees it is no longer wanted.
 //
 // Folders: the checker folder is the checker's option with backslashes
 // turned into "/"; an absolute path is taken as it is, a relative one (the
@@ -44,8 +63,10 @@
 #include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class QEventLoop;
+class QProcess;
 
 namespace korrin {
 
@@ -86,6 +107,21 @@ public:
 
     // The time between two polls of a waiting check.
     static constexpr int kPollInterval = 500;
+    // How long an answer may stay without its end before it is refused.
+    static constexpr int kAnswerEndWait = 60000;
+    // Tests shorten it; returns the wait it replaces.
+    static int SetAnswerEndWait(int milliseconds);
+    // The line a request's model file begins with through a shared folder.
+    static QString RequestLine(const QString& number) { return QStringLiteral("-- request ") + number; }
+    // The request an answer names (its first line), empty when it names
+    // none.
+    static QString RequestOf(const QByteArray& answer);
+
+    // Ends every waiting check as Cancel does, and every process a check
+    // started: at play-out's end and at the program's end.
+    static void CancelAll();
+    // The process groups of scripts that run now (tests look for leftovers).
+    static QList<qint64> RunningScripts();
     // Tests shorten the wait between polls; returns the interval it replaces.
     static int SetPollInterval(int milliseconds);
     static int PollInterval();
@@ -121,6 +157,11 @@ public:
     bool Polling() const { return m_timer.isActive(); }
     // A failure the driver warned about, or Cancel.
     Failure LastFailure() const override { return m_failure; }
+    // The number of the current (or last) request; empty before a check.
+    QString Request() const { return m_request; }
+    // Ends the waiting check as the progress dialog's Cancel does: its
+    // processes ended, its request withdrawn from a shared folder.
+    void Cancel();
     void FindExistentialAndCopyCharts() override;
 
 signals:
@@ -171,6 +212,9 @@ protected:
     // Makes the translation scope of a check that starts and hands it to
     // the front; the scope of the check before is let go.
     void newScope();
+    // What every check does first: the scripts of earlier checks ended, and
+    // a new request number.
+    void beginCheck();
 
     // Deletes the answers of an earlier check from the checker's folder and
     // copies each (source, name) pair in as that name, then tests that they
@@ -184,6 +228,8 @@ protected:
     // a failed copy leaves it as it was. Empty on success, else
     // "<file>: <reason>" naming the file that could not be read or written.
     static QString copyOver(const QString& from, const QString& to);
+    // copyOver with the request's line before the text.
+    QString copyNumbered(const QString& from, const QString& to) const;
     // Why a file could not be written into the checker's folder: the folder
     // is missing, is no folder, or cannot be written; else `otherwise`.
     QString folderProblem(const QString& otherwise) const;
@@ -192,8 +238,17 @@ protected:
     bool startScript(Script script);
 
     // Whether the answer `name` in the checker's folder is complete: it
-    // exists, is not empty, and had the same size at the previous poll.
+    // exists, is not empty, had the same size at the previous poll, names
+    // no other request, and has its end (hasEnd, or on this computer its
+    // script has ended). An answer to another request is deleted; one
+    // whose end does not come within kAnswerEndWait fails the check.
     bool answerReady(const QString& name);
+    // Whether the answer `name` holds the mark that ends it.
+    virtual bool hasEnd(const QString& name, const QByteArray& text) const = 0;
+    // What an answer without its end lacks, for the warning.
+    virtual QString endMark(const QString& name) const = 0;
+    // Ends the scripts the check started (their process groups).
+    void endScripts();
     // Copies the answer over `to` (see CopyAnswer) and deletes it from the
     // checker's folder; warns and fails when the copy fails or the answer
     // is refused, leaving it where it is.
@@ -229,6 +284,17 @@ private:
     QEventLoop* m_loop = nullptr;
     // The size of each answer at the previous poll.
     QHash<QString, qint64> m_sizes;
+    // The polls each answer has stayed without its end.
+    QHash<QString, int> m_endless;
+    // The number of the check's request.
+    QString m_request;
+    // The scripts started for the check, each the leader of its group (its
+    // id kept: the process forgets it once it has finished).
+    struct Started {
+        std::unique_ptr<QProcess> process;
+        qint64 group = 0;
+    };
+    std::vector<Started> m_scripts;
 };
 
 } // namespace korrin

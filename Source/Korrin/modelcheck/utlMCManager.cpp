@@ -28,6 +28,7 @@
 #include "runs/clsRunEvent.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace korrin {
 
@@ -144,10 +145,44 @@ bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRu
     return true;
 }
 
-void utlMCManager::keepRun(const QString& fileName, bool withInitialConfiguration)
+QString utlMCManager::unusable(const clsMCRun& run, const QString& fileName) const
 {
-    m_run = m_checker->CreateRunFromFile(fileName, withInitialConfiguration);
-    endProgress(m_run && !m_run->Fail() ? IStepsProgress::kSucceeded : IStepsProgress::kFailed);
+    const QString shown = QDir::toNativeSeparators(fileName);
+    if (run.MCEvents() == 0)
+        return QStringLiteral("The model checker's run %1 holds no event.").arg(shown);
+    // A super-step's events are looked up in its check's scope, which stays
+    // as it is; after a satisfy check the scope follows the running copies,
+    // whose charts may still come.
+    if (m_checkKind != kSuperStepCheck)
+        return QString();
+    for (int i = 1; i <= run.MCEvents(); ++i) {
+        const std::shared_ptr<clsMCRunEvent> evnt = run.MCEvent(i);
+        const QString name = evnt ? evnt->Name() : QString();
+        if (name != TickEvent() && !m_checker->GetMessageByEventName(name))
+            return QStringLiteral("The model checker's run %1 names the event \"%2\" (event %3), which the checked "
+                                  "model does not hold.")
+                .arg(shown, name)
+                .arg(i);
+    }
+    return QString();
+}
+
+bool utlMCManager::keepRun(const QString& fileName, bool withInitialConfiguration)
+{
+    std::shared_ptr<clsMCRun> run = m_checker->CreateRunFromFile(fileName, withInitialConfiguration);
+    // A run that does not load was reported by the driver.
+    bool usable = run && !run->Fail();
+    if (usable) {
+        if (const QString why = unusable(*run, fileName); !why.isEmpty()) {
+            usable = false;
+            warn(why + QStringLiteral("\r\n")
+                 + (m_checkKind == kSuperStepCheck ? QStringLiteral("Play-out goes on without it.")
+                                                   : QStringLiteral("The run is not played.")));
+        }
+    }
+    m_run = usable ? run : nullptr;
+    endProgress(usable ? IStepsProgress::kSucceeded : IStepsProgress::kFailed);
+    return run != nullptr;
 }
 
 void utlMCManager::ComputeSuperStep()
@@ -189,7 +224,7 @@ void utlMCManager::SatisfyLSC(bool random)
         return;
     // The empty answer too names the run file: the driver reports that it
     // does not load.
-    keepRun(result, random);
+    const bool given = keepRun(result, random);
     if (m_run && m_options.logEvents)
         m_run->LogRun([this](const clsMCRunEvent& evnt) {
             return clsMCEventText::Describe(evnt, [this](const QString& name) {
@@ -197,7 +232,9 @@ void utlMCManager::SatisfyLSC(bool random)
             });
         });
     if (!m_run) {
-        warn(QStringLiteral("LSC cannot be satisfied!"));
+        // A run dropped above was reported with its reason.
+        if (!given)
+            warn(QStringLiteral("LSC cannot be satisfied!"));
         return;
     }
     if (random && m_run->InitialConfig())

@@ -92,8 +92,10 @@ public:
     // The run of the check; null when it named no run file.
     std::shared_ptr<clsMCRun> MCRun() const { return m_run; }
     int MCEvents() const override;
-    // True whenever a run is set, an empty or failed one included, so that
-    // play-out takes its steps from the run only.
+    // True whenever a run is kept, so that play-out takes its steps from
+    // the run only. A run that cannot be used (one that does not load, an
+    // empty one, one that names an event the check's model does not hold)
+    // is not kept: play-out goes on by itself.
     bool HasRun() const override { return m_run != nullptr; }
     // The index-th event of the run (from 1) as a new run event: the clock
     // tick, or the event of the chart message that carries its name with
@@ -119,7 +121,12 @@ private:
     // gives true. A failure the driver has already reported shows nothing
     // more; a cancelled check says so with a notice, not a warning.
     bool answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const;
-    void keepRun(const QString& fileName, bool withInitialConfiguration);
+    // Loads the run of the file and keeps it when it can be used; a run
+    // that cannot is dropped with one warning that says why (the driver's,
+    // for a file that does not load). False when the driver gave no run.
+    bool keepRun(const QString& fileName, bool withInitialConfiguration);
+    // Why the run cannot be played; empty when it can.
+    QString unusable(const clsMCRun& run, const QString& fileName) const;
     void setInitialConfiguration();
     utlConfigHandler& configHandler();
 

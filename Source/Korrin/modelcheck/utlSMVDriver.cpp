@@ -7,6 +7,9 @@
 #include "StepsProgress.h"
 #include "application/repConfiguration.h"
 
+#include <QDir>
+#include <QFile>
+
 namespace korrin {
 
 QString utlSMVDriver::CopyWarning()
@@ -94,14 +97,25 @@ void utlSMVDriver::takeCounterExample()
         copyOver(runPath(), inChecker(LogFile()));
     m_initial = m_utils.CreateInitialConfigurationFromFile(runPath());
     utlSimulation::Trace trace;
-    const int steps = m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils());
+    const int steps =
+        m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils(), !m_setup.nuSMV);
+    if (steps == utlSimulation::kUnclosed) {
+        fail(QStringLiteral("The model checker's answer %1 ends before %2: it was not taken.")
+                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())), endMark(CounterExampleFile())));
+        return;
+    }
     if (steps == utlSimulation::kNoRunExists) {
         stepDone();
         finish(kNoRunExists);
         return;
     }
     if (steps == utlSimulation::kNoVerdict) {
-        finish(kModelcheckerFailure);
+        // Said with what the checker answered: the model is the program's
+        // own, so the answer is what tells why.
+        fail(QStringLiteral("ModelChecker failure: the model checker's answer %1 holds no verdict that play-out can "
+                            "use. It begins:")
+                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())))
+             + QStringLiteral("\r\n") + answerBeginning(runPath()));
         return;
     }
     const QString script = inChecker(SimulationScriptFile());
@@ -115,6 +129,48 @@ void utlSMVDriver::takeCounterExample()
         startScript(Script::Simulation);
     else if (const QString error = copyOver(written, script); !error.isEmpty())
         fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
+}
+
+QString utlSMVDriver::answerBeginning(const QString& fileName)
+{
+    constexpr int kLines = 6;
+    constexpr int kWidth = 200;
+    QFile file(fileName);
+    QStringList lines;
+    if (file.open(QIODevice::ReadOnly)) {
+        while (lines.size() < kLines && !file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+            if (!line.isEmpty())
+                lines << (line.size() > kWidth ? line.left(kWidth) + QStringLiteral("...") : line);
+        }
+    }
+    return lines.isEmpty() ? QStringLiteral("(nothing)") : lines.join(QStringLiteral("\r\n"));
+}
+
+bool utlSMVDriver::hasEnd(const QString& name, const QByteArray& text) const
+{
+    // Only whole lines count: the last one may still be written.
+    const QByteArray lines = text.left(text.lastIndexOf('\n') + 1);
+    if (name == RunFile())
+        return text.contains("</MCRun>");
+    if (lines.contains("###"))
+        return true;
+    // A true verdict needs no counter-example, so no closing line follows.
+    bool trueVerdict = false;
+    for (const QByteArray& line : lines.split('\n')) {
+        if (line.contains("is false") || line.contains("as demonstrated by"))
+            return false;
+        if ((line.contains("specification") || line.contains("invariant")) && line.contains("is true"))
+            trueVerdict = true;
+    }
+    return trueVerdict;
+}
+
+QString utlSMVDriver::endMark(const QString& name) const
+{
+    if (name == RunFile())
+        return QStringLiteral("its closing tag </MCRun>");
+    return QStringLiteral("its closing line \"-- ### end of the execution sequence ###\"");
 }
 
 std::shared_ptr<clsMCRun> utlSMVDriver::CreateRunFromFile(const QString& fileName, bool withInitialConfiguration)

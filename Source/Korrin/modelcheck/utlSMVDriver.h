@@ -99,6 +99,12 @@ private:
     bool writeModel(int analysis) override;
     QString runChecker() override;
     void poll() override;
+    // The counter-example ends with its closing line, or with a true
+    // verdict; the run with its closing tag.
+    bool hasEnd(const QString& name, const QByteArray& text) const override;
+    QString endMark(const QString& name) const override;
+    // The first lines of an answer, for a warning.
+    static QString answerBeginning(const QString& fileName);
     // The first phase's answer: the verdict, the initial configuration and
     // the trace, and the simulation handed on.
     void takeCounterExample();

@@ -159,7 +159,7 @@ utlConfigHandler& utlSimulation::configHandler()
 }
 
 int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bool random,
-                                       const ISMVTranslation& translation)
+                                       const ISMVTranslation& translation, bool closed)
 {
     trace.fill(QString());
     clsCounterExampleText text;
@@ -272,11 +272,19 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
         trace[0] = current;
     }
 
+    bool sawClosing = pending && pending->contains(kClosingMarks);
     bool goOn = !pending || handle(*pending);
-    while (goOn && !text.AtEnd())
-        goOn = handle(text.ReadLine());
+    while (goOn && !text.AtEnd()) {
+        const QString line = text.ReadLine();
+        sawClosing = sawClosing || line.contains(kClosingMarks);
+        goOn = handle(line);
+    }
     if (goOn)
         endCounterExample();
+    if (closed && !sawClosing) {
+        trace.fill(QString());
+        return kUnclosed;
+    }
 
     // A false verdict whose counter-example has no state besides the first
     // (or none) or too many states holds no run to play.

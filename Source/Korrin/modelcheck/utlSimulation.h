@@ -35,6 +35,9 @@ public:
     // Results of CreateTraceFromFile besides a number of steps.
     static constexpr int kNoRunExists = -1;
     static constexpr int kNoVerdict = -2;
+    // A counter-example of a checker that closes it ("###") that ends
+    // without its closing line: a part of the answer, never played.
+    static constexpr int kUnclosed = -3;
 
     using Trace = std::array<QString, kMaxSteps + 1>;
 
@@ -51,7 +54,11 @@ public:
     // and stays empty unless steps are given. With `random` slot 0 holds
     // the first state's lines that assign a property the model uses
     // (matched by the exact model name) and the first step begins with them.
-    int CreateTraceFromFile(Trace& trace, const QString& fileName, bool random, const ISMVTranslation& translation);
+    // With `closed` the checker closes its counter-example (CMU SMV, the
+    // bundled checker in CMU's form): one without its closing line gives
+    // kUnclosed.
+    int CreateTraceFromFile(Trace& trace, const QString& fileName, bool random, const ISMVTranslation& translation,
+                            bool closed = false);
 
     // Writes the simulation script for the first `length` steps of the
     // trace, with one event block per model event name in `eventNames`

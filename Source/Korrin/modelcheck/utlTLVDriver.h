@@ -101,6 +101,17 @@ private:
     bool writeModel(int analysis) override;
     QString runChecker() override;
     void poll() override;
+    // The printed run ends with its closing tag.
+    bool hasEnd(const QString& name, const QByteArray& text) const override
+    {
+        (void)name;
+        return text.contains("</Run>");
+    }
+    QString endMark(const QString& name) const override
+    {
+        (void)name;
+        return QStringLiteral("its closing tag </Run>");
+    }
 
     std::shared_ptr<ISMVTranslation> m_translation;
     bool m_onThisComputer;

@@ -38,6 +38,11 @@ public:
     // Installs a factory (null: the one that yields no run) and returns the
     // one it replaces.
     static Factory Install(Factory factory);
+    // Ends every check that runs, and every process a check started, as
+    // the check's Cancel does: play-out's end and the program's end call it.
+    // Start-up installs what does it (null: nothing).
+    static void CancelChecks();
+    static std::function<void()> InstallCancel(std::function<void()> cancel);
 };
 
 } // namespace korrin

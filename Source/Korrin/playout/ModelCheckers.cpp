@@ -17,7 +17,26 @@ ModelCheckers::Factory& installedFactory()
     return factory;
 }
 
+std::function<void()>& installedCancel()
+{
+    static std::function<void()> cancel;
+    return cancel;
+}
+
 } // namespace
+
+void ModelCheckers::CancelChecks()
+{
+    if (const auto& cancel = installedCancel())
+        cancel();
+}
+
+std::function<void()> ModelCheckers::InstallCancel(std::function<void()> cancel)
+{
+    std::function<void()> previous = std::move(installedCancel());
+    installedCancel() = std::move(cancel);
+    return previous;
+}
 
 std::shared_ptr<IModelCheckManager> ModelCheckers::Create()
 {

@@ -238,6 +238,8 @@ void mgrExecutionMgr::InitExecution()
 
 void mgrExecutionMgr::EndExecution()
 {
+    // No check of this play-out runs on after it.
+    ModelCheckers::CancelChecks();
     closeRunTimeWindows();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearRegistLSCs();

@@ -150,6 +150,7 @@ public:
         m_mcManager = manager;
         m_mcEventIndex = 0;
         m_mcSuperStep = m_superSteps + 1;
+        m_mcReported = false;
     }
 
     // The step asks for minimal messages only of the participating charts
@@ -434,6 +435,8 @@ private:
     bool m_reactionOpen = false;
     utlLSCMonitorHandler* m_monitor = nullptr; // not owned
     std::shared_ptr<IModelCheckManager> m_mcManager;
+    // An event of the run that could not be built has been reported.
+    bool m_mcReported = false;
     int m_mcEventIndex = 0;
     // The super-step (counted as m_superSteps counts them) that follows
     // m_mcManager's run: the next one when the run was set.

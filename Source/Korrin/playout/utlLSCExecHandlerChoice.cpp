@@ -90,11 +90,14 @@ void utlLSCExecHandler::ChooseStep(std::shared_ptr<repMessage>& msg, int& evnt, 
         }
         if (!msg) {
             evnt = 0;
-            ReportInternalError(QStringLiteral("ChooseStep"), QStringLiteral("utlLSCExecHandler"),
-                                QStringLiteral("Error in creating Event #%1.").arg(m_mcEventIndex)
-                                    + QStringLiteral("\r\n")
-                                    + QStringLiteral("Possible cause: Trying to satisfy an LSC with wrong initial "
-                                                     "application configuration"));
+            // One report for the run: the events after it are still tried.
+            if (!m_mcReported)
+                ReportInternalError(QStringLiteral("ChooseStep"), QStringLiteral("utlLSCExecHandler"),
+                                    QStringLiteral("Error in creating Event #%1.").arg(m_mcEventIndex)
+                                        + QStringLiteral("\r\n")
+                                        + QStringLiteral("Possible cause: Trying to satisfy an LSC with wrong "
+                                                         "initial application configuration"));
+            m_mcReported = true;
         }
         return;
     }

@@ -4,6 +4,8 @@
 
 #include "model/repLSC.h"
 
+#include <QSet>
+
 namespace korrin {
 
 void spoData::SetCharts(int count)
@@ -151,14 +153,25 @@ void spoData::KeepBatchConcreteMessages(const spoMessageList& messages) const
 QString spoData::ChartNamePart(const repLSC& chart) const
 {
     if (m_nameParts.isEmpty() && m_charts > 0) {
-        QHash<QString, int> seen;
+        // The parts given so far. A part P names "active_P" and, for a
+        // prechart, "active_P_pre" (and so for locations): a part that is
+        // another's with "_pre" added, or the other way round, collides as
+        // much as one that is the same.
+        QSet<QString> taken;
+        const QString pre = QStringLiteral("_pre");
+        const auto collides = [&](const QString& part) {
+            return taken.contains(part) || taken.contains(part + pre)
+                   || (part.endsWith(pre) && taken.contains(part.chopped(pre.size())));
+        };
         for (int i = 1; i <= m_charts; ++i) {
             const auto lsc = Chart(i);
             if (!lsc || m_nameParts.contains(lsc.get()))
                 continue;
-            const QString plain = spoNames::GetMCName(lsc->Name());
-            m_nameParts.insert(lsc.get(), seen.contains(plain) ? plain + QLatin1Char('_') + lsc->ID() : plain);
-            seen.insert(plain, i);
+            QString part = spoNames::GetMCName(lsc->Name());
+            while (collides(part))
+                part += QLatin1Char('_') + lsc->ID();
+            m_nameParts.insert(lsc.get(), part);
+            taken.insert(part);
         }
     }
     const auto it = m_nameParts.constFind(&chart);

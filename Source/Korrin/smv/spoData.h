@@ -76,7 +76,9 @@ public:
     // The part of a chart's identifiers that names the chart: its name
     // without ".", "(", ")", blanks and "+". A chart in scope whose name
     // gives the same text as an earlier chart's in scope (two running
-    // copies of one universal chart) gets "_" and its chart ID added, so
+    // copies of one universal chart), or that is an earlier one's with
+    // "_pre" added or taken away ("Heat" and "Heat_pre", whose precharts'
+    // and charts' variables would meet), gets "_" and its chart ID added, so
     // that no two charts in scope share an activity or location variable.
     // A chart that is not in scope gets its plain text.
     QString ChartNamePart(const repLSC& chart) const;

@@ -119,6 +119,30 @@ void utlSMVUtils::checkNames() const
                                         "\".\", \"(\", \")\" and \"+\" are dropped). Rename one of them.")
                              .arg(objectShown(**it), objectShown(*object), name));
     }
+    // A message's events are named by its text cleaned: two messages whose
+    // texts differ only in what cleaning drops ("15" and "1.5", "Too hot"
+    // and "Toohot", "+5" and "5") would name one event.
+    spoMessageList concrete;
+    spoMessages(Scope()).GetMessages(concrete);
+    QHash<QString, std::pair<QString, const repMessage*>> byEventName;
+    for (const auto& message : concrete) {
+        const QString text = spoNames::GetNameMessage(*message);
+        if (text.isEmpty())
+            continue;
+        const QString name = spoNames::GetMCName(text);
+        const auto it = byEventName.constFind(name);
+        if (it == byEventName.cend()) {
+            byEventName.insert(name, {text, message.get()});
+            continue;
+        }
+        if (it->first == text)
+            continue;
+        throw spoRefusal(QStringLiteral("The model cannot tell the message %1%2 from the message %3%4: both are "
+                                        "named %5 in the model (blanks, \".\", \"(\", \")\" and \"+\" are "
+                                        "dropped). Change one of them.")
+                             .arg(quoted(it->second->Label()), ofChart(it->second->RootLSC()),
+                                  quoted(message->Label()), ofChart(message->RootLSC()), name));
+    }
     for (const QString& event : m_model->events) {
         if (spoTokens::IsName(event))
             continue;
@@ -194,8 +218,20 @@ void utlSMVUtils::checkVariables() const
         spoTokens::CheckName(variable->Name() + QStringLiteral("_bound"), QStringLiteral("the name of %1").arg(origin));
         spoVariableList values;
         utlMCUtils::GetVariableValues(Scope(), *variable, values);
-        for (int i = 0; i < values.Count(); ++i)
-            spoTokens::CheckValue(spoNames::GetMCName(values.Key(i)), QStringLiteral("a value of %1").arg(origin));
+        // Each value is written cleaned: two that clean to one would be
+        // one value of the model.
+        QHash<QString, QString> byCleaned;
+        for (int i = 0; i < values.Count(); ++i) {
+            const QString cleaned = spoNames::GetMCName(values.Key(i));
+            spoTokens::CheckValue(cleaned, QStringLiteral("a value of %1").arg(origin));
+            const auto it = byCleaned.constFind(cleaned);
+            if (it != byCleaned.cend() && *it != values.Key(i))
+                throw spoRefusal(QStringLiteral("The model cannot tell the values %1 and %2 of %3 apart: both are %4 "
+                                                "in the model (blanks, \".\", \"(\", \")\" and \"+\" are "
+                                                "dropped). Change one of them.")
+                                     .arg(quoted(*it), quoted(values.Key(i)), origin, cleaned));
+            byCleaned.insert(cleaned, values.Key(i));
+        }
     }
     // A symbolic method call has no events in the model: its parameters
     // are no model variables, so nothing could name its values.

@@ -38,6 +38,7 @@
 #include "model/ElementKinds.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
+#include "modelcheck/utlCheckerDriver.h"
 #include "modelcheck/utlMCManager.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "shell/utlGuiPanel.h"
@@ -200,6 +201,10 @@ void connectPlayout(frmMain& window)
     StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
         return std::make_unique<QtStepsProgress>(frame, QStringLiteral("Model Checking"));
     });
+    // A check and the processes it started end with play-out and with the
+    // program: however the program ends, no checker outlives it.
+    ModelCheckers::InstallCancel([] { utlCheckerDriver::CancelAll(); });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { utlCheckerDriver::CancelAll(); });
 }
 
 // The Clock object takes the clock control's place and size when it is
@@ -454,7 +459,9 @@ void ProgramWiring::Disconnect()
         Singletons::Get<mgrExecutionMgr>().MonitorHandler().SetMethodCallAnimation({}, {});
     mgrExternalEventMgr::SetWindowFactory(nullptr);
     mgrExternalEventMgr::SetMonitor(nullptr);
+    utlCheckerDriver::CancelAll();
     ModelCheckers::Install(nullptr);
+    ModelCheckers::InstallCancel(nullptr);
     StepsProgressDialogs::Install(nullptr);
     mgrBrowserMgr::SetChartExporter(nullptr);
     clsMainCommands::SetGraphDialog(nullptr);
