@@ -83,6 +83,8 @@ protected:
             window,
             [this, at, window, notice, box] {
                 shown[at].width = window->width();
+                if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty())
+                    window->grab().save(dir + QStringLiteral("/trace-shown-%1.png").arg(at + 1));
                 if (notice)
                     notice->OkButton()->click();
                 else
