@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QStyle>
 
 #include <algorithm>
@@ -122,6 +124,16 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
                                 const QString& title)
 {
     QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), parentWindow());
+    // The box is only as wide as its text and buttons need, which cuts a
+    // longer title ("Chart-Trace Warning" over "Chart-Trace is over."). A
+    // row of no height under its controls holds the title's width; the box
+    // takes its size from its layout's least size as it shows.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins margins = grid->contentsMargins();
+        const int width = titleBarWidth(title) - margins.left() - margins.right();
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      std::max(grid->columnCount(), 1));
+    }
     KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());
 }

@@ -44,13 +44,33 @@ bool IsTopMost(const QWidget* window)
 
 void KeepAboveTopMostWindows(QWidget* dialog)
 {
-    if (!dialog || IsTopMost(dialog) || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+    if (!dialog || dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+        || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    bool keptOnTop = false;
+    bool aboveAll = false;
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != dialog && window->isVisible() && IsTopMost(window)) {
-            SetTopMost(dialog, true);
-            return;
-        }
+        if (window == dialog || !window->isVisible() || !IsTopMost(window))
+            continue;
+        keptOnTop = true;
+        aboveAll = aboveAll || window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+    if (!keptOnTop)
+        return;
+    if (!aboveAll) {
+        SetTopMost(dialog, true);
+        return;
+    }
+    // A window of its own kept on top stands in the window system's layer
+    // above all others, where an owner's link cannot lift the dialog: the
+    // dialog joins that layer, so it opens above that window and a click
+    // on it brings it forward again.
+    const bool visible = dialog->isVisible();
+    const QRect geometry = dialog->geometry();
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (visible) {
+        dialog->setGeometry(geometry);
+        dialog->show();
     }
 }
 

@@ -11,9 +11,11 @@ namespace korrin {
 void SetTopMost(QWidget* window, bool topMost);
 bool IsTopMost(const QWidget* window);
 
-// Before a modal dialog shows: while any other visible window is kept on
-// top (the tool windows), the dialog is kept on top too, so it opens above
-// the window that opened it and none hides its buttons.
+// Before a dialog or notice shows: while any other visible window is kept
+// on top (the tool windows), the dialog is kept on top too, so it opens
+// above the window that opened it and none hides its buttons. Beside a
+// window of its own kept above all others, the dialog joins that layer,
+// owner or not.
 void KeepAboveTopMostWindows(QWidget* dialog);
 
 } // namespace korrin

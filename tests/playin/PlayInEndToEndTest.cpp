@@ -73,8 +73,14 @@ protected:
     }
     void TearDown() override
     {
-        if (frame)
+        // The work changed: it is not kept, and the main window goes with
+        // the test (a window left open would be drawn in later tests).
+        if (frame) {
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No);
             frame->close();
+            delete frame.data();
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mgrPropertyMenuMgr::SetPresenter(nullptr);
         mgrPropertyMenuMgr::SetValueAsker(nullptr);

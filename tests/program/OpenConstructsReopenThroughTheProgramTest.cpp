@@ -8,8 +8,14 @@
 // goes on in the chart opened, at its top level.
 #include "ProgramTestSupport.h"
 
+#include "core/clsChartWindowRegistry.h"
+#include "diagram/mgrDiagramListener.h"
+#include "diagram/ui/clsElementMenu.h"
+#include "diagram/ui/frmDiagram.h"
 #include "model/ElementKinds.h"
 #include "model/SpecificationCheck.h"
+#include "model/repInstLocation.h"
+#include "model/repInstance.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "playin/mgrSubLSCMgr.h"
@@ -207,6 +213,54 @@ TEST_P(OpenConstructsReopenCases, TheSavedFileOpensAndPlayInGoesOn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, OpenConstructsReopenCases, ::testing::Range(0, 3));
+
+// The user deletes the loop play-in records into from its chart window: the
+// lifeline whose only element was the loop keeps its line, every lifeline
+// keeps its start, its place at the prechart's end and its end, and the
+// saved file opens again.
+TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOpenLoopLeavesEveryLifelineWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openSamplePanel());
+    chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetName(kName);
+    button("PlayIn");
+    ASSERT_NO_FATAL_FAILURE(loop());
+    ASSERT_NO_FATAL_FAILURE(pressStart());
+    const int lifelines = chart->Instances();
+    ASSERT_GE(lifelines, 2);
+    std::shared_ptr<repSubLSC> open;
+    for (int d = 1; d <= chart->Elements() && !open; ++d)
+        if (chart->Element(d)->Kind() == LSCKind::SubChart)
+            open = std::dynamic_pointer_cast<repSubLSC>(chart->Element(d));
+    ASSERT_NE(open, nullptr);
+
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
+    ASSERT_NE(diagram, nullptr);
+    Singletons::Get<mgrDiagramListener>().SetCurGrpElem(open);
+    diagram->OpenElementMenu(QPoint(), false);
+    prompts->Enqueue(MsgResult::Yes);
+    clsElementMenu::Current()->Item(QStringLiteral("pmnuGrpElemDelete"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The prechart it was recorded in, left empty, went with it.
+    EXPECT_EQ(kinds(), QList<int>{});
+    ASSERT_EQ(chart->Instances(), lifelines);
+    for (int i = 1; i <= chart->Instances(); ++i) {
+        const auto line = chart->Instance(i);
+        QList<int> places;
+        for (int l = 1; l <= line->Locations(); ++l)
+            places << line->Location(l)->LocationKind();
+        EXPECT_EQ(places, (QList<int>{repInstLocation::kStart, repInstLocation::kPreChartEnd, repInstLocation::kEnd}))
+            << line->AppObjectID().toStdString();
+    }
+    if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        window()->grab().save(dir + QStringLiteral("/open-loop-deleted.png"));
+    }
+    button("Stop");
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("deleted.xml")));
+    ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());
+}
 
 } // namespace
 } // namespace korrin::test

@@ -410,8 +410,13 @@ int repInstance::largestElemID() const
 
 void repInstance::DeleteLocation(const ILSCElement& element)
 {
+    // Only an element's location answers for it: the line's start, the
+    // prechart's end and the line's end hold no element, and their ID 0 is
+    // also the ID of a construct's end marker not yet placed (a loop still
+    // recorded into).
     for (int slot = 2; slot <= Locations(); ++slot) {
-        if (m_locations[static_cast<std::size_t>(slot - 1)]->ElemID() == element.ID()) {
+        const repInstLocation& location = *m_locations[static_cast<std::size_t>(slot - 1)];
+        if (location.LocationKind() == repInstLocation::kElement && location.ElemID() == element.ID()) {
             letGoOf(*m_locations[static_cast<std::size_t>(slot - 1)]);
             m_locations.erase(m_locations.begin() + (slot - 1));
             renumberFrom(slot);

@@ -177,7 +177,8 @@ public:
     // greater display order; nothing when the element already has one.
     // Returns false when the line holds 500 locations already.
     bool AddLocation(const std::shared_ptr<ILSCElement>& element);
-    // Removes the element's location (never the start location).
+    // Removes the element's location (never the start, the prechart's end
+    // or the end location).
     void DeleteLocation(const ILSCElement& element);
     // Resolves loaded or copied element locations in the chart.
     void CompleteLoadingLocations(repLSC& chart);

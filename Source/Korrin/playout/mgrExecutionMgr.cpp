@@ -204,12 +204,23 @@ void mgrExecutionMgr::closeRunTimeWindows()
     IChartWindowService* windows = ChartWindows::Get();
     if (!windows)
         return;
+    // As when a copy's chart closes on its own, the windows left are tiled
+    // again: they were tiled with the copies' windows and would keep the
+    // copies' narrow share of the area.
+    bool shown = false;
+    auto close = [&](const clsLSCCopy& copy) {
+        if (const auto lsc = copy.LSC(); lsc && lsc->ShowInExecution())
+            shown = true;
+        windows->CloseChart(copy.ChartID());
+    };
     for (int i = 1; i <= m_runningCopies.Copies(); ++i)
-        windows->CloseChart(m_runningCopies.Copy(i)->ChartID());
+        close(*m_runningCopies.Copy(i));
     for (int i = 1; i <= m_runningCopies.TracedCopies(); ++i)
-        windows->CloseChart(m_runningCopies.TracedCopy(i)->ChartID());
+        close(*m_runningCopies.TracedCopy(i));
     if (m_playedLSC)
         windows->CloseChart(m_playedLSC->ID());
+    if (shown && m_execUtils.ShowCharts())
+        windows->TileHorizontally();
 }
 
 void mgrExecutionMgr::InitExecution()

@@ -1,6 +1,7 @@
 #include "QtPlayoutQuestions.h"
 
 #include "PromptService.h"
+#include "TopMost.h"
 #include "Twips.h"
 #include "application/ui/DialogRunner.h"
 
@@ -79,6 +80,9 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
 
     m_finished = false;
     setModal(modal);
+    // A tool window kept on top (Chart Trace) would cover the message the
+    // user is to confirm.
+    KeepAboveTopMostWindows(this);
     show();
     raise();
     if (m_finished)

@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -72,8 +74,25 @@ void frmEventTracer::Install(QMdiArea* chartArea)
             if (!area)
                 return;
             tracer = new frmEventTracer();
+            // It opens at its own size in the area's lower right corner and
+            // leaves the active chart window (the chart play-in records
+            // into) active and as it was: the area would otherwise show the
+            // new window maximised in that window's place.
+            QMdiSubWindow* const active = area->activeSubWindow();
+            const bool maximised = active && active->isMaximized();
+            const bool keepsSize = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+            area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
             area->addSubWindow(tracer);
+            const QSize room = area->viewport()->size();
+            tracer->move(std::max(0, room.width() - tracer->width()), std::max(0, room.height() - tracer->height()));
             tracer->show();
+            if (active && active != tracer) {
+                area->setActiveSubWindow(active);
+                if (maximised && !active->isMaximized())
+                    active->showMaximized();
+            }
+            area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, keepsSize);
+            tracer->raise();
         }
         tracer->AddLine(line);
     });

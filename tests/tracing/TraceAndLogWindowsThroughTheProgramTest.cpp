@@ -1,0 +1,287 @@
+// The windows of chart tracing and of the event log beside the chart
+// windows, in the assembled program on the test plug-in's panel (a Lamp
+// and a Fan): the play-out message a trace step shows stands above the
+// Chart Trace window, the traced chart's window fills the area again after
+// Close, the trace's closing warning shows its whole title, and the Events
+// Tracer opens beside the chart play-in records into. With
+// KORRIN_SCREENSHOT_DIR set, pictures of the main window go there.
+#include "AssembledProgram.h"
+
+#include "CallText.h"
+#include "LampFanPanel.h"
+#include "QtPrompts.h"
+#include "TopMost.h"
+#include "application/mgrGuiMgr.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
+#include "model/clsCursor.h"
+#include "model/repInstance.h"
+#include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubChartEnd.h"
+#include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
+#include "model/repUseCase.h"
+#include "model/repVariable.h"
+#include "playout/ui/QtPlayoutQuestions.h"
+#include "runs/ui/frmEventTracer.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace korrin::test {
+namespace {
+
+// Answers each play-out message and message box as it shows, noting its
+// text, its width once shown, and whether it was kept on top in the window
+// system's top layer while the Chart Trace window was there.
+class WindowsShown : public QObject {
+public:
+    WindowsShown() { qApp->installEventFilter(this); }
+    ~WindowsShown() override { qApp->removeEventFilter(this); }
+    struct Shown {
+        QString text;
+        QString title;
+        int width = 0;
+        bool aboveAll = false;
+        bool besideTraceKeptAboveAll = false;
+    };
+    std::vector<Shown> shown;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
+        auto* notice = qobject_cast<frmMsgBox*>(watched);
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (!notice && !box)
+            return QObject::eventFilter(watched, event);
+        auto* window = static_cast<QWidget*>(watched);
+        bool traceAboveAll = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<dlgChartTrace*>(w) && w->isVisible())
+                traceAboveAll = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        const std::size_t at = shown.size();
+        shown.push_back({notice ? notice->MessageLabel()->text() : box->text(), window->windowTitle(), 0,
+                         window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), traceAboveAll});
+        // Answered once it stands at its size.
+        QMetaObject::invokeMethod(
+            window,
+            [this, at, window, notice, box] {
+                shown[at].width = window->width();
+                if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty())
+                    window->grab().save(dir + QStringLiteral("/trace-shown-%1.png").arg(at + 1));
+                if (notice)
+                    notice->OkButton()->click();
+                else
+                    box->button(QMessageBox::Ok)->click();
+            },
+            Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+class TraceAndLogWindowsThroughTheProgramTest : public AssembledProgram {
+protected:
+    void SetUp() override
+    {
+        AssembledProgram::SetUp();
+        QFile description(path(QStringLiteral("TestPlugin.xml")));
+        ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+        description.write(QByteArray(kLampFanPanel)
+                              .replace("<Type>Text</Type></Property>",
+                                       "<Type>Text</Type><Synchronous>True</Synchronous></Property>"));
+        description.close();
+        ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"),
+                                                         Singletons::Get<repRepository>().Application()));
+    }
+    static repSpecification& spec() { return *Singletons::Get<repRepository>().Specification(); }
+    // The user sets the object's Value (ID1001 the Lamp, ID1002 the Fan).
+    static void userSets(repLSC& chart, const char* objectID, const char* value)
+    {
+        const auto obj = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QLatin1String(objectID));
+        const auto user = chart.GetInstanceByAppObjID(QStringLiteral("ID0001"));
+        const auto to = chart.GetInstanceByAppObjID(obj->ID());
+        auto msg = std::make_shared<repMessage>();
+        msg->InitSelf(chart, repMessage::kPropertyChange, user, to, obj->GetPropertyByID(1), QLatin1String(value));
+        auto variable = spec().SymbolTable().GetNewVariable(chart);
+        variable->SetValue(QLatin1String(value));
+        variable->SetIsConstant(true);
+        msg->SetVariable(variable);
+        chart.AddElement(msg, false);
+    }
+    static std::shared_ptr<repLSC> chart(int number, const QString& name, bool universal)
+    {
+        auto lsc = std::make_shared<repLSC>();
+        if (!universal)
+            lsc->SetMode(repLSC::kExistential);
+        lsc->InitSelf(number);
+        lsc->SetName(name);
+        lsc->AddNewInstance(QStringLiteral("ID0001"), 0);
+        lsc->AddNewInstance(QStringLiteral("ID1001"), 0);
+        lsc->AddNewInstance(QStringLiteral("ID1002"), 0);
+        lsc->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        return lsc;
+    }
+    // `waiting` universal charts "Waiting k" (the Lamp on starts them, then
+    // they wait for the Fan fast) and the existential chart "Airing" (the
+    // Lamp on, the Fan fast), shown in the explorer; returns "Airing".
+    std::shared_ptr<repLSC> charts(int waiting)
+    {
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+        useCase->SetName(QStringLiteral("Room"));
+        for (int k = 1; k <= waiting; ++k) {
+            const auto lsc = chart(k, QStringLiteral("Waiting %1").arg(k), true);
+            lsc->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+            lsc->Cursor()->SetDisplayOrder(lsc->PreChart()->ChartEnd()->DisplayOrder());
+            userSets(*lsc, "ID1001", "on");
+            lsc->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+            userSets(*lsc, "ID1002", "fast");
+            useCase->AddLSC(lsc);
+        }
+        const auto airing = chart(waiting + 1, QStringLiteral("Airing"), false);
+        userSets(*airing, "ID1001", "on");
+        userSets(*airing, "ID1002", "fast");
+        useCase->AddLSC(airing);
+        spec().AddUseCase(useCase);
+        explorer().LoadSpecification(spec());
+        return airing;
+    }
+    static dlgChartTrace* traceWindow()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<dlgChartTrace*>(w); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+    static void click(QWidget& window, const char* name)
+    {
+        auto* b = window.findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    }
+    void shot(const char* name)
+    {
+        if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty())
+            window()->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    }
+    QMdiArea& area() { return *window()->ChartArea(); }
+};
+
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, ATraceShowsItsMessagesAboveItsWindowAndLeavesTheChartWindowWhole)
+{
+    const auto airing = charts(4);
+    explorer().DoubleClick(explorer().Node(airing->ID()));
+    WindowsShown windows;
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = traceWindow();
+    ASSERT_NE(trace, nullptr);
+    ASSERT_TRUE(IsTopMost(trace));
+
+    // The Lamp on starts the four waiting charts, whose windows are tiled
+    // with the traced chart's.
+    click(*trace, "cmdPlay");
+    ASSERT_EQ(area().subWindowList().size(), 5);
+    shot("trace-copies-tiled");
+    // The Fan fast completes them: each is told in the play-out message,
+    // which stands in the trace window's layer, above it, where a click
+    // brings it forward.
+    click(*trace, "cmdPlay");
+    ASSERT_EQ(windows.shown.size(), 4u);
+    for (const auto& notice : windows.shown) {
+        EXPECT_TRUE(notice.text.endsWith(QStringLiteral("Finished.\r\nClosing diagram ..."))) << notice.text.toStdString();
+        EXPECT_TRUE(notice.besideTraceKeptAboveAll);
+        EXPECT_TRUE(notice.aboveAll) << notice.text.toStdString();
+    }
+
+    // The Lamp on again starts them again; Close ends the trace and their
+    // copies: the traced chart's window, alone again, fills the area.
+    click(*trace, "cmdBack");
+    click(*trace, "cmdPlay");
+    ASSERT_EQ(area().subWindowList().size(), 5);
+    click(*trace, "cmdClose");
+    EXPECT_FALSE(trace->isVisible());
+    ASSERT_EQ(area().subWindowList().size(), 1);
+    QMdiSubWindow* left = area().subWindowList().first();
+    EXPECT_EQ(left->windowTitle(), QStringLiteral("Airing(%1)").arg(airing->ID()));
+    EXPECT_EQ(left->geometry(), QRect(QPoint(0, 0), area().viewport()->size()));
+    shot("trace-closed");
+}
+
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheTracesClosingWarningShowsItsWholeTitle)
+{
+    const auto airing = charts(0);
+    explorer().DoubleClick(explorer().Node(airing->ID()));
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = traceWindow();
+    ASSERT_NE(trace, nullptr);
+    click(*trace, "cmdPlay");
+    click(*trace, "cmdPlay");
+    WindowsShown windows;
+    {
+        std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+        click(*trace, "cmdPlay");
+        Prompts::Install(std::move(scripted));
+    }
+    ASSERT_EQ(windows.shown.size(), 1u);
+    const auto& box = windows.shown.front();
+    EXPECT_EQ(box.text, mgrChartTraceMgr::TraceOverText());
+    EXPECT_EQ(box.title, mgrChartTraceMgr::WarningCaption());
+    // Title bars draw the title in a bold, somewhat larger type, beside an
+    // icon and the close box.
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    EXPECT_GE(box.width, QFontMetrics(bold).horizontalAdvance(box.title) + 100) << box.width;
+    click(*trace, "cmdClose");
+}
+
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerOpensBesideTheChartPlayInRecordsInto)
+{
+    const auto airing = charts(0);
+    explorer().DoubleClick(explorer().Node(airing->ID()));
+    QMdiSubWindow* chartWindow = area().activeSubWindow();
+    ASSERT_NE(chartWindow, nullptr);
+    ASSERT_TRUE(chartWindow->isMaximized());
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    button("PlayIn");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayIn);
+    const int elements = airing->Elements();
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "dim"})));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(airing->Elements(), elements + 1);
+
+    // The log opens at its own size in the area's lower right corner; the
+    // chart being recorded stays maximised and active.
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    EXPECT_TRUE(tracer->isVisible());
+    EXPECT_FALSE(tracer->isMaximized());
+    const QSize room = area().viewport()->size();
+    EXPECT_EQ(tracer->geometry(), QRect(QPoint(room.width() - 460, room.height() - 250), QSize(460, 250)));
+    EXPECT_EQ(area().activeSubWindow(), chartWindow);
+    EXPECT_TRUE(chartWindow->isMaximized());
+    EXPECT_TRUE(tracer->Text().endsWith(QStringLiteral("Env-- Changed(dim) -->Lamp")));
+    shot("events-tracer-beside-play-in");
+    button("Stop");
+}
+
+} // namespace
+} // namespace korrin::test
