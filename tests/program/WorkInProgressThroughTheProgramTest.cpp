@@ -7,6 +7,8 @@
 // stops, and the specification saved afterwards opens again.
 #include "ProgramTestSupport.h"
 
+#include "ChartInvariants.h"
+
 #include "core/mgrEnvironmentMgr.h"
 #include "model/ElementKinds.h"
 #include "model/SpecificationCheck.h"
@@ -90,29 +92,6 @@ public:
         menu("mnuFileOpenUserSpec");
         ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    // Every element of the chart's main order has for owner the construct
-    // its place lies in.
-    static std::string OwnersFollowPlaces(const repLSC& chart)
-    {
-        std::vector<std::shared_ptr<repSubLSC>> open;
-        std::string out;
-        for (int d = 1; d <= chart.Elements(); ++d) {
-            const auto e = chart.Element(d);
-            const std::shared_ptr<repSubLSC> expected = open.empty() ? nullptr : open.back();
-            if (e->ElemKind() == ElementKind::SubChartEnd) {
-                if (e->OwnerSubLSC() != expected)
-                    out += "the end at " + std::to_string(d) + " ends another construct\n";
-                if (!open.empty())
-                    open.pop_back();
-                continue;
-            }
-            if (e->OwnerSubLSC() != expected)
-                out += "element " + std::to_string(e->ID()) + " at " + std::to_string(d) + " has another owner\n";
-            if (const auto construct = std::dynamic_pointer_cast<repSubLSC>(e))
-                open.push_back(construct);
-        }
-        return out;
     }
     static mgrSubLSCMgr& constructs() { return Singletons::Get<mgrSubLSCMgr>(); }
     static int playMode() { return Singletons::Get<mgrEnvironmentMgr>().PlayMode(); }
