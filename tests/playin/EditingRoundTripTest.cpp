@@ -23,6 +23,7 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repClock.h"
 #include "application/repMethod.h"
+#include "application/repType.h"
 #include "application/ui/DialogRunner.h"
 #include "diagram/DrawContext.h"
 #include "diagram/GrpLSC.h"
@@ -581,11 +582,14 @@ public:
         CloseDialogs();
         Stack().ForgetAll();
         spec()->ClearSpecification();
+        const auto app = Singletons::Get<repRepository>().Application();
         for (const auto& obj : m_deleted) {
-            Singletons::Get<repRepository>().Application()->AddIntObject(obj);
+            app->AddIntObject(obj);
             objects.push_back(obj);
         }
         m_deleted.clear();
+        if (m_level && !app->GetAppTypeByID(m_level->ID()))
+            app->AddAppType(m_level);
         auto useCase = std::make_shared<repUseCase>();
         useCase->SetID(QStringLiteral("ID5001"));
         useCase->SetName(QStringLiteral("Cases"));
@@ -644,6 +648,14 @@ protected:
             Singletons::Get<repRepository>().Application()->AddIntObject(obj);
             objects.push_back(obj);
         }
+        // A type of the work's own, which the Bell's State and the
+        // variables stored from it take.
+        m_level = std::make_shared<repType>();
+        m_level->SetID(repRepository::RepIndex(elem_type::kType, 901));
+        m_level->SetName(QStringLiteral("Level"));
+        m_level->SetIsOriginal(false);
+        Singletons::Get<repRepository>().Application()->AddAppType(m_level);
+        objects.back()->AppProperty(1)->SetAppType(m_level);
         for (const auto& obj : objects) {
             auto blink = std::make_shared<repMethod>();
             blink->SetID(1);
@@ -762,8 +774,10 @@ private:
     bool m_answerOK = true;
     std::optional<bool> m_existential;
     int m_made = 0;
-    // Objects the explorer deleted, given back for the next sequence.
+    // Objects the explorer deleted, given back for the next sequence, and
+    // the work's own type.
     std::vector<std::shared_ptr<repInternalObject>> m_deleted;
+    std::shared_ptr<repType> m_level;
     clsFileCommands m_files;
     QWidget m_owner;
     clsElementMenu* m_menu = nullptr;
@@ -1249,10 +1263,6 @@ INSTANTIATE_TEST_SUITE_P(Recording, OwnerFollowsPlaceCases, ::testing::ValuesIn(
 // KORRIN_ROUNDTRIP_SEED, KORRIN_ROUNDTRIP_COUNT and KORRIN_ROUNDTRIP_FIRST
 // (each sequence draws from the seed and its own number, so one can be run
 // again alone). A failure names the sequence and its steps.
-// The explorer's Delete of an object or a type that charts use is left out
-// of the random run until deleting them keeps the charts' references sound.
-constexpr bool kDeleteUsedObjectsAndTypes = false;
-
 unsigned long EnvNumber(const char* name, unsigned long fallback)
 {
     const char* text = std::getenv(name);
@@ -1736,9 +1746,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 break;
             }
             case 33: {
-                // Explorer > an object (not the lamp) or a type > Delete.
-                if (!kDeleteUsedObjectsAndTypes)
-                    break;
+                // Explorer > an object (not the lamp) or the work's own type
+                // > Delete.
                 const int before = int(Notices().size());
                 if (pick(2) == 0 && objects.size() > 1) {
                     const std::size_t k = 1 + std::size_t(pick(int(objects.size()) - 1));
