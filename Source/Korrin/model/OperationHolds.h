@@ -9,18 +9,18 @@
 // DeleteInstance and DeleteGraphicElem, a chart or a use case leaving the
 // work) runs inside a DeleteScope, whatever door it came through: the scope
 // notes what every operation holds in the chart before the removal, and
-// afterwards a new element's place
-// follows the element it came after (or, that gone, the nearest one before
-// or after it that stayed), and each operation that lost something lets go
-// of it: it ends (play-in stops recording into a deleted
-// construct, a drawn message is dropped, a dialog whose element went is
-// cancelled) or drops what went (a dialog's lifeline) and says so in one
-// sentence; the user is told once, through the prompt service. What was
-// deleted as a consequence (a message with its lifeline, a construct with its
-// contents) counts as deleted. Scopes nest: a scope made while another is
-// open notes its chart in the outermost one, and only that one settles, so
-// one removal tells the user once. A chart that leaves the work as a whole
-// (ChartGoes) takes with it everything operations hold in it.
+// afterwards a new element's place follows the element it came after (or,
+// that gone, the nearest one before or after it that stayed), and each
+// operation that lost something lets go of it: it ends (play-in stops
+// recording into a deleted construct, a drawn message is dropped, a dialog
+// whose element went is cancelled) or drops what went (a dialog's
+// lifeline) and says so in one sentence; the user is told once, through the
+// prompt service. What was deleted as a consequence (a message with its
+// lifeline, a construct with its contents) counts as deleted. Scopes nest: a
+// scope made while another is open notes its chart in the outermost one,
+// and only that one settles, so one removal tells the user once. A chart
+// that leaves the work as a whole (ChartGoes) takes with it everything
+// operations hold in it.
 //
 // "Still in the chart" means the same object, not the same ID: a lifeline
 // added later may take a deleted one's ID. InChart and LifelineInChart answer

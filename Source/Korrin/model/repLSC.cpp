@@ -478,7 +478,6 @@ bool repLSC::placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCEle
 // ---------------------------------------------------------------------------
 // Placement at the cursor
 
-
 int repLSC::PlaceAfterContents(const repSubLSC& construct) const
 {
     int d = construct.DisplayOrder() + 1;
