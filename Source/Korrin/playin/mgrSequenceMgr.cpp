@@ -136,13 +136,15 @@ void mgrSequenceMgr::SetCurrentLSC(std::shared_ptr<IChartSeam> lsc)
 {
     m_currentLSC = std::move(lsc);
     // What play-in keeps open in another chart is closed there: nothing
-    // recorded into this chart may go into it.
+    // recorded into this chart may go into it. Play-out's windows of copies
+    // leave it for play-in.
     const auto now = LSCChartSeam::ChartOf(m_currentLSC);
     mgrSubLSCMgr& constructs = Singletons::Get<mgrSubLSCMgr>();
+    const bool playOut = Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
     QString closed;
     QString where;
     int count = 0;
-    while (now && constructs.SubLSCLevel() > 0) {
+    while (now && !playOut && constructs.SubLSCLevel() > 0) {
         const auto open = constructs.CurrentSubLSC();
         repLSC* root = open ? open->RootLSC() : nullptr;
         if (root == now.get())
