@@ -411,6 +411,8 @@ TEST_F(ChartTest, NextPositionAtTheCursor)
                            Row{LSCKind::SubChart, 8}})
         EXPECT_EQ(chart->GetNextPosition(row.kind), row.expected) << "after an if-then, kind " << row.kind;
 
+    // Closed, the if-then no longer keeps what comes next inside it.
+    End(*chart);
     chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
     chart->Cursor()->SetDisplayOrder(1);
     EXPECT_EQ(chart->GetNextPosition(LSCKind::Message), 2);

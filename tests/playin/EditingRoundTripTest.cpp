@@ -11,13 +11,20 @@
 // a construct, between a message's two presses and while a dialog is open;
 // what an operation in progress held then is let go of, with a word to the
 // user, and the specification in memory passes the loader's check after
-// every step.
+// every step. So do the explorer's commands (LSC Properties, Open Diagram,
+// Delete of a chart or a use case), cursor drags, notes and the Properties
+// dialogs of loops and lifelines; after every step each element's owner is
+// the construct its place lies in.
 #include "PlayInTestSupport.h"
+
+#include "ChartInvariants.h"
 
 #include "application/mgrClockMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repClock.h"
 #include "application/repMethod.h"
+#include "application/repType.h"
+#include "application/ui/DialogRunner.h"
 #include "diagram/DrawContext.h"
 #include "diagram/GrpLSC.h"
 #include "diagram/mgrDiagramListener.h"
@@ -33,6 +40,7 @@
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
+#include "model/repNote.h"
 #include "model/repUseCase.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
@@ -40,19 +48,26 @@
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/ElementPropertiesUi.h"
 #include "playin/ui/dlgMessage.h"
+#include "playin/ui/dlgLoop.h"
 #include "playin/ui/dlgMethodInfo.h"
 #include "playin/ui/utlMethodHandler.h"
 #include "shell/ProgramDrawContext.h"
 #include "shell/ui/clsFileCommands.h"
+#include "shell/ui/mgrBrowserMgr.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <functional>
@@ -270,6 +285,144 @@ public:
         }
     }
 
+    // Play-in's cursor dragged in the chart window to stand before the
+    // element at display order `target` (past the last one: at the end).
+    void DragCursor(int target)
+    {
+        Recorder().SetShowCursor(true);
+        m_window->RefreshPicture();
+        GrpLSC& drawer = m_window->Drawer();
+        const float x = 20.0f;
+        std::optional<float> from;
+        for (float y = 0; y < 4000 && !from; y += 2) {
+            const auto hit = drawer.MouseOverElem(x, y, *lsc);
+            if (hit && hit->GrpKind() == GrpKind::Cursor)
+                from = y;
+        }
+        std::optional<float> to;
+        for (float y = 0; y < 4000 && !to; y += 4) {
+            int order = 0;
+            bool forbidden = false;
+            drawer.GetDisplayOrderByPoint(*lsc, y, order, forbidden);
+            if (!forbidden && order == target)
+                to = y;
+        }
+        if (!from || !to)
+            return;
+        m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, x, *from);
+        m_window->BoardMouseMove(frmDiagram::kLeftButton, 0, x, (*from + *to) / 2);
+        m_window->BoardMouseUp(frmDiagram::kLeftButton, 0, x, *to);
+    }
+    // A note placed on the chart window at a point, its dialog answered.
+    void PlaceNote(float x, float y, bool ok)
+    {
+        m_answerOK = ok;
+        m_window->SetDiagramMode(static_cast<int>(DiagramEditMode::AddNote));
+        m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, x, y);
+        m_window->SetDiagramMode(static_cast<int>(DiagramEditMode::Normal));
+    }
+    // The note dragged by its body.
+    void DragNote(const repNote& note, float dx, float dy)
+    {
+        m_window->RefreshPicture();
+        const float x = float(note.Left()) + 10.0f;
+        const float y = float(note.Top()) + 10.0f;
+        m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, x, y);
+        m_window->BoardMouseMove(frmDiagram::kLeftButton, 0, x + dx / 2, y + dy / 2);
+        m_window->BoardMouseUp(frmDiagram::kLeftButton, 0, x + dx, y + dy);
+    }
+    // Properties from the element menu, its modal dialog answered OK or
+    // Cancel.
+    void Properties(const std::shared_ptr<IgrpElem>& element, bool ok)
+    {
+        m_answerOK = ok;
+        Command(element, "pmnuGrpElemProperties");
+    }
+
+    // --- The explorer's commands ----------------------------------------------
+
+    // The explorer's tree shows the specification as it is now.
+    void ShowInExplorer()
+    {
+        const auto app = Singletons::Get<repRepository>().Application();
+        explorer().ClearApplicationSection(*app);
+        explorer().ClearSpecificationSection(*spec());
+        explorer().LoadApplication(*app);
+        explorer().LoadSpecification(*spec());
+    }
+    static mgrBrowserMgr& explorer() { return Singletons::Get<mgrBrowserMgr>(); }
+    // An item of the pop-up menu of the explorer's node, as a click on the
+    // node and a choice in its menu run it.
+    void Popup(const QString& key, const char* item)
+    {
+        mgrBrowserMgr& tree = explorer();
+        QTreeWidgetItem* node = tree.Node(key);
+        ASSERT_NE(node, nullptr) << key.toStdString();
+        tree.TreeNodeClick(node);
+        QMenu* menu = tree.PopupMenu(tree.MenuKey());
+        ASSERT_NE(menu, nullptr) << key.toStdString();
+        auto* action = menu->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    }
+    // LSC Properties of the chart: Existential or Universal, then OK.
+    void SetMode(const std::shared_ptr<repLSC>& chart, bool existential)
+    {
+        m_answerOK = true;
+        m_existential = existential;
+        Popup(chart->ID(), "pmnuLSCProperties");
+        m_existential.reset();
+    }
+    // Delete of the explorer's node, answered Yes.
+    void DeleteNode(const QString& key, const char* item)
+    {
+        prompts->Enqueue(MsgResult::Yes);
+        Popup(key, item);
+        Done();
+    }
+    // The use case that holds the chart.
+    static std::shared_ptr<repUseCase> UseCaseOf(const repLSC& chart)
+    {
+        for (int i = 1; i <= spec()->UseCases(); ++i)
+            for (int j = 1; j <= spec()->UseCase(i)->LSCs(); ++j)
+                if (spec()->UseCase(i)->LSC(j).get() == &chart)
+                    return spec()->UseCase(i);
+        return nullptr;
+    }
+    // The chart of the specification that play-in does not record into,
+    // made (in a use case of its own) when there is none.
+    std::shared_ptr<repLSC> Other()
+    {
+        for (const auto& chart : spec()->AllLSCs())
+            if (chart != lsc)
+                return chart;
+        return AddChart();
+    }
+    // A new chart in a new use case, shown in the explorer.
+    std::shared_ptr<repLSC> AddChart()
+    {
+        const int n = ++m_made;
+        auto useCase = std::make_shared<repUseCase>();
+        useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 100 + n));
+        useCase->SetName(QStringLiteral("Cases %1").arg(n));
+        auto chart = std::make_shared<repLSC>();
+        chart->SetMode(repLSC::kUniversal);
+        chart->InitSelf(100 + n);
+        chart->SetName(QStringLiteral("Chart %1").arg(n));
+        useCase->AddLSC(chart);
+        spec()->AddUseCase(useCase);
+        ShowInExplorer();
+        return chart;
+    }
+    // Play-in records into the chart, shown in the chart window.
+    void RecordInto(const std::shared_ptr<repLSC>& chart)
+    {
+        lsc = chart;
+        Env().SetPlayMode(mgrEnvironmentMgr::kPlayIn);
+        Recorder().SetCurrentLSC(LSCChartSeam::For(lsc));
+        m_window->SetLSC(LSCChartSeam::For(lsc));
+    }
+
     // --- What the user was told, and what the chart holds -------------------
 
     // The notices given (information boxes), in order.
@@ -390,6 +543,7 @@ public:
         // The chart is edited again (the file names it as the chart open
         // for editing).
         Recorder().SetCurrentLSC(LSCChartSeam::For(lsc));
+        ShowInExplorer();
 
         prompts->Clear();
         prompts->EnqueueText(second);
@@ -428,6 +582,14 @@ public:
         CloseDialogs();
         Stack().ForgetAll();
         spec()->ClearSpecification();
+        const auto app = Singletons::Get<repRepository>().Application();
+        for (const auto& obj : m_deleted) {
+            app->AddIntObject(obj);
+            objects.push_back(obj);
+        }
+        m_deleted.clear();
+        if (m_level && !app->GetAppTypeByID(m_level->ID()))
+            app->AddAppType(m_level);
         auto useCase = std::make_shared<repUseCase>();
         useCase->SetID(QStringLiteral("ID5001"));
         useCase->SetName(QStringLiteral("Cases"));
@@ -437,9 +599,9 @@ public:
         lsc->SetName(QStringLiteral("Chart 1"));
         useCase->AddLSC(lsc);
         ASSERT_TRUE(spec()->AddUseCase(useCase));
-        Recorder().SetCurrentLSC(LSCChartSeam::For(lsc));
-        Env().SetPlayMode(mgrEnvironmentMgr::kPlayIn);
-        m_window->SetLSC(LSCChartSeam::For(lsc));
+        m_made = 1;
+        ShowInExplorer();
+        RecordInto(lsc);
         prompts->Clear();
     }
 
@@ -464,6 +626,15 @@ protected:
                 Singletons::Get<mgrConditionMgr>().EditCondition(condition);
         });
 
+        // The modal dialogs (LSC Properties, a loop's or a lifeline's
+        // Properties, a note's) are answered here.
+        m_dialogs.emplace([this](QDialog& dialog) { answer(dialog); });
+        clsElementEditors::Set(GrpKind::SubChart, [](const std::shared_ptr<IgrpElem>& element) {
+            if (auto construct = std::dynamic_pointer_cast<repSubLSC>(element))
+                dlgLoop::ShowProperties(construct, nullptr);
+        });
+        explorer().InitBrowser(&m_tree);
+
         objects.push_back(lamp);
         for (const char* name : {"Fan", "Door", "Bell"}) {
             auto obj = std::make_shared<repInternalObject>();
@@ -477,6 +648,14 @@ protected:
             Singletons::Get<repRepository>().Application()->AddIntObject(obj);
             objects.push_back(obj);
         }
+        // A type of the work's own, which the Bell's State and the
+        // variables stored from it take.
+        m_level = std::make_shared<repType>();
+        m_level->SetID(repRepository::RepIndex(elem_type::kType, 901));
+        m_level->SetName(QStringLiteral("Level"));
+        m_level->SetIsOriginal(false);
+        Singletons::Get<repRepository>().Application()->AddAppType(m_level);
+        objects.back()->AppProperty(1)->SetAppType(m_level);
         for (const auto& obj : objects) {
             auto blink = std::make_shared<repMethod>();
             blink->SetID(1);
@@ -496,6 +675,8 @@ protected:
         m_window = nullptr;
         utlMethodHandler::Uninstall();
         clsElementEditors::Set(GrpKind::Condition, {});
+        clsElementEditors::Set(GrpKind::SubChart, {});
+        m_dialogs.reset();
         ElementPropertiesUi::Uninstall();
         PlayInUi::Uninstall();
         Done();
@@ -514,6 +695,24 @@ protected:
     }
 
 private:
+    // A modal dialog answered OK or Cancel as the step chose; LSC
+    // Properties takes the chosen mode, a note some text.
+    void answer(QDialog& dialog)
+    {
+        if (m_existential)
+            if (auto* option = dialog.findChild<QRadioButton*>(*m_existential ? QStringLiteral("optExistential")
+                                                                                : QStringLiteral("optUniversal")))
+                option->setChecked(true);
+        if (auto* text = dialog.findChild<QTextEdit*>(QStringLiteral("rtbText")); text && text->toPlainText().isEmpty())
+            text->setPlainText(QStringLiteral("Note"));
+        for (const char* name : m_answerOK ? std::initializer_list<const char*>{"cmdOK", "OKButton"}
+                                           : std::initializer_list<const char*>{"cmdCancel", "CancelButton"})
+            if (auto* button = dialog.findChild<QAbstractButton*>(QLatin1String(name))) {
+                button->click();
+                return;
+            }
+    }
+
     static QByteArray Contents(const QString& path)
     {
         QFile file(path);
@@ -570,6 +769,15 @@ private:
     }
 
     QTemporaryDir m_dir;
+    QTreeWidget m_tree;
+    std::optional<DialogRunner::HandlerScope> m_dialogs;
+    bool m_answerOK = true;
+    std::optional<bool> m_existential;
+    int m_made = 0;
+    // Objects the explorer deleted, given back for the next sequence, and
+    // the work's own type.
+    std::vector<std::shared_ptr<repInternalObject>> m_deleted;
+    std::shared_ptr<repType> m_level;
     clsFileCommands m_files;
     QWidget m_owner;
     clsElementMenu* m_menu = nullptr;
@@ -971,6 +1179,84 @@ INSTANTIATE_TEST_SUITE_P(Deletes, HeldByOperationCases, ::testing::ValuesIn(kHel
                              return "Case" + std::to_string(info.index);
                          });
 
+// Play-in records into a construct and its cursor is moved out of it (by
+// the chart window's Delete of the element it stood before, or by a
+// message's press at the chart's bottom), or an assignment's place was fixed
+// before a loop opened: what is recorded goes inside the construct, each
+// element's owner stays the construct its place lies in, and the file opens
+// with the same nesting.
+struct OwnerCase {
+    const char* what;
+    std::function<void(EditingRoundTripTest&)> edit;
+};
+
+void PrintTo(const OwnerCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
+const OwnerCase kOwnerCases[] = {
+    {"the element the cursor stands before deleted while play-in records into an if-then",
+     [](EditingRoundTripTest& t) {
+         t.Change(t.objects[0], QStringLiteral("On"));
+         t.Change(t.objects[1], QStringLiteral("On"));
+         const auto second = t.lsc->Element(t.lsc->Elements());
+         t.DragCursor(second->DisplayOrder());
+         ASSERT_EQ(t.lsc->Cursor()->PositionKind(), clsCursor::kMainBefore);
+         ASSERT_EQ(t.lsc->Cursor()->DisplayOrder(), second->DisplayOrder());
+         t.IfThen(t.objects[2]);
+         const auto ifThen = EditingRoundTripTest::Stack().CurrentSubLSC();
+         ASSERT_NE(ifThen, nullptr);
+         t.Delete(second);
+         t.Change(t.objects[3], QStringLiteral("On"));
+         // The if-then still begins with its condition.
+         EXPECT_EQ(t.lsc->Element(ifThen->DisplayOrder() + 1)->Kind(), LSCKind::Condition);
+         t.Recorder().EndIfThen();
+     }},
+    {"an assignment whose dialog stayed open while a loop opened, then the prechart around it deleted",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertPreChart();
+         t.Change(t.objects[0], QStringLiteral("On"));
+         dlgAssignment* dialog = t.OpenAssignment();
+         ASSERT_NE(dialog, nullptr);
+         t.Recorder().InsertLoop(false);
+         t.Synchronize(t.objects[1]);
+         EditingRoundTripTest::FinishAssignment(dialog, true);
+         t.Change(t.objects[2], QStringLiteral("On"));
+         t.Recorder().EndLoop();
+         EXPECT_EQ(OwnersFollowPlaces(*t.lsc), "");
+         t.Delete(t.lsc->PreChart());
+     }},
+    {"a message drawn at the chart's bottom while play-in records into a loop of the prechart",
+     [](EditingRoundTripTest& t) {
+         t.Recorder().InsertPreChart();
+         t.Change(t.objects[0], QStringLiteral("On"));
+         t.Recorder().InsertLoop(false);
+         t.Change(t.objects[1], QStringLiteral("On"));
+         t.DrawMessage(t.objects[0]->ID(), t.objects[1]->ID());
+         t.Change(t.objects[2], QStringLiteral("On"));
+         t.Recorder().EndLoop();
+         t.Change(t.objects[3], QStringLiteral("On"));
+     }},
+};
+
+class OwnerFollowsPlaceCases : public EditingRoundTripTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerFollowsPlaceCases, TheFileOpensWithTheSameNesting)
+{
+    ASSERT_NO_FATAL_FAILURE(GetParam().edit(*this));
+    EXPECT_EQ(OwnersFollowPlaces(*lsc), "");
+    EXPECT_EQ(Refusal(), "");
+    EXPECT_EQ(StrayLifelines(), "");
+    EXPECT_EQ(RoundTrip(), "");
+    EXPECT_EQ(OwnersFollowPlaces(*lsc), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Recording, OwnerFollowsPlaceCases, ::testing::ValuesIn(kOwnerCases),
+                         [](const ::testing::TestParamInfo<OwnerCase>& info) {
+                             return "Case" + std::to_string(info.index);
+                         });
+
 // Random editing sequences, each saved, opened and saved again; the
 // specification in memory passes the loader's check after every step. The
 // seed, the number of sequences and the first sequence's number come from
@@ -995,6 +1281,7 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
     const QString user = Singletons::Get<repRepository>().User()->ID();
     const auto button = [](bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("Cancel"); };
     QStringList steps;
+    std::function<std::string()> where;
 
     // The chart window's Delete of a lifeline, an element or a construct
     // (the open ones included), from its element menu.
@@ -1007,6 +1294,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 candidates.push_back(std::dynamic_pointer_cast<IgrpElem>(lsc->Element(d)));
         for (int d = 1; d <= lsc->Forbiddens(); ++d)
             candidates.push_back(std::dynamic_pointer_cast<IgrpElem>(lsc->Forbidden(d)));
+        for (int n = 1; n <= lsc->Notes(); ++n)
+            candidates.push_back(lsc->Note(n));
         if (candidates.empty())
             return;
         const auto target = candidates[std::size_t(pick(int(candidates.size())))];
@@ -1014,6 +1303,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
             steps << QStringLiteral("delete lifeline %1 (%2)").arg(line->ID()).arg(line->AppObjectID());
         else if (const auto element = std::dynamic_pointer_cast<ILSCElement>(target))
             steps << QStringLiteral("delete element %1 (kind %2)").arg(element->ID()).arg(element->Kind());
+        else if (const auto note = std::dynamic_pointer_cast<repNote>(target))
+            steps << QStringLiteral("delete note %1").arg(note->ID());
         Delete(target);
     };
     // An element of the main order of one of the kinds, or null.
@@ -1083,19 +1374,36 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
         Done();
     };
 
+    // After a step of the explorer: at most one notice, and play-in of a
+    // deleted chart stopped with nothing left open; play-in goes on in
+    // another chart.
+    const auto afterExplorer = [&](int noticesBefore, bool playedChartGone) {
+        ASSERT_LE(Notices().size(), noticesBefore + 1) << where();
+        if (!playedChartGone)
+            return;
+        ASSERT_EQ(Notices().size(), noticesBefore + 1) << where();
+        ASSERT_NE(Env().PlayMode(), mgrEnvironmentMgr::kPlayIn) << where();
+        ASSERT_EQ(Stack().SubLSCLevel(), 0) << where();
+        ASSERT_EQ(OpenWindow<dlgAssignment>(), nullptr) << where();
+        ASSERT_EQ(Singletons::Get<mgrConditionMgr>().Editor(), nullptr) << where();
+        ASSERT_EQ(OpenWindow<dlgMessage>(), nullptr) << where();
+        const auto next = spec()->AllLSCs().empty() ? AddChart() : spec()->AllLSCs().front();
+        RecordInto(next);
+    };
+
     for (unsigned long sequence = first; sequence < first + count; ++sequence) {
         std::seed_seq sequenceSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence)};
         random.seed(sequenceSeed);
         NewChart();
         steps.clear();
-        const auto where = [&] {
+        where = [&] {
             return "seed " + std::to_string(seed) + " sequence " + std::to_string(sequence) + ": "
                 + steps.join(QStringLiteral(", ")).toStdString();
         };
         const int length = 2 + pick(12);
         for (int s = 0; s < length; ++s) {
             const int level = Stack().SubLSCLevel();
-            switch (pick(25)) {
+            switch (pick(34)) {
             case 0:
             case 1: {
                 const auto obj = object();
@@ -1192,9 +1500,9 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 // Drawn from a lifeline there is to one there is, or to the
                 // user's, which the recording between the presses may add;
                 // the chart window's Delete may come between the presses.
-                // Not while a construct is recorded into: a press at the
-                // chart's bottom puts the cursor after it.
-                if (lsc->Instances() == 0 || level > 0)
+                // While a construct is recorded into, the message goes
+                // into it.
+                if (lsc->Instances() == 0)
                     break;
                 const QString from = lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
                 const QString to = pick(2) == 0 ? user : lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
@@ -1348,6 +1656,123 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 }
                 break;
             }
+            case 25: {
+                // LSC Properties: Existential (the prechart goes) or
+                // Universal.
+                const bool existential = pick(2) == 0;
+                steps << (existential ? QStringLiteral("existential") : QStringLiteral("universal"));
+                const int before = int(Notices().size());
+                SetMode(lsc, existential);
+                ASSERT_LE(Notices().size(), before + 1) << where();
+                break;
+            }
+            case 26: {
+                // Explorer > another chart > Open Diagram: play-in records
+                // into it.
+                const auto next = Other();
+                steps << QStringLiteral("open %1").arg(next->Name());
+                const int before = int(Notices().size());
+                Popup(next->ID(), "pmnuLSCDiagram");
+                ASSERT_LE(Notices().size(), before + 1) << where();
+                ASSERT_EQ(LSCChartSeam::ChartOf(Recorder().CurrentLSC()), next) << where();
+                ASSERT_TRUE(Stack().SubLSCLevel() == 0 || Stack().CurrentSubLSC()->RootLSC() == next.get())
+                    << where();
+                RecordInto(next);
+                break;
+            }
+            case 27: {
+                // Explorer > a chart (play-in's or another) > Delete.
+                const bool own = pick(2) == 0;
+                const auto target = own ? lsc : Other();
+                steps << QStringLiteral("explorer delete %1").arg(target->Name());
+                const int before = int(Notices().size());
+                DeleteNode(target->ID(), "pmnuLSCDelete");
+                ASSERT_EQ(spec()->GetLSCByID(target->ID()), nullptr) << where();
+                afterExplorer(before, own);
+                break;
+            }
+            case 28: {
+                // Explorer > a use case (play-in's chart's or another) >
+                // Delete.
+                const bool own = pick(2) == 0;
+                const auto chart = own ? lsc : Other();
+                const auto useCase = UseCaseOf(*chart);
+                if (!useCase)
+                    break;
+                steps << QStringLiteral("explorer delete use case of %1").arg(chart->Name());
+                const int before = int(Notices().size());
+                DeleteNode(useCase->ID(), "pmnuUseCaseDelete");
+                afterExplorer(before, own);
+                break;
+            }
+            case 29: {
+                // Play-in's cursor dragged before an element (or to the end).
+                const int target = 1 + pick(lsc->Elements() + 1);
+                steps << QStringLiteral("drag cursor to %1").arg(target);
+                DragCursor(target);
+                break;
+            }
+            case 30: {
+                // A note placed (its dialog answered), or one dragged.
+                if (lsc->Notes() > 0 && pick(2) == 0) {
+                    const auto note = lsc->Note(1 + pick(lsc->Notes()));
+                    steps << QStringLiteral("drag note %1").arg(note->ID());
+                    DragNote(*note, float(40 * pick(5)), float(40 * pick(5)));
+                } else {
+                    const bool ok = pick(3) != 0;
+                    steps << QStringLiteral("note %1").arg(button(ok));
+                    PlaceNote(float(40 + 80 * pick(5)), float(60 + 40 * pick(12)), ok);
+                }
+                break;
+            }
+            case 31: {
+                // Properties of a loop or subchart (its iterations).
+                const auto loop = someElement({LSCKind::SubChart});
+                if (!loop)
+                    break;
+                const bool ok = pick(2) == 0;
+                steps << QStringLiteral("properties of loop %1 %2").arg(loop->ID()).arg(button(ok));
+                Properties(std::dynamic_pointer_cast<IgrpElem>(loop), ok);
+                break;
+            }
+            case 32: {
+                // Properties of a lifeline.
+                if (lsc->Instances() == 0)
+                    break;
+                const auto line = lsc->Instance(1 + pick(lsc->Instances()));
+                const bool ok = pick(2) == 0;
+                steps << QStringLiteral("properties of lifeline %1 %2").arg(line->ID()).arg(button(ok));
+                Properties(line, ok);
+                break;
+            }
+            case 33: {
+                // Explorer > an object (not the lamp) or the work's own type
+                // > Delete.
+                const int before = int(Notices().size());
+                if (pick(2) == 0 && objects.size() > 1) {
+                    const std::size_t k = 1 + std::size_t(pick(int(objects.size()) - 1));
+                    const auto obj = objects[k];
+                    steps << QStringLiteral("explorer delete object %1").arg(obj->strName());
+                    DeleteNode(obj->ID(), "pmnuObjectDelete");
+                    if (!Singletons::Get<repRepository>().Application()->GetIntObjectByID(obj->ID())) {
+                        objects.erase(objects.begin() + std::ptrdiff_t(k));
+                        m_deleted.push_back(obj);
+                    }
+                } else {
+                    const auto app = Singletons::Get<repRepository>().Application();
+                    std::vector<std::shared_ptr<repType>> types;
+                    for (int t = 1; t <= app->AppTypes(); ++t)
+                        if (app->AppType(t) && !app->AppType(t)->IsOriginal())
+                            types.push_back(app->AppType(t));
+                    if (types.empty())
+                        break;
+                    const auto type = types[std::size_t(pick(int(types.size())))];
+                    steps << QStringLiteral("explorer delete type %1").arg(type->Name());
+                    DeleteNode(type->ID(), "pmnuTypeDelete");
+                }
+                ASSERT_LE(Notices().size(), before + 1) << where();
+                break;
+            }
             case 21: {
                 // Hot or cold editing for what is recorded next.
                 const bool hot = pick(2) == 0;
@@ -1359,6 +1784,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
             ASSERT_FALSE(HasFatalFailure()) << where();
             ASSERT_EQ(Refusal(), "") << where();
             ASSERT_EQ(StrayLifelines(), "") << where();
+            for (const auto& chart : spec()->AllLSCs())
+                ASSERT_EQ(OwnersFollowPlaces(*chart), "") << chart->Name().toStdString() << ": " << where();
         }
         Env().SetTemp(Temperature::Cold);
         ASSERT_EQ(SharedIDs(), std::vector<int>{}) << where();

@@ -132,9 +132,11 @@ OperationHold::Held utlMessageCreator::HeldIn(const repLSC& chart) const
     return held;
 }
 
-QString utlMessageCreator::Release(const repLSC&, const Held&)
+QString utlMessageCreator::Release(const repLSC&, const Held& lost)
 {
     dropMessage();
+    if (lost.chart)
+        return QStringLiteral("The message being drawn was dropped: its chart was deleted.");
     return droppedText();
 }
 

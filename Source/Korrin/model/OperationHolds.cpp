@@ -59,29 +59,70 @@ bool OperationHolds::LifelineInChart(const repLSC& chart, const repInstance& lif
     return false;
 }
 
-OperationHolds::DeleteScope::DeleteScope(const repLSC& chart) : m_chart(chart)
+namespace {
+
+// The outermost scope open now, or null.
+OperationHolds::DeleteScope*& openScope()
 {
+    static OperationHolds::DeleteScope* scope = nullptr;
+    return scope;
+}
+
+} // namespace
+
+OperationHolds::DeleteScope::DeleteScope(const repLSC& chart)
+{
+    DeleteScope*& open = openScope();
+    if (open) {
+        m_outer = open;
+        m_outer->note(chart);
+        return;
+    }
+    open = this;
+    note(chart);
+}
+
+void OperationHolds::DeleteScope::note(const repLSC& chart)
+{
+    for (const Noted& noted : m_charts)
+        if (noted.chart == &chart)
+            return;
+    Noted noted;
+    noted.chart = &chart;
     bool places = false;
     for (OperationHold* hold : registered()) {
         OperationHold::Held held = hold->HeldIn(chart);
         places = places || !held.places.empty();
         if (!held.Empty())
-            m_entries.push_back({hold, std::move(held)});
+            noted.entries.push_back({hold, std::move(held)});
     }
-    if (!places)
-        return;
-    for (int d = 1; d <= chart.Elements(); ++d)
-        if (const auto e = chart.Element(d))
-            m_main.push_back({e, e->Position()});
-    for (int d = 1; d <= chart.Forbiddens(); ++d)
-        if (const auto e = chart.Forbidden(d))
-            m_forbidden.push_back({e, e->Position()});
+    if (places) {
+        for (int d = 1; d <= chart.Elements(); ++d)
+            if (const auto e = chart.Element(d))
+                noted.main.push_back({e, e->Position()});
+        for (int d = 1; d <= chart.Forbiddens(); ++d)
+            if (const auto e = chart.Forbidden(d))
+                noted.forbidden.push_back({e, e->Position()});
+    }
+    m_charts.push_back(std::move(noted));
 }
 
-void OperationHolds::DeleteScope::movePlace(const OperationHold::Place& place) const
+void OperationHolds::DeleteScope::ChartGoes(const repLSC& chart)
 {
+    DeleteScope* open = openScope();
+    if (!open)
+        return;
+    open->note(chart);
+    for (Noted& noted : open->m_charts)
+        if (noted.chart == &chart)
+            noted.gone = true;
+}
+
+void OperationHolds::DeleteScope::movePlace(const Noted& noted, const OperationHold::Place& place)
+{
+    const repLSC& chart = *noted.chart;
     ILSCElement& element = *place.element;
-    const std::vector<Row>& rows = place.forbidden ? m_forbidden : m_main;
+    const std::vector<Row>& rows = place.forbidden ? noted.forbidden : noted.main;
     const int d = element.DisplayOrder();
     const int count = static_cast<int>(rows.size());
     if (d < 1 || d > count + 1)
@@ -90,7 +131,7 @@ void OperationHolds::DeleteScope::movePlace(const OperationHold::Place& place) c
     // rows deleted above it are deleted above the place too.
     for (int k = d; k <= count; ++k) {
         const Row& row = rows[std::size_t(k - 1)];
-        if (InChart(m_chart, *row.element)) {
+        if (InChart(chart, *row.element)) {
             element.SetDisplayOrder(row.element->DisplayOrder());
             element.SetPosition(element.Position() + row.element->Position() - row.position);
             return;
@@ -101,7 +142,7 @@ void OperationHolds::DeleteScope::movePlace(const OperationHold::Place& place) c
     const int rowAfterPrevious = d > 1 ? element.Position() - rows[std::size_t(d - 2)].position : 1;
     for (int k = d - 1; k >= 1; --k) {
         const Row& row = rows[std::size_t(k - 1)];
-        if (InChart(m_chart, *row.element)) {
+        if (InChart(chart, *row.element)) {
             element.SetDisplayOrder(row.element->DisplayOrder() + 1);
             element.SetPosition(row.element->Position() + rowAfterPrevious);
             return;
@@ -117,35 +158,57 @@ OperationHolds::DeleteScope::~DeleteScope()
     Settle();
 }
 
-QStringList OperationHolds::DeleteScope::Settle()
+void OperationHolds::DeleteScope::release(Noted& noted, QStringList& told)
 {
-    QStringList told;
-    if (m_settled)
-        return told;
-    m_settled = true;
-    for (const Entry& entry : m_entries)
-        for (const OperationHold::Place& place : entry.held.places)
-            if (place.element)
-                movePlace(place);
-    for (Entry& entry : m_entries) {
+    const repLSC& chart = *noted.chart;
+    if (!noted.gone) {
+        for (const Entry& entry : noted.entries)
+            for (const OperationHold::Place& place : entry.held.places)
+                if (place.element)
+                    movePlace(noted, place);
+    }
+    // With the chart gone, what holds the chart as a whole (play-in) lets go
+    // first: it ends what else it keeps open there.
+    if (noted.gone)
+        std::stable_sort(noted.entries.begin(), noted.entries.end(),
+                         [](const Entry& a, const Entry& b) { return a.held.chart && !b.held.chart; });
+    for (Entry& entry : noted.entries) {
         // An operation ended by an earlier one's release is gone.
         const auto& holds = registered();
         if (std::find(holds.begin(), holds.end(), entry.hold) == holds.end())
             continue;
         OperationHold::Held lost;
-        for (const auto& element : entry.held.elements)
-            if (element && !InChart(m_chart, *element))
-                lost.elements.push_back(element);
-        for (const auto& lifeline : entry.held.lifelines)
-            if (lifeline && !LifelineInChart(m_chart, *lifeline))
-                lost.lifelines.push_back(lifeline);
-        // A place is moved, never lost.
+        if (noted.gone) {
+            lost = entry.held;
+            lost.chart = true;
+        } else {
+            for (const auto& element : entry.held.elements)
+                if (element && !InChart(chart, *element))
+                    lost.elements.push_back(element);
+            for (const auto& lifeline : entry.held.lifelines)
+                if (lifeline && !LifelineInChart(chart, *lifeline))
+                    lost.lifelines.push_back(lifeline);
+        }
+        // A place is moved, never lost (but with its chart).
         if (lost.Empty())
             continue;
-        const QString sentence = entry.hold->Release(m_chart, lost);
+        const QString sentence = entry.hold->Release(chart, lost);
         if (!sentence.isEmpty())
             told << sentence;
     }
+}
+
+QStringList OperationHolds::DeleteScope::Settle()
+{
+    QStringList told;
+    if (m_settled || m_outer)
+        return told;
+    m_settled = true;
+    // What the releases remove settles on its own.
+    if (openScope() == this)
+        openScope() = nullptr;
+    for (Noted& noted : m_charts)
+        release(noted, told);
     if (!told.isEmpty())
         Prompts::Information(told.join(QLatin1Char('\n')), NoticeTitle());
     return told;

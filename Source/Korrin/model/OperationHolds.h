@@ -5,16 +5,22 @@
 // dialog edits) is an OperationHold: it registers while it lives and says,
 // when asked, what it holds in a chart.
 //
-// The chart window's Delete notes what every operation holds in the chart
-// before it deletes (DeleteScope), and afterwards a new element's place
-// follows the element it came after (or, that gone, the nearest one before
-// or after it that stayed), and each operation that lost something lets go
-// of it: it ends (play-in stops recording into a deleted
-// construct, a drawn message is dropped, a dialog whose element went is
-// cancelled) or drops what went (a dialog's lifeline) and says so in one
-// sentence; the user is told once, through the prompt service. What was
-// deleted as a consequence (a message with its lifeline, a construct with its
-// contents) counts as deleted.
+// Every removal of chart content (the model's own DeleteElement,
+// DeleteInstance and DeleteGraphicElem, a chart or a use case leaving the
+// work) runs inside a DeleteScope, whatever door it came through: the scope
+// notes what every operation holds in the chart before the removal, and
+// afterwards a new element's place follows the element it came after (or,
+// that gone, the nearest one before or after it that stayed), and each
+// operation that lost something lets go of it: it ends (play-in stops
+// recording into a deleted construct, a drawn message is dropped, a dialog
+// whose element went is cancelled) or drops what went (a dialog's
+// lifeline) and says so in one sentence; the user is told once, through the
+// prompt service. What was deleted as a consequence (a message with its
+// lifeline, a construct with its contents) counts as deleted. Scopes nest: a
+// scope made while another is open notes its chart in the outermost one,
+// and only that one settles, so one removal tells the user once. A chart
+// that leaves the work as a whole (ChartGoes) takes with it everything
+// operations hold in it.
 //
 // "Still in the chart" means the same object, not the same ID: a lifeline
 // added later may take a deleted one's ID. InChart and LifelineInChart answer
@@ -46,7 +52,10 @@ public:
         std::vector<std::shared_ptr<ILSCElement>> elements;
         std::vector<std::shared_ptr<repInstance>> lifelines;
         std::vector<Place> places;
-        bool Empty() const { return elements.empty() && lifelines.empty() && places.empty(); }
+        // The chart as a whole (play-in recording into it): lost only when
+        // the chart leaves the work.
+        bool chart = false;
+        bool Empty() const { return elements.empty() && lifelines.empty() && places.empty() && !chart; }
     };
 
     // Registers the operation; the destructor takes it out.
@@ -59,7 +68,8 @@ public:
     // nothing there).
     virtual Held HeldIn(const repLSC& chart) const = 0;
     // Some of what it held left the chart: the operation lets go of it and
-    // returns what the user is told, or an empty text.
+    // returns what the user is told, or an empty text. With `lost.chart`
+    // the chart itself left the work: everything held in it went.
     virtual QString Release(const repLSC& chart, const Held& lost) = 0;
 };
 
@@ -70,8 +80,9 @@ public:
     static bool InChart(const repLSC& chart, const ILSCElement& element);
     static bool LifelineInChart(const repLSC& chart, const repInstance& lifeline);
 
-    // Around a deletion in one chart: made before, Settle (or the
-    // destructor) after.
+    // Around a removal in one chart: made before, Settle (or the
+    // destructor) after. A scope made while another is open only notes its
+    // chart in the outermost one, which settles for both.
     class DeleteScope {
     public:
         explicit DeleteScope(const repLSC& chart);
@@ -79,8 +90,13 @@ public:
         DeleteScope(const DeleteScope&) = delete;
         DeleteScope& operator=(const DeleteScope&) = delete;
         // Each operation that lost something lets go of it; the user is
-        // told once. The sentences told (also when none is shown).
+        // told once. The sentences told (also when none is shown); nothing
+        // for a nested scope.
         QStringList Settle();
+        // The chart leaves the work (deleted with its use case or alone);
+        // what operations hold in it is lost when the open scope settles.
+        // Only inside a scope of the chart.
+        static void ChartGoes(const repLSC& chart);
 
     private:
         struct Entry {
@@ -92,12 +108,20 @@ public:
             std::shared_ptr<ILSCElement> element;
             int position;
         };
-        void movePlace(const OperationHold::Place& place) const;
+        // What was noted of one chart.
+        struct Noted {
+            const repLSC* chart = nullptr;
+            std::vector<Entry> entries;
+            std::vector<Row> main;
+            std::vector<Row> forbidden;
+            bool gone = false;
+        };
+        void note(const repLSC& chart);
+        static void movePlace(const Noted& noted, const OperationHold::Place& place);
+        static void release(Noted& noted, QStringList& told);
 
-        const repLSC& m_chart;
-        std::vector<Entry> m_entries;
-        std::vector<Row> m_main;
-        std::vector<Row> m_forbidden;
+        DeleteScope* m_outer = nullptr;
+        std::vector<Noted> m_charts;
         bool m_settled = false;
     };
 

@@ -331,6 +331,29 @@ bool repLSC::AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redr
     return insertInto(m_forbiddens, element, false, redraw);
 }
 
+namespace {
+
+// Constructs nest three deep when recorded; the walk up the enclosing
+// constructs stops long after that.
+constexpr int kMaxOwnerHops = 64;
+
+// Whether the element stands inside the construct: its enclosing
+// constructs (for an end marker, those of the construct it ends) include it.
+bool standsInside(const ILSCElement& element, const repSubLSC& construct)
+{
+    std::shared_ptr<repSubLSC> owner = element.OwnerSubLSC();
+    if (owner && element.ElemKind() == ElementKind::SubChartEnd)
+        owner = owner->OwnerSubLSC();
+    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
+        if (owner.get() == &construct)
+            return true;
+        owner = owner->OwnerSubLSC();
+    }
+    return false;
+}
+
+} // namespace
+
 bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                         bool mainOrder, bool redraw)
 {
@@ -344,6 +367,37 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
     if (list.Count() >= list.Capacity()) {
         RefuseFull(what(), list.Capacity());
         return false;
+    }
+    // An element's owner is the construct its place lies in. What play-in
+    // records into a construct goes inside it, also from a place fixed
+    // before (a dialog that stayed open while a construct was opened) or a
+    // cursor that stands outside it; the cursor then follows the element.
+    bool placedInside = false;
+    const bool placing = mainOrder && !m_IsLoading && element->ElemKind() != ElementKind::SubChartEnd
+        && element->ElemKind() != ElementKind::PreChart;
+    if (placing) {
+        int first = 0;
+        int last = 0;
+        const int d = element->DisplayOrder();
+        const repSubLSC* recorded = recordedRange(first, last);
+        // Only what goes into that construct (or one inside it) is kept
+        // inside it.
+        bool into = false;
+        auto owner = recorded ? element->OwnerSubLSC() : nullptr;
+        for (int hops = 0; owner && hops < kMaxOwnerHops && !into; ++hops) {
+            into = owner.get() == recorded;
+            owner = owner->OwnerSubLSC();
+        }
+        if (into && (d < first || d > last)) {
+            const int inside = std::clamp(d, first, last);
+            element->SetDisplayOrder(inside);
+            const auto previous = m_elements.Item(inside - 1);
+            const bool sharesRow = previous
+                && (element->Kind() == LSCKind::Else
+                    || (element->Kind() == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen));
+            element->SetPosition(!previous ? 2 : sharesRow ? previous->Position() : previous->Position() + 1);
+            placedInside = true;
+        }
     }
     const int d = element->DisplayOrder();
     if (!list.IsSlot(d)) {
@@ -360,6 +414,17 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         return false;
     }
 
+    if (placing) {
+        // Before an element of a construct it joins that construct; after
+        // the last one of an open construct, that construct; a prechart
+        // always stays at the top level.
+        const auto owner = placeOwner(d);
+        if (owner != element->OwnerSubLSC()) {
+            element->SetOwnerSubLSC(owner);
+            if (owner)
+                owner->AddElemInstances(*element);
+        }
+    }
     list.SetCount(list.Count() + 1);
     if (runEnd >= d) {
         for (int i = runEnd; i >= d; --i) {
@@ -367,19 +432,12 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             moved->SetDisplayOrder(i + 1);
             list.Set(i + 1, moved);
         }
-        cursor().SetDisplayOrder(cursor().DisplayOrder() + 1);
+        if (!placedInside)
+            cursor().SetDisplayOrder(cursor().DisplayOrder() + 1);
         const int rows = element->VerticalSpace();
         for (int i = d + 1; i <= runEnd + 1; ++i) {
             auto moved = list.Item(i);
             moved->SetPosition(moved->Position() + rows);
-        }
-        // An element inserted before an element of a construct joins that
-        // construct; a prechart always stays at the top level.
-        if (mainOrder && !element->OwnerSubLSC() && element->ElemKind() != ElementKind::PreChart) {
-            if (auto owner = cursor().InsertOwnerSubLSC()) {
-                element->SetOwnerSubLSC(owner);
-                owner->AddElemInstances(*element);
-            }
         }
     } else if (!m_IsLoading && cursor().DisplayOrder() == d
                && cursor().PositionKind() == (mainOrder ? clsCursor::kMainBefore : clsCursor::kForbiddenBefore)) {
@@ -389,6 +447,14 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         cursor().SetDisplayOrder(d + 1);
     }
     list.Set(d, element);
+    if (placedInside) {
+        if (d + 1 > list.Count()) {
+            cursor().SetPositionKind(clsCursor::kMainEnd);
+        } else {
+            cursor().SetPositionKind(clsCursor::kMainBefore);
+            cursor().SetDisplayOrder(d + 1);
+        }
+    }
     if (mainOrder && !m_IsLoading)
         element->AddElemLocations();
     if (redraw)
@@ -412,16 +478,95 @@ bool repLSC::placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCEle
 // ---------------------------------------------------------------------------
 // Placement at the cursor
 
+int repLSC::PlaceAfterContents(const repSubLSC& construct) const
+{
+    int d = construct.DisplayOrder() + 1;
+    for (; d <= m_elements.Count(); ++d) {
+        const ILSCElement* e = m_elements.ItemPtr(d);
+        if (!e || !standsInside(*e, construct))
+            break;
+    }
+    return d;
+}
+
+const repSubLSC* repLSC::recordedRange(int& first, int& last) const
+{
+    const auto& current = ChartHooks::Get().CurrentSubLSC;
+    std::shared_ptr<repSubLSC> construct = current ? current() : nullptr;
+    // A construct being opened is not in the chart yet: the one it opens in
+    // is recorded into.
+    for (int hops = 0; construct && hops < kMaxOwnerHops; ++hops) {
+        if (construct->RootLSC() != this)
+            return nullptr;
+        const int start = construct->DisplayOrder();
+        if (m_elements.ItemPtr(start) == construct.get())
+            break;
+        construct = construct->OwnerSubLSC();
+    }
+    if (!construct)
+        return nullptr;
+    const int start = construct->DisplayOrder();
+    first = start + 1;
+    // An if part's condition stays its first element.
+    if (construct->ElemKind() == ElementKind::IfThen) {
+        const ILSCElement* condition = m_elements.ItemPtr(start + 1);
+        if (condition && condition->ElemKind() == ElementKind::Condition
+            && condition->OwnerSubLSC().get() == construct.get())
+            first = start + 2;
+    }
+    last = std::max(first, PlaceAfterContents(*construct));
+    return construct.get();
+}
+
+std::shared_ptr<repSubLSC> repLSC::placeOwner(int d) const
+{
+    // In the construct play-in records into: at its end, that construct.
+    int first = 0;
+    int last = 0;
+    if (const repSubLSC* recorded = recordedRange(first, last); recorded && d >= first && d == last)
+        return std::dynamic_pointer_cast<repSubLSC>(m_elements.Item(recorded->DisplayOrder()));
+    // Before an element: inside what it lies in (before an end marker:
+    // inside the construct it ends).
+    if (const ILSCElement* next = m_elements.ItemPtr(d))
+        return next->OwnerSubLSC();
+    // At the end: after an open construct's start, inside it; after an end
+    // marker, inside what the construct it ends lies in; else where the
+    // element before lies.
+    const ILSCElement* previous = d > 1 ? m_elements.ItemPtr(d - 1) : nullptr;
+    if (!previous)
+        return nullptr;
+    if (IsSubLSC(previous->Kind())) {
+        const auto* construct = static_cast<const repSubLSC*>(previous);
+        const auto end = construct->ChartEnd();
+        if (!end || m_elements.ItemPtr(end->DisplayOrder()) != end.get())
+            return std::dynamic_pointer_cast<repSubLSC>(m_elements.Item(d - 1));
+    }
+    const auto owner = previous->OwnerSubLSC();
+    if (owner && previous->ElemKind() == ElementKind::SubChartEnd)
+        return owner->OwnerSubLSC();
+    return owner;
+}
+
 int repLSC::GetNextDisplayOrder() const
 {
+    int d;
     switch (cursor().PositionKind()) {
     case clsCursor::kMainEnd:
-        return m_elements.Count() + 1;
+        d = m_elements.Count() + 1;
+        break;
     case clsCursor::kForbiddenEnd:
         return m_forbiddens.Count() + 1;
-    default:
+    case clsCursor::kForbiddenBefore:
         return cursor().DisplayOrder();
+    default:
+        d = cursor().DisplayOrder();
+        break;
     }
+    int first = 0;
+    int last = 0;
+    if (recordedRange(first, last))
+        d = std::clamp(d, first, last);
+    return d;
 }
 
 int repLSC::GetNextPosition(int kind) const
@@ -429,11 +574,9 @@ int repLSC::GetNextPosition(int kind) const
     const int cursorKind = cursor().PositionKind();
     const int cursorOrder = cursor().DisplayOrder();
     if (!cursor().IsForbidden()) {
-        std::shared_ptr<ILSCElement> previous;
-        if (m_elements.Count() > 0 && !(cursorKind == clsCursor::kMainBefore && cursorOrder == 1)) {
-            previous = cursorKind == clsCursor::kMainEnd ? m_elements.Item(m_elements.Count())
-                                                         : m_elements.Item(cursorOrder - 1);
-        }
+        // The row after the element before the place.
+        const int d = GetNextDisplayOrder();
+        std::shared_ptr<ILSCElement> previous = d > 1 ? m_elements.Item(d - 1) : nullptr;
         if (!previous)
             return kind == LSCKind::PreChart ? 1 : 2;
         // An else shares the row of what precedes it, and so does the first

@@ -257,9 +257,18 @@ public:
     void LinkCopiedSubLSC(WeakLink<repSubLSC>& link, int id) const;
     std::shared_ptr<repSubLSC> GetElseSubLSC(const repSubLSC& ifThen) const;
 
-    // Where a new element goes at the cursor.
+    // Where a new element goes at the cursor. While play-in records into a
+    // construct of this chart, a place the cursor has outside it (the cursor
+    // moved back by a deletion, dragged, or put at the chart's bottom by a
+    // message's press) becomes the nearest place inside it: what play-in
+    // records goes into the construct it records into.
     int GetNextPosition(int kind) const;
     int GetNextDisplayOrder() const;
+    // The display order after the last element that stands inside the
+    // construct (owned by it, or by a construct inside it), counting on
+    // from its start without a gap: where its end marker goes when it is
+    // closed.
+    int PlaceAfterContents(const repSubLSC& construct) const;
 
     // 1 + the largest ID of the elements, instances and forbidden elements.
     // When that would leave the 16-bit range, warns and returns 0, unless
@@ -410,6 +419,13 @@ private:
     repSymbolTable& copyingSymbolTable() const;
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                     bool mainOrder, bool redraw);
+    // The places of the main order a new element of the construct play-in
+    // records into takes, first to last, and that construct; null when
+    // play-in records into none of this chart.
+    const repSubLSC* recordedRange(int& first, int& last) const;
+    // The construct a new element at display order d lies in (before it is
+    // inserted), by the elements around the place.
+    std::shared_ptr<repSubLSC> placeOwner(int d) const;
     // Clone's AddElement (or AddForbidden, without `mainOrder`) of an
     // element copied for this chart while it is filled, taking the element
     // into its free slot at once; as insertInto otherwise.

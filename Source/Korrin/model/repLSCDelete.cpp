@@ -38,6 +38,8 @@ void repLSC::DeleteGraphicElem(const std::shared_ptr<IgrpElem>& g, bool redraw)
     // Play-out plays the charts as they stand.
     if (SpecificationUses::Refused(SpecificationUses::ElementRemovalRefusal()))
         return;
+    // What operations in progress hold in the chart lets go of what goes.
+    OperationHolds::DeleteScope holds(*this);
     const int kind = g->GrpKind();
     switch (kind) {
     case GrpKind::Condition: {
@@ -101,6 +103,7 @@ void repLSC::DeleteElement(const std::shared_ptr<ILSCElement>& element, const st
 {
     if (!element)
         return;
+    OperationHolds::DeleteScope holds(*this);
     const auto by = initiator ? initiator : element;
     switch (element->ElemKind()) {
     case ElementKind::Message:
@@ -292,6 +295,7 @@ void repLSC::forgetConstruct(const repSubLSC& construct, const std::shared_ptr<r
 
 void repLSC::DeleteInstance(const repInstance& instance)
 {
+    OperationHolds::DeleteScope holds(*this);
     const QString id = instance.IDText();
     auto carries = [&id](const ILSCElement& element) {
         for (int i = 1; i <= element.Instances(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
+#include "model/OperationHolds.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
 #include "model/repAssumption.h"
@@ -62,7 +63,19 @@ bool repSpecification::DeleteUseCase(const repUseCase& useCase)
     const QString id = useCase.ID();
     for (auto it = m_useCases.begin(); it != m_useCases.end(); ++it) {
         if ((*it)->ID() == id) {
+            // The charts it still holds leave the work with it: what
+            // operations hold in them lets go.
+            const std::shared_ptr<repUseCase> removed = *it;
+            std::vector<std::unique_ptr<OperationHolds::DeleteScope>> holds;
+            for (int i = 1; i <= removed->LSCs(); ++i)
+                if (const std::shared_ptr<repLSC> chart = removed->LSC(i)) {
+                    holds.push_back(std::make_unique<OperationHolds::DeleteScope>(*chart));
+                    OperationHolds::DeleteScope::ChartGoes(*chart);
+                }
             m_useCases.erase(it);
+            // The outermost settles first, for all of them.
+            for (auto& scope : holds)
+                scope->Settle();
             return true;
         }
     }

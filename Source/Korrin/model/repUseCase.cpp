@@ -1,5 +1,7 @@
 #include "repUseCase.h"
 
+#include "OperationHolds.h"
+
 #include "ChartHooks.h"
 #include "ChartXml.h"
 #include "repLSC.h"
@@ -39,8 +41,16 @@ bool repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
     for (auto it = m_charts.begin(); it != m_charts.end(); ++it) {
         if ((*it)->ID() != id)
             continue;
-        if (deleteVariables)
-            ChartHooks::Get().SymbolTable().DeleteLSCVariables(**it);
+        // Kept until what operations held in it has let go.
+        const std::shared_ptr<repLSC> removed = *it;
+        if (!deleteVariables) {
+            // Moved to another use case: it stays in the work.
+            m_charts.erase(it);
+            return;
+        }
+        OperationHolds::DeleteScope holds(*removed);
+        OperationHolds::DeleteScope::ChartGoes(*removed);
+        ChartHooks::Get().SymbolTable().DeleteLSCVariables(*removed);
         m_charts.erase(it);
         return true;
     }

@@ -294,8 +294,12 @@ bool clsConditionEditor::lostItsPlace() const
     return owner && !OperationHolds::InChart(*lsc, *owner);
 }
 
-QString clsConditionEditor::Release(const repLSC&, const Held&)
+QString clsConditionEditor::Release(const repLSC&, const Held& lost)
 {
+    if (lost.chart) {
+        Cancel();
+        return QStringLiteral("The condition editor was closed: its chart was deleted.");
+    }
     if (lostItsPlace()) {
         Cancel();
         return editorClosedText(m_editMode);

@@ -44,6 +44,7 @@ namespace korrin {
 namespace {
 
 struct SequenceHooks {
+    mgrSequenceMgr::PlayInStopper playInStopper;
     mgrSequenceMgr::PropertyMenuOpener propertyMenu;
     mgrSequenceMgr::ConditionCreator conditionCreator;
     mgrSequenceMgr::ConditionModeQuery conditionMode;
@@ -98,6 +99,11 @@ void mgrSequenceMgr::InstallChartHooks()
     hooks.AskBeforeAddInstance = [] { return Singletons::Get<mgrOptionsMgr>().Options().AskBeforeAddInstance(); };
 }
 
+void mgrSequenceMgr::SetPlayInStopper(PlayInStopper stopper)
+{
+    sequenceHooks().playInStopper = std::move(stopper);
+}
+
 void mgrSequenceMgr::SetPropertyMenuOpener(PropertyMenuOpener opener)
 {
     sequenceHooks().propertyMenu = std::move(opener);
@@ -129,7 +135,61 @@ void mgrSequenceMgr::SetTimedConditionCreator(TimedConditionCreator creator)
 void mgrSequenceMgr::SetCurrentLSC(std::shared_ptr<IChartSeam> lsc)
 {
     m_currentLSC = std::move(lsc);
-    Singletons::Get<mgrHighlightMgr>().SetLSC(LSCChartSeam::ChartOf(m_currentLSC));
+    // What play-in keeps open in another chart is closed there: nothing
+    // recorded into this chart may go into it. Play-out's windows of copies
+    // leave it for play-in.
+    const auto now = LSCChartSeam::ChartOf(m_currentLSC);
+    mgrSubLSCMgr& constructs = Singletons::Get<mgrSubLSCMgr>();
+    const bool playOut = Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
+    QString closed;
+    QString where;
+    int count = 0;
+    while (now && !playOut && constructs.SubLSCLevel() > 0) {
+        const auto open = constructs.CurrentSubLSC();
+        repLSC* root = open ? open->RootLSC() : nullptr;
+        if (root == now.get())
+            break;
+        closed = constructs.ConstructName(*open);
+        where = root ? root->Name() : QString();
+        ++count;
+        constructs.PopSubLSC();
+        if (root)
+            root->NotifyLSCUpdated();
+    }
+    Singletons::Get<mgrHighlightMgr>().SetLSC(now);
+    if (count == 1)
+        Prompts::Information(QStringLiteral("The %1 play-in was recording into in %2 was closed: play-in now records "
+                                            "into %3.")
+                                 .arg(closed, where, now->Name()),
+                             OperationHolds::NoticeTitle());
+    else if (count > 1)
+        Prompts::Information(QStringLiteral("The constructs play-in was recording into in %1 were closed: play-in now "
+                                            "records into %2.")
+                                 .arg(where, now->Name()),
+                             OperationHolds::NoticeTitle());
+}
+
+OperationHold::Held mgrSequenceMgr::HeldIn(const repLSC& lsc) const
+{
+    Held held;
+    held.chart = Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayIn && chart().get() == &lsc;
+    return held;
+}
+
+QString mgrSequenceMgr::Release(const repLSC&, const Held& lost)
+{
+    if (!lost.chart)
+        return QString();
+    // Nothing is recorded into the chart any more: its constructs and the
+    // chart itself are let go, and play-in ends.
+    Singletons::Get<mgrSubLSCMgr>().ForgetAll();
+    m_currentLSC.reset();
+    Singletons::Get<mgrHighlightMgr>().SetLSC(nullptr);
+    if (const PlayInStopper& stop = sequenceHooks().playInStopper)
+        stop();
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayIn)
+        Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kIdle);
+    return QStringLiteral("The chart play-in was recording into was deleted: play-in stopped.");
 }
 
 void mgrSequenceMgr::SetShowCursor(bool show)

@@ -7,10 +7,18 @@
 //
 // Creating it subscribes it to the GUI, object-map and clock managers; the
 // start-up calls Start() once so that it exists before the first event.
+//
+// Play-in's open constructs belong to the chart they were opened in: when
+// another chart becomes the one play-in records into, they are closed there
+// (their end markers placed) and the user is told once. In play-in the
+// recorder holds its chart (OperationHold): when the chart leaves the work
+// (deleted alone or with its use case), play-in stops, what it kept open
+// there goes, and the user is told once.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
 #include "core/Singletons.h"
+#include "model/OperationHolds.h"
 
 #include <QObject>
 #include <QString>
@@ -29,7 +37,7 @@ class repMessage;
 class repProperty;
 class repSubLSC;
 
-class mgrSequenceMgr : public QObject, public IPropertyMenuClient {
+class mgrSequenceMgr : public QObject, public IPropertyMenuClient, public OperationHold {
     Q_OBJECT
 public:
     static constexpr int kReleaseOrder = release_order::kSequenceMgr;
@@ -48,9 +56,18 @@ public:
     void Start() {}
 
     // The chart that play-in records into, or none; set by the windows that
-    // show a chart, never cleared.
+    // show a chart, cleared when the chart goes. Another chart closes the
+    // constructs play-in keeps open in the one before (with a notice).
     std::shared_ptr<IChartSeam> CurrentLSC() const { return m_currentLSC; }
     void SetCurrentLSC(std::shared_ptr<IChartSeam> lsc);
+
+    // OperationHold: in play-in, the chart it records into.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
+    // Ends play-in as the user's Stop does; start-up installs it. Without
+    // it the work state is set back to design.
+    using PlayInStopper = std::function<void()>;
+    static void SetPlayInStopper(PlayInStopper stopper);
 
     // Whether the chart cursor is drawn (False at start); setting it
     // redraws the current chart, if any.

@@ -133,9 +133,20 @@ void mgrSubLSCMgr::PopSubLSC()
         // The end marker keeps the row the construct grew to; it takes no
         // rows itself. Its locations are put again once it has its place in
         // the order, so they sort among the participants' locations.
+        // It goes after what stands inside the construct; the cursor, moved
+        // away meanwhile, comes back to stand after it.
         const auto end = construct->ChartEnd();
         end->SetID(chart->GetNewElemID());
-        end->SetDisplayOrder(chart->GetNextDisplayOrder());
+        const int place = chart->PlaceAfterContents(*construct);
+        if (chart->GetNextDisplayOrder() != place && !chart->Cursor()->IsForbidden()) {
+            if (place > chart->Elements()) {
+                chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+            } else {
+                chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+                chart->Cursor()->SetDisplayOrder(place);
+            }
+        }
+        end->SetDisplayOrder(place);
         construct->RemoveElemLocations();
         chart->AddElement(end, true);
         construct->AddElemLocations();
@@ -154,9 +165,7 @@ OperationHold::Held mgrSubLSCMgr::HeldIn(const repLSC& chart) const
     return held;
 }
 
-namespace {
-
-QString constructName(const repSubLSC& construct)
+QString mgrSubLSCMgr::ConstructName(const repSubLSC& construct)
 {
     switch (construct.ElemKind()) {
     case ElementKind::IfThen:
@@ -167,8 +176,6 @@ QString constructName(const repSubLSC& construct)
         return construct.IsSubchart() ? QStringLiteral("subchart") : QStringLiteral("loop");
     }
 }
-
-} // namespace
 
 QString mgrSubLSCMgr::Release(const repLSC& chart, const Held& lost)
 {
@@ -182,11 +189,14 @@ QString mgrSubLSCMgr::Release(const repLSC& chart, const Held& lost)
     }
     if (outermost == 0)
         return QString();
-    const QString name = constructName(*m_stack[outermost - 1]);
+    const QString name = ConstructName(*m_stack[outermost - 1]);
     Singletons::Get<mgrHighlightMgr>().ClearAllElements(true);
     while (m_level >= outermost)
         takeInnermost();
     showInnermost();
+    if (lost.chart)
+        return QStringLiteral("The chart play-in was recording into was deleted: play-in stopped recording into its %1.")
+            .arg(name);
     return QStringLiteral("The %1 that play-in was recording into was deleted: play-in stopped recording into it.")
         .arg(name);
 }

@@ -72,6 +72,9 @@ public:
     // True when the construct (the same element of the same chart) is open.
     bool IsActive(const repSubLSC& construct) const;
 
+    // What the user calls the construct: loop, subchart, if-then, else part.
+    static QString ConstructName(const repSubLSC& construct);
+
     // The assistant window of an open level, or nullptr.
     ISubLSCAssistant* AssistantAt(int level) const;
 

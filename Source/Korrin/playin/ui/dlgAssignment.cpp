@@ -272,6 +272,10 @@ OperationHold::Held dlgAssignment::HeldIn(const repLSC& chart) const
 
 QString dlgAssignment::Release(const repLSC&, const Held& lost)
 {
+    if (lost.chart) {
+        cancel();
+        return QStringLiteral("The Assignment dialog was closed: its chart was deleted.");
+    }
     for (const auto& element : lost.elements) {
         if (element.get() == m_assignment.get()) {
             cancel();

@@ -285,9 +285,11 @@ OperationHold::Held dlgMessage::HeldIn(const repLSC& chart) const
     return held;
 }
 
-QString dlgMessage::Release(const repLSC&, const Held&)
+QString dlgMessage::Release(const repLSC&, const Held& lost)
 {
     finish();
+    if (lost.chart)
+        return QStringLiteral("The Message Properties dialog was closed: its chart was deleted.");
     return QStringLiteral("The Message Properties dialog was closed: its message was deleted.");
 }
 

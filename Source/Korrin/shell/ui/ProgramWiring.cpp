@@ -109,6 +109,11 @@ void connectChartHooks()
     // Play-in: the constructs being recorded, the Hot/Cold and Symbolic
     // switches, and whether to ask before adding an instance.
     mgrSequenceMgr::InstallChartHooks();
+    // Play-in whose chart was deleted ends as the user's Stop ends it.
+    mgrSequenceMgr::SetPlayInStopper([] {
+        if (frmMain* window = MainModule::MainWindow())
+            window->TogglePlayMode(mgrEnvironmentMgr::kIdle);
+    });
     ChartHooks& hooks = ChartHooks::Get();
     hooks.ShowMsgPrefix = [] { return wiredOptions().ShowMsgPrefix(); };
     // The cursor moved between the main and the forbidden area.
@@ -421,6 +426,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 void ProgramWiring::Disconnect()
 {
     ChartHooks::Reset();
+    mgrSequenceMgr::SetPlayInStopper(nullptr);
     DisconnectPanelInput();
     PlayoutViews::Install(nullptr);
     dlgAppObject::SetUsageQueries({}, {});
