@@ -46,7 +46,7 @@ bool repUseCase::DeleteLSC(const repLSC& chart, bool deleteVariables)
         if (!deleteVariables) {
             // Moved to another use case: it stays in the work.
             m_charts.erase(it);
-            return;
+            return true;
         }
         OperationHolds::DeleteScope holds(*removed);
         OperationHolds::DeleteScope::ChartGoes(*removed);
