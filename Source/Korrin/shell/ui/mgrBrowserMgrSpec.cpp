@@ -15,6 +15,7 @@
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
+#include "model/OperationHolds.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
 #include "core/clsClipBoard.h"
@@ -36,6 +37,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
 
 namespace korrin {
 
@@ -503,6 +506,12 @@ void mgrBrowserMgr::DeleteUseCase()
     if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to delete this Use case and all its LSCs?"), QStringLiteral("Use case"), useCase->Name())))
         return;
     QStringList charts;
+    // One scope around the charts' deletions: what operations held in any
+    // of them lets go with one notice.
+    const std::shared_ptr<repLSC> first = useCase->LSC(1); // kept while the scope is open
+    std::optional<OperationHolds::DeleteScope> holds;
+    if (first)
+        holds.emplace(*first);
     for (int i = useCase->LSCs(); i >= 1; --i)
         if (const std::shared_ptr<repLSC> lsc = useCase->LSC(i)) {
             charts << lsc->ID();
