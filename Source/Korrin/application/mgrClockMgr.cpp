@@ -3,6 +3,10 @@
 #include "IClockDisplay.h"
 #include "core/mgrOptionsMgr.h"
 
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace korrin {
@@ -42,14 +46,30 @@ IClockDisplay* mgrClockMgr::display() const
 void mgrClockMgr::SetTime(qint32 time)
 {
     m_time = time;
+    if (m_time < std::numeric_limits<qint32>::max())
+        m_topTold = false;
     if (IClockDisplay* shown = display())
         shown->ShowTime(m_time);
 }
 
 void mgrClockMgr::ClockTick(bool announce)
 {
-    if (m_time < std::numeric_limits<qint32>::max())
-        ++m_time;
+    constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
+    if (m_time == kLargest) {
+        // No time follows the largest: the tick is refused, whoever asked
+        // for it, and the timer would only ask again.
+        if (m_timer)
+            m_timer->stop();
+        if (!m_topTold) {
+            m_topTold = true;
+            Prompts::Warning(QStringLiteral("The clock stands at its largest time %1 (%2 time units) and cannot tick "
+                                            "past it. The tick is refused.")
+                                 .arg(Caption(kLargest), QString::number(kLargest)),
+                             QCoreApplication::applicationName());
+        }
+        return;
+    }
+    ++m_time;
     if (IClockDisplay* shown = display())
         shown->ShowTime(m_time);
     if (announce)
@@ -58,6 +78,7 @@ void mgrClockMgr::ClockTick(bool announce)
 
 bool mgrClockMgr::StartTimer()
 {
+    m_timerWanted = true;
     if (!m_timer)
         return false;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
@@ -72,8 +93,20 @@ bool mgrClockMgr::StartTimer()
 
 void mgrClockMgr::StopTimer()
 {
+    m_timerWanted = false;
     if (m_timer)
         m_timer->stop();
+}
+
+void mgrClockMgr::OptionsChanged()
+{
+    if (!m_timerWanted || !m_timer)
+        return;
+    // A timer already running at the unit the options give keeps its beat.
+    const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
+    if (m_timer->isActive() && ClockTicksAutomatically(options) && m_timer->interval() == options.TimeUnitDuration())
+        return;
+    StartTimer();
 }
 
 bool mgrClockMgr::TimerRunning() const
