@@ -79,16 +79,7 @@ void mgrClockMgr::ClockTick(bool announce)
 bool mgrClockMgr::StartTimer()
 {
     m_timerWanted = true;
-    if (!m_timer)
-        return false;
-    const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    if (!ClockTicksAutomatically(options)) {
-        // The timer runs only while the option lets the clock tick by itself.
-        m_timer->stop();
-        return false;
-    }
-    m_timer->start(options.TimeUnitDuration());
-    return true;
+    return followOptions(false);
 }
 
 void mgrClockMgr::StopTimer()
@@ -100,13 +91,25 @@ void mgrClockMgr::StopTimer()
 
 void mgrClockMgr::OptionsChanged()
 {
-    if (!m_timerWanted || !m_timer)
-        return;
-    // A timer already running at the unit the options give keeps its beat.
+    if (m_timerWanted)
+        followOptions(true);
+}
+
+bool mgrClockMgr::followOptions(bool keepBeat)
+{
+    if (!m_timer)
+        return false;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    if (m_timer->isActive() && ClockTicksAutomatically(options) && m_timer->interval() == options.TimeUnitDuration())
-        return;
-    StartTimer();
+    if (!ClockTicksAutomatically(options)) {
+        // The timer runs only while the option lets the clock tick by itself.
+        m_timer->stop();
+        return false;
+    }
+    // A timer already running at the unit the options give keeps its beat
+    // when asked to.
+    if (!keepBeat || !m_timer->isActive() || m_timer->interval() != options.TimeUnitDuration())
+        m_timer->start(options.TimeUnitDuration());
+    return true;
 }
 
 bool mgrClockMgr::TimerRunning() const

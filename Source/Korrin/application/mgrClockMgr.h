@@ -41,9 +41,9 @@ public:
 
     // Runs the timer with the option TimeUnitDuration as interval, only when
     // the option AutoTimeAdvance is on (and the unit positive); otherwise
-    // the timer stays stopped. Returns
-    // whether the timer runs. The timer is wanted from then until
-    // StopTimer: OptionsChanged follows the options while it is.
+    // the timer stays stopped. Returns whether the timer runs. The timer is
+    // wanted from then until StopTimer: OptionsChanged follows the options
+    // while it is.
     bool StartTimer();
     // Stops the timer, whatever the options, and wants it no more.
     void StopTimer();
@@ -75,6 +75,9 @@ signals:
 
 private:
     IClockDisplay* display() const;
+    // Runs or stops the timer as the options say; a running timer at their
+    // unit goes on undisturbed when `keepBeat`. Whether it runs.
+    bool followOptions(bool keepBeat);
 
     IClockDisplay* m_display = nullptr; // not owned; the main window's control
     QPointer<QObject> m_displayObject;  // the control as an object, to notice when it goes

@@ -321,7 +321,7 @@ bool dlgOptions::ApplyAndClose()
         {m_txtAreaDark, "Area color intensity"},
         {m_txtGUIWidth, "Width of GUI Icon in Object Map"},
         {m_txtTimeUnitDuration, "Duration of one time unit (msec)",
-         clsOptions::LeastTimeUnitDuration(m_chkAutoTimeAdvance->isChecked()), std::nullopt},
+         clsOptions::LeastTimeUnitDuration(m_chkAutoTimeAdvance->isChecked())},
     };
     for (NumberField& field : numbers) {
         field.value = ParseOptionNumber(field.box->text());
