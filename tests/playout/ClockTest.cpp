@@ -72,7 +72,8 @@ TEST_F(ClockTest, TicksAdvanceTheTimeAndOnlyAnnouncedOnesRaiseTheEvent)
     EXPECT_EQ(clock().Time(), 2);
     EXPECT_EQ(ticked.count(), 1);
 
-    // Past the 16-bit range the time goes on; at the 32-bit end it stays.
+    // Past the 16-bit range the time goes on; at the 32-bit end it stays,
+    // and the tick is refused: not announced, and told once.
     clock().SetTime(32767);
     clock().ClockTick(true);
     EXPECT_EQ(clock().Time(), 32768);
@@ -80,7 +81,8 @@ TEST_F(ClockTest, TicksAdvanceTheTimeAndOnlyAnnouncedOnesRaiseTheEvent)
     clock().SetTime(std::numeric_limits<qint32>::max());
     clock().ClockTick(true);
     EXPECT_EQ(clock().Time(), std::numeric_limits<qint32>::max());
-    EXPECT_EQ(ticked.count(), 3);
+    EXPECT_EQ(ticked.count(), 2);
+    EXPECT_EQ(Warnings().size(), 1);
 
     // A right click is announced and changes nothing; a double click
     // resets the time without any event.
@@ -91,7 +93,7 @@ TEST_F(ClockTest, TicksAdvanceTheTimeAndOnlyAnnouncedOnesRaiseTheEvent)
     QTest::mouseDClick(control->Label(), Qt::LeftButton);
     EXPECT_EQ(clock().Time(), 0);
     EXPECT_EQ(control->Caption(), "00.000");
-    EXPECT_EQ(ticked.count(), 3);
+    EXPECT_EQ(ticked.count(), 2);
     EXPECT_EQ(rightClicked.count(), 1);
 
     // The control gone (its window closed), the clock goes on without it.

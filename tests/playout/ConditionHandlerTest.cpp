@@ -348,7 +348,7 @@ TEST_F(ConditionHandlerTest, TimeSectionsCompareTheModelTimeWithTheBaseAndTheDel
         {"40000", true, S::kOpLessEqual, "0", 40001, 1, true},
         {"2147483647", true, S::kOpLessEqual, "10", 2147483647, 2, false},
         {"1e300", true, S::kOpLessEqual, "0", 0, 0, true},  // beyond exact whole numbers
-        {"3", true, S::kOpLessEqual, "5", std::nullopt, 0, false}, // no model time
+        {"3", true, S::kOpLessEqual, "5", std::nullopt, 0, true}, // no model time: cannot be decided
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.base) + " + " + row.delay + " op" + std::to_string(row.op));
@@ -402,10 +402,88 @@ TEST_F(ConditionHandlerTest, TimeDelaysComeFromTermsOrVariablesAndTimeBoundAsksE
     EXPECT_EQ(H::EvaluateCondition(*condition), 1);
     EXPECT_TRUE(H::IsViolatingTimeConstraint(*condition));
     EXPECT_TRUE(H::IsTimeBound(*Cond({Section(repCondSection::kFreeText, "TRUE")})));
-    // A time section without its variable is not determined, not violated.
+    // A time section without its variable is not determined, and cannot be
+    // seen to hold: it is reported, never asked of the user.
     auto withoutVariable = Cond({TimeSection(nullptr, repCondSection::kOpLessEqual, "5")});
     EXPECT_EQ(H::EvaluateCondition(*withoutVariable), 0);
-    EXPECT_FALSE(H::IsViolatingTimeConstraint(*withoutVariable));
+    EXPECT_TRUE(H::IsViolatingTimeConstraint(*withoutVariable));
+}
+
+TEST_F(ConditionHandlerTest, ATimeConstraintThatCannotBeDecidedIsReportedAndNeverAsked)
+{
+    auto base = Var("3", "T");
+    base->SetIsBound(true);
+    const struct {
+        const char* what;
+        std::shared_ptr<repVariable> variable;
+        std::optional<int> time;
+        const char* why;
+    } rows[] = {
+        {"without its variable", nullptr, 0, "it names no time variable"},
+        {"without a model time", base, std::nullopt, "the clock's time cannot be read"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        m_time = row.time;
+        // With a section the user is asked about beside it: the time decides.
+        auto condition = Cond({TimeSection(row.variable, repCondSection::kOpLessEqual, "5"),
+                               Section(repCondSection::kFreeText, "?")});
+        m_prompts->Clear();
+        EXPECT_FALSE(H::ConditionValue(*condition));
+        // As a forbidden condition's evaluation hands it on.
+        EXPECT_FALSE(H::Decide(*condition, H::EvaluateCondition(*condition)));
+        ASSERT_EQ(m_prompts->Records().size(), 2u);
+        for (const PromptRecord& record : m_prompts->Records()) {
+            EXPECT_EQ(record.buttons, MsgButtons::Ok);
+            EXPECT_TRUE(record.text.startsWith("The time constraint \"Time")) << record.text.toStdString();
+            EXPECT_TRUE(record.text.contains(QLatin1String(row.why))) << record.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ConditionHandlerTest, AHotLowerBoundPastTheClocksLargestTimeIsSaidOnceToBeUnmet)
+{
+    using S = repCondSection;
+    const struct {
+        int op;
+        const char* delay;
+        int temperature;
+        const char* waited; // empty: nothing said
+    } rows[] = {
+        {S::kOpGreaterEqual, "3", Temperature::Hot, "2147483648"},
+        {S::kOpGreater, "2", Temperature::Hot, "2147483648"},
+        {S::kOpGreaterEqual, "2", Temperature::Hot, ""}, // the largest time itself comes
+        {S::kOpGreater, "1", Temperature::Hot, ""},
+        {S::kOpLessEqual, "3", Temperature::Hot, ""},     // an upper bound never waits
+        {S::kOpGreaterEqual, "3", Temperature::Cold, ""}, // a cold one does not wait
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.op) + " + " + row.delay + (row.temperature == Temperature::Hot ? " hot" : " cold"));
+        auto base = Var("2147483645", "T");
+        base->SetIsBound(true);
+        m_time = 2147483645;
+        auto condition = CondAt(*m_chart, {TimeSection(base, row.op, row.delay)}, {m_ovenInst}, row.temperature);
+        m_prompts->Clear();
+        // Every step that finds the chart waiting evaluates the constraint.
+        for (int step = 0; step < 3; ++step)
+            EXPECT_EQ(H::ConditionValue(*condition), row.op == S::kOpLessEqual);
+        const QString waited = QLatin1String(row.waited);
+        if (waited.isEmpty()) {
+            EXPECT_TRUE(m_prompts->Records().empty());
+            continue;
+        }
+        ASSERT_EQ(m_prompts->Records().size(), 1u);
+        EXPECT_EQ(m_prompts->Last().buttons, MsgButtons::Ok);
+        EXPECT_TRUE(m_prompts->Last().text.contains(
+            QStringLiteral("cannot be met: it waits for the time %1, past the clock's largest time 2147483647.")
+                .arg(waited)))
+            << m_prompts->Last().text.toStdString();
+        // A new base is a new wait, said again, once.
+        base->SetValue(QStringLiteral("2147483646"));
+        EXPECT_FALSE(H::ConditionValue(*condition));
+        EXPECT_FALSE(H::ConditionValue(*condition));
+        EXPECT_EQ(m_prompts->Records().size(), 2u);
+    }
 }
 
 TEST_F(ConditionHandlerTest, RandomChoicesDrawOnceEachAndCountAsChoicesBetweenZeroAndHundred)

@@ -3,6 +3,10 @@
 #include "IClockDisplay.h"
 #include "core/mgrOptionsMgr.h"
 
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace korrin {
@@ -42,14 +46,30 @@ IClockDisplay* mgrClockMgr::display() const
 void mgrClockMgr::SetTime(qint32 time)
 {
     m_time = time;
+    if (m_time < std::numeric_limits<qint32>::max())
+        m_topTold = false;
     if (IClockDisplay* shown = display())
         shown->ShowTime(m_time);
 }
 
 void mgrClockMgr::ClockTick(bool announce)
 {
-    if (m_time < std::numeric_limits<qint32>::max())
-        ++m_time;
+    constexpr qint32 kLargest = std::numeric_limits<qint32>::max();
+    if (m_time == kLargest) {
+        // No time follows the largest: the tick is refused, whoever asked
+        // for it, and the timer would only ask again.
+        if (m_timer)
+            m_timer->stop();
+        if (!m_topTold) {
+            m_topTold = true;
+            Prompts::Warning(QStringLiteral("The clock stands at its largest time %1 (%2 time units) and cannot tick "
+                                            "past it. The tick is refused.")
+                                 .arg(Caption(kLargest), QString::number(kLargest)),
+                             QCoreApplication::applicationName());
+        }
+        return;
+    }
+    ++m_time;
     if (IClockDisplay* shown = display())
         shown->ShowTime(m_time);
     if (announce)
@@ -57,6 +77,25 @@ void mgrClockMgr::ClockTick(bool announce)
 }
 
 bool mgrClockMgr::StartTimer()
+{
+    m_timerWanted = true;
+    return followOptions(false);
+}
+
+void mgrClockMgr::StopTimer()
+{
+    m_timerWanted = false;
+    if (m_timer)
+        m_timer->stop();
+}
+
+void mgrClockMgr::OptionsChanged()
+{
+    if (m_timerWanted)
+        followOptions(true);
+}
+
+bool mgrClockMgr::followOptions(bool keepBeat)
 {
     if (!m_timer)
         return false;
@@ -66,14 +105,11 @@ bool mgrClockMgr::StartTimer()
         m_timer->stop();
         return false;
     }
-    m_timer->start(options.TimeUnitDuration());
+    // A timer already running at the unit the options give keeps its beat
+    // when asked to.
+    if (!keepBeat || !m_timer->isActive() || m_timer->interval() != options.TimeUnitDuration())
+        m_timer->start(options.TimeUnitDuration());
     return true;
-}
-
-void mgrClockMgr::StopTimer()
-{
-    if (m_timer)
-        m_timer->stop();
 }
 
 bool mgrClockMgr::TimerRunning() const

@@ -34,16 +34,23 @@ public:
     void SetTime(qint32 time);
 
     // One tick: the time grows by one and is shown; announced only when
-    // `announce`. The time stays at the largest 32-bit value once there.
+    // `announce`. At the largest 32-bit time the tick is refused: the time
+    // stays, nothing is announced, the timer stops, and the user is told
+    // once, naming the time, until the time is set below it again.
     void ClockTick(bool announce);
 
     // Runs the timer with the option TimeUnitDuration as interval, only when
     // the option AutoTimeAdvance is on (and the unit positive); otherwise
-    // the timer stays stopped. Returns whether the timer runs.
+    // the timer stays stopped. Returns whether the timer runs. The timer is
+    // wanted from then until StopTimer: OptionsChanged follows the options
+    // while it is.
     bool StartTimer();
-    // Stops the timer, whatever the options.
+    // Stops the timer, whatever the options, and wants it no more.
     void StopTimer();
     bool TimerRunning() const;
+    // The time options may have changed: a timer that is wanted starts,
+    // stops or takes the new interval at once.
+    void OptionsChanged();
 
     // Where tips for the Clock object go, in twips: the control's top + 600
     // and its left; 0, 0 without a control.
@@ -68,6 +75,9 @@ signals:
 
 private:
     IClockDisplay* display() const;
+    // Runs or stops the timer as the options say; a running timer at their
+    // unit goes on undisturbed when `keepBeat`. Whether it runs.
+    bool followOptions(bool keepBeat);
 
     IClockDisplay* m_display = nullptr; // not owned; the main window's control
     QPointer<QObject> m_displayObject;  // the control as an object, to notice when it goes
@@ -75,6 +85,8 @@ private:
     QPointer<QTimer> m_timer;           // not owned; the main window's ClockTimer
     QMetaObject::Connection m_timerConnection;
     qint32 m_time = 0;
+    bool m_timerWanted = false; // StartTimer was the last call of the two
+    bool m_topTold = false;     // the refused tick at the largest time was told
 };
 
 } // namespace korrin

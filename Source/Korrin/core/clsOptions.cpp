@@ -79,6 +79,10 @@ struct OptionVisitor : F... {
 template <class... F>
 OptionVisitor(F...) -> OptionVisitor<F...>;
 
+// The time unit a new options object has, and the one that replaces a
+// unit read that the options do not take.
+constexpr qint16 kDefaultTimeUnitDuration = 1000;
+
 void setOptionsError(QString* error, const QString& text)
 {
     if (error)
@@ -200,7 +204,7 @@ void clsOptions::SetDefaults()
     SetMCTLVPC(false);
     SetMCNuSMVPC(false);
     SetPlayOutModelCheck(false);
-    SetTimeUnitDuration(1000);
+    SetTimeUnitDuration(kDefaultTimeUnitDuration);
     SetAutoTimeAdvance(false);
     SetCMUUnixLocation(smv);
     SetCMUPCLocation(smv.isEmpty() ? BundledCheckerFolder(QStringLiteral("SMV")) : smv);
@@ -215,12 +219,26 @@ bool clsOptions::Validate(const QDomElement& options, QString* error) const
     return Fields::Read(scratch, options, error);
 }
 
-bool clsOptions::LoadXML(const QDomElement& options, QString* error)
+bool clsOptions::LoadXML(const QDomElement& options, QString* error, QStringList* replaced)
 {
     // Read into a copy and take it over only when every value converted.
     clsOptions loaded = *this;
     if (!Fields::Read(loaded, options, error))
         return false;
+    // What the options dialog would refuse is not taken either: the clock
+    // would never tick by itself, and the dialog would refuse at OK the
+    // value it shows.
+    const qint16 least = LeastTimeUnitDuration(loaded.AutoTimeAdvance());
+    if (loaded.TimeUnitDuration() < least) {
+        if (replaced)
+            *replaced << QStringLiteral("The option \"TimeUnitDuration\" holds %1, but the duration of one time unit "
+                                        "is a whole number from %2 to 32767%3; its default %4 is used.")
+                             .arg(QString::number(loaded.TimeUnitDuration()), QString::number(least),
+                                  loaded.AutoTimeAdvance() ? QStringLiteral(" with automatic clock ticks")
+                                                           : QString(),
+                                  QString::number(kDefaultTimeUnitDuration));
+        loaded.SetTimeUnitDuration(kDefaultTimeUnitDuration);
+    }
     *this = loaded;
     return true;
 }

@@ -95,7 +95,10 @@ public:
     // value. Either every value is read and stored, or nothing changes:
     // a missing required element or a text that does not convert leaves the
     // object as it was, returns false and puts the reason into *error.
-    bool LoadXML(const QDomElement& options, QString* error = nullptr);
+    // A value read that the options dialog would refuse (see
+    // LeastTimeUnitDuration) is replaced by its default; each replacement
+    // adds a line to *replaced naming the option.
+    bool LoadXML(const QDomElement& options, QString* error = nullptr, QStringList* replaced = nullptr);
 
     // Creates (without attaching it) an Options element with the 30 option
     // elements in file order and no whitespace.
@@ -104,6 +107,12 @@ public:
     // Checks an Options element as LoadXML reads it, without storing
     // anything; false with the reason in *error when it cannot be loaded.
     bool Validate(const QDomElement& options, QString* error = nullptr) const;
+
+    // The least time unit, in milliseconds, the options take: a duration is
+    // never negative, and a clock that ticks by itself needs at least one
+    // millisecond a tick (0 would never tick). The options dialog refuses
+    // less at OK, and LoadXML replaces less by the default.
+    static qint16 LeastTimeUnitDuration(bool autoTimeAdvance) { return autoTimeAdvance ? 1 : 0; }
 
 private:
     struct Fields;

@@ -7,6 +7,8 @@
 #include "model/NumberTexts.h"
 #include "model/repAssignment.h"
 #include "model/repAssumption.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
 #include "model/repCondition.h"
 #include "model/repInstLocation.h"
 #include "model/repInstance.h"
@@ -248,6 +250,26 @@ QString messageRefusal(const repMessage& message, bool forbidden)
     return QString();
 }
 
+// A time section is decided from its time variable alone: one that names
+// no variable of the chart, or none at all, could never be decided.
+QString timeSectionsRefusal(const repCondition& condition, bool forbidden)
+{
+    const auto& expression = condition.Expression();
+    if (!expression)
+        return QString();
+    for (const auto& section : expression->SectionList()) {
+        if (!section || section->SectionKind() != repCondSection::kTime || section->LHSVariable())
+            continue;
+        const QString what =
+            QStringLiteral("the %1 %2").arg(kindName(condition, forbidden), QString::number(condition.ID()));
+        if (section->UnresolvedLHSVarID().isEmpty())
+            return QStringLiteral("%1 has a time constraint without a time variable.").arg(what);
+        return QStringLiteral("%1 measures time from the variable %2, which the LSC does not have.")
+            .arg(what, section->UnresolvedLHSVarID());
+    }
+    return QString();
+}
+
 QString loopRefusal(const repSubLSC& construct)
 {
     const std::optional<double> count = numbers::WholeNumberOf(construct.LoopTimesText().trimmed());
@@ -296,6 +318,10 @@ QString elementRefusal(const ILSCElement& element, bool forbidden)
     case ElementKind::Message: {
         const auto* message = dynamic_cast<const repMessage*>(&element);
         return message ? messageRefusal(*message, forbidden) : QString();
+    }
+    case ElementKind::Condition: {
+        const auto* condition = dynamic_cast<const repCondition*>(&element);
+        return condition ? timeSectionsRefusal(*condition, forbidden) : QString();
     }
     case ElementKind::SubChart:
         return loopRefusal(static_cast<const repSubLSC&>(element));

@@ -19,6 +19,8 @@
 //   nor a function term for its value (unless it is the Clock's, or a
 //   forbidden message that forbids more than itself, whose value is never
 //   compared);
+// - a condition (forbidden or not) with a time section whose time variable
+//   the LSC does not have, or that names none;
 // - a loop whose count is a number outside 0 to 32767.
 //
 // What the program itself writes passes: IDs are unique per chart, not per

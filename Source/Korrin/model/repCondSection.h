@@ -99,6 +99,9 @@ public:
     void SetFunctionInfo(const std::shared_ptr<repFunctionInfo>& term);
     const std::shared_ptr<repVariable>& LHSVariable() const { return m_LHSVariable; }
     void SetLHSVariable(const std::shared_ptr<repVariable>& variable);
+    // The LHSVarID read that named no variable of the chart; empty when the
+    // left variable resolved or none was read.
+    const QString& UnresolvedLHSVarID() const { return m_rawLHSVarID; }
     const std::shared_ptr<repVariable>& RHSVariable() const { return m_RHSVariable; }
     void SetRHSVariable(const std::shared_ptr<repVariable>& variable);
     int SelectProbability() const { return m_SelectProbability; }
@@ -153,6 +156,9 @@ public:
         unsigned long long routes = 0;
         unsigned long long lists = 0;
         int value = 0;
+        // A time section's lower bound past the clock's largest time that
+        // play-out has said cannot be met (0: none said).
+        qint64 unmetSaid = 0;
     };
     KeptRead& Kept() const { return m_kept; }
 

@@ -30,6 +30,7 @@
 #include <QRandomGenerator>
 
 #include <cmath>
+#include <limits>
 
 namespace korrin {
 
@@ -64,6 +65,22 @@ QString& timeFault()
     static QString fault;
     return fault;
 }
+
+// A lower bound the last evaluation met that no time of the clock reaches:
+// its section, bound and text; Decide says it once for the section.
+struct UnmetBound {
+    const repCondSection* section = nullptr;
+    qint64 bound = 0;
+    QString text;
+};
+UnmetBound& unmetBound()
+{
+    static UnmetBound unmet;
+    return unmet;
+}
+
+// The largest time the clock counts to.
+constexpr qint64 kLargestTime = std::numeric_limits<qint32>::max();
 
 // Whole numbers a double holds exactly: a time, base or bound beyond them
 // cannot be compared tick by tick.
@@ -175,12 +192,29 @@ void utlConditionHandler::SetDrawSource(DrawSource source)
 
 bool utlConditionHandler::ConditionValue(const repCondition& condition)
 {
-    timeFault().clear();
-    const int value = EvaluateCondition(condition);
+    return Decide(condition, EvaluateCondition(condition));
+}
+
+bool utlConditionHandler::Decide(const repCondition& condition, int value)
+{
+    const repLSC* chart = condition.RootLSC();
+    // A hot lower bound past the clock's largest time waits for a time that
+    // never comes: said once for the section and its bound, not at every
+    // step that finds it waiting.
+    UnmetBound& unmet = unmetBound();
+    if (unmet.section && value != kTrue && condition.Temperature() == Temperature::Hot
+        && unmet.section->Kept().unmetSaid != unmet.bound) {
+        unmet.section->Kept().unmetSaid = unmet.bound;
+        ReportWarningOnce(QStringLiteral("The time constraint %1 of chart %2 cannot be met: it waits for the time %3, "
+                                         "past the clock's largest time %4.")
+                              .arg(unmet.text, chart ? chart->Name() : QString(), QString::number(unmet.bound),
+                                   QString::number(kLargestTime)),
+                          QCoreApplication::applicationName());
+    }
+    unmet = UnmetBound{};
     // A time constraint is decided from the clock, never by the user: one
     // whose values cannot be compared is reported and does not hold.
     if (value == kUndetermined && !timeFault().isEmpty()) {
-        const repLSC* chart = condition.RootLSC();
         ReportWarningOnce(QStringLiteral("The time constraint %1 of chart %2 cannot be decided: %3. "
                                          "The constraint does not hold.")
                               .arg(timeFault(), chart ? chart->Name() : QString()),
@@ -229,6 +263,9 @@ bool utlConditionHandler::KeptReads::Stand() const
 
 int utlConditionHandler::EvaluateCondition(const repCondition& condition, KeptReads* reads)
 {
+    // What Decide reports is what this evaluation found.
+    timeFault().clear();
+    unmetBound() = UnmetBound{};
     const auto& expression = condition.Expression();
     if (!expression)
         return kTrue; // no sections
@@ -386,22 +423,24 @@ int utlConditionHandler::literalPropertyValue(const repCondSection& section, con
 
 int utlConditionHandler::TimeSectionValue(const repCondSection& section)
 {
-    const auto variable = section.LHSVariable();
-    if (!variable)
-        return kUndetermined;
-    if (!variable->IsBound())
-        return kFalse; // an unbound time variable: no comparison
-    // The clock counts in 32 bits and a time variable holds a time it read,
-    // so the base and the bound are whole numbers of any size a double
-    // holds exactly: a bound past 32767 is compared as any other.
     const auto undecided = [&](const QString& why) {
         if (timeFault().isEmpty())
             timeFault() = QLatin1Char('"') + section.Label(false) + QStringLiteral("\": ") + why;
         return kUndetermined;
     };
+    const auto variable = section.LHSVariable();
+    if (!variable)
+        return undecided(section.UnresolvedLHSVarID().isEmpty()
+                             ? QStringLiteral("it names no time variable")
+                             : QStringLiteral("its time variable %1 is missing").arg(section.UnresolvedLHSVarID()));
+    if (!variable->IsBound())
+        return kFalse; // an unbound time variable: no comparison
+    // The clock counts in 32 bits and a time variable holds a time it read,
+    // so the base and the bound are whole numbers of any size a double
+    // holds exactly: a bound past 32767 is compared as any other.
     const std::optional<int> time = modelTime();
     if (!time)
-        return kUndetermined; // no clock to read: nothing play-out could decide by
+        return undecided(QStringLiteral("the clock's time cannot be read"));
 
     const std::optional<double> base = numbers::WholeNumberOf(variable->Value());
     if (!base)
@@ -433,6 +472,16 @@ int utlConditionHandler::TimeSectionValue(const repCondSection& section)
     }
     if (!(std::fabs(bound) <= kLargestExactWhole))
         return undecided(QStringLiteral("the bound %1 is too large to compare with the time").arg(bound, 0, 'g', 17));
+    // A lower bound that asks for a time past the clock's largest can never
+    // be met; Decide says so.
+    const int op = section.Operator();
+    if ((op == repCondSection::kOpGreaterEqual && bound > kLargestTime)
+        || (op == repCondSection::kOpGreater && bound >= kLargestTime)) {
+        if (!unmetBound().section) {
+            const qint64 waited = static_cast<qint64>(bound) + (op == repCondSection::kOpGreater ? 1 : 0);
+            unmetBound() = {&section, waited, QLatin1Char('"') + section.Label(false) + QLatin1Char('"')};
+        }
+    }
     return CompareValues(QString::number(*time), section.Operator(), QString::number(static_cast<qint64>(bound)),
                          variable->AppType().get());
 }

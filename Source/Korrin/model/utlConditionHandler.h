@@ -57,7 +57,14 @@ public:
     // except for a time section whose values cannot be compared: that is
     // reported (once while a reaction's record of reports stands) and the
     // condition does not hold.
+    // A hot condition that does not hold because a lower bound waits for a
+    // time past the clock's largest says so, once for the section and that
+    // bound.
     static bool ConditionValue(const repCondition& condition);
+    // ConditionValue of a value EvaluateCondition just gave for `condition`:
+    // what that evaluation found about its time sections is reported as
+    // ConditionValue reports it, else Holds(value).
+    static bool Decide(const repCondition& condition, int value);
     // The yes/no answer of a condition value: asks the user when it is 0
     // (ConditionValue is Holds of EvaluateCondition).
     static bool Holds(int value);

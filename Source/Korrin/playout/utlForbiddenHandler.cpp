@@ -329,7 +329,7 @@ std::shared_ptr<repCondition> utlForbiddenHandler::FindForbiddenCond(const repLS
         if (value != utlConditionHandler::kTrue) {
             if (asked)
                 *asked = true;
-            const bool yes = utlConditionHandler::Holds(value);
+            const bool yes = utlConditionHandler::Decide(*condition, value);
             lsc.ForbiddenConditions(); // brought up to date after the question
             if (!yes)
                 continue;

@@ -111,7 +111,7 @@ clsWorkSpace::NamedPaths clsWorkSpace::PathsOf(const QDomDocument& doc, const QS
     return {named(kWsApplicationFile), named(kWsExtensionFile), named(kWsSpecificationFile)};
 }
 
-bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QString& folder)
+bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QString& folder, QStringList* replaced)
 {
     if (!Check(doc, error))
         return false;
@@ -125,7 +125,7 @@ bool clsWorkSpace::LoadXML(const QDomDocument& doc, QString* error, const QStrin
     m_extensionPath = ResolveStoredName(m_extensionFile, folder);
     m_specificationNotOpened = false;
     m_extensionNotOpened = false;
-    return Singletons::Get<mgrOptionsMgr>().Options().LoadXML(xml::FirstDescendant(doc, kWsOptions), error);
+    return Singletons::Get<mgrOptionsMgr>().Options().LoadXML(xml::FirstDescendant(doc, kWsOptions), error, replaced);
 }
 
 QDomElement clsWorkSpace::SaveXML(QDomDocument& doc, const QString& folder) const

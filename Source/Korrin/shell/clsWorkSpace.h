@@ -14,6 +14,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QDomDocument;
 class QDomElement;
@@ -72,8 +73,10 @@ public:
     // cannot be loaded, nothing changes and false is returned with the
     // reason in *error. Names are stored as they appear; relative ones are
     // resolved against `folder` for the full paths. WorkspaceFile is not
-    // touched.
-    bool LoadXML(const QDomDocument& doc, QString* error = nullptr, const QString& folder = QString());
+    // touched. An option the options dialog would refuse is read as its
+    // default, with a line in *replaced (clsOptions::LoadXML).
+    bool LoadXML(const QDomDocument& doc, QString* error = nullptr, const QString& folder = QString(),
+                 QStringList* replaced = nullptr);
 
     // Creates (without attaching it) the Workspace element with the three
     // names and the options, in that order. Without a folder each name is

@@ -135,7 +135,8 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
             return false;
         }
     }
-    if (!m_workspace.LoadXML(loaded.document, &error, folder)) {
+    QStringList replaced;
+    if (!m_workspace.LoadXML(loaded.document, &error, folder, &replaced)) {
         reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);
         return false;
     }
@@ -171,6 +172,10 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
     if (m_marks[static_cast<int>(WorkFile::Specification)] == specificationMarks)
         MarkSaved(WorkFile::Specification);
     MarkSaved(WorkFile::Workspace);
+    // The options taken in place of the file's are told once, with the file.
+    if (!replaced.isEmpty())
+        Prompts::Get().MessageBox(file + kWorkspaceLineBreak + replaced.join(kWorkspaceLineBreak), MsgButtons::Ok,
+                                  MsgIcon::Warning, kWorkspaceMsgTitle);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "PromptService.h"
 #include "UpDownControl.h"
 #include "frmMain.h"
+#include "application/mgrClockMgr.h"
 #include "core/clsOptions.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"
@@ -306,9 +307,8 @@ bool dlgOptions::ApplyAndClose()
         return true;
     }
     // Every number box is converted before anything is copied, so a faulty
-    // box leaves every option as it was.
-    // A duration is never negative, and the clock that ticks by itself
-    // needs at least one millisecond a tick (0 would never tick).
+    // box leaves every option as it was. The time unit's least value is the
+    // one a workspace's options are read with.
     struct NumberField {
         QLineEdit* box;
         const char* name;
@@ -320,7 +320,8 @@ bool dlgOptions::ApplyAndClose()
         {m_txtMouseSense, "Mouse Sensitivity"},
         {m_txtAreaDark, "Area color intensity"},
         {m_txtGUIWidth, "Width of GUI Icon in Object Map"},
-        {m_txtTimeUnitDuration, "Duration of one time unit (msec)", m_chkAutoTimeAdvance->isChecked() ? 1 : 0},
+        {m_txtTimeUnitDuration, "Duration of one time unit (msec)",
+         clsOptions::LeastTimeUnitDuration(m_chkAutoTimeAdvance->isChecked())},
     };
     for (NumberField& field : numbers) {
         field.value = ParseOptionNumber(field.box->text());
@@ -371,6 +372,9 @@ bool dlgOptions::ApplyAndClose()
     o.SetNuSMVPCLocation(folderToStore(4));
 
     Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
+    // A clock that play-out runs follows the time options now, not at the
+    // user's next event.
+    Singletons::Get<mgrClockMgr>().OptionsChanged();
     m_options = nullptr;
     Singletons::Get<mgrOptionsMgr>().SetCurrentTab(static_cast<qint16>(m_tabs->currentIndex()));
     accept();

@@ -6,8 +6,10 @@
 // chart windows and stays after Cancel.
 //
 // OK first checks every number box and copies nothing unless all of them
-// hold a whole number within -32768..32767; otherwise it names the first
-// faulty field in a warning, shows its tab and stays open.
+// hold a whole number within -32768..32767, and the time unit is at least
+// clsOptions::LeastTimeUnitDuration; otherwise it names the first faulty
+// field in a warning, shows its tab and stays open. After OK a clock timer
+// that play-out runs follows the time options at once.
 #pragma once
 
 #include <QDialog>

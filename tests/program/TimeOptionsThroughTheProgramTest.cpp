@@ -1,0 +1,148 @@
+// The time options in the assembled program: a workspace opened with
+// File > Open Workspace... whose time unit Tools > Options would refuse
+// opens with the default in its place and one notice naming the file and
+// the option, and the dialog then takes what it shows; OK in Tools >
+// Options during play-out starts or stops the clock's automatic ticks at
+// once.
+#include "ProgramTestSupport.h"
+
+#include "XmlUtil.h"
+#include "core/clsOptions.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "core/mgrOptionsMgr.h"
+
+#include <QCheckBox>
+#include <QDomDocument>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace korrin::test {
+namespace {
+
+class TimeOptionsThroughTheProgram : public ProgramTest {
+protected:
+    static clsOptions& timeOptions() { return Singletons::Get<mgrOptionsMgr>().Options(); }
+
+    // A workspace naming no files, with the options the program writes by
+    // default but for the two time options.
+    void writeTimeWorkspace(const QString& file, bool automatic, qint16 unit)
+    {
+        clsOptions written;
+        written.SetDefaults();
+        written.SetAutoTimeAdvance(automatic);
+        written.SetTimeUnitDuration(unit);
+        QDomDocument doc;
+        QDomElement root = doc.createElement(QStringLiteral("Workspace"));
+        doc.appendChild(root);
+        for (const char* name : {"ApplicationFile", "SpecificationFile", "ExtensionFile"})
+            root.appendChild(doc.createElement(QLatin1String(name)));
+        root.appendChild(written.SaveXML(doc));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(xml::DocumentText(doc).toUtf8());
+    }
+
+    // Tools > Options...: the Time tab set as given, then OK. Whether the
+    // dialog stayed open (and was cancelled).
+    bool setTimeOptions(std::optional<bool> automatic, const QString& unit = QString())
+    {
+        bool stayedOpen = false;
+        onDialog = [&](QDialog& d) {
+            auto* check = d.findChild<QCheckBox*>(QStringLiteral("chkAutoTimeAdvance"));
+            auto* duration = d.findChild<QLineEdit*>(QStringLiteral("txtTimeUnitDuration"));
+            ASSERT_TRUE(check && duration);
+            if (automatic)
+                check->setChecked(*automatic);
+            if (!unit.isEmpty())
+                duration->setText(unit);
+            press(d, "cmdOK");
+            stayedOpen = d.isVisible();
+            if (stayedOpen)
+                press(d, "cmdCancel");
+        };
+        menu("mnuToolsOptions");
+        onDialog = nullptr;
+        return stayedOpen;
+    }
+};
+
+TEST_F(TimeOptionsThroughTheProgram, AWorkspacesTimeUnitTheOptionsRefuseOpensAsTheDefaultWithOneNotice)
+{
+    const struct {
+        bool automatic;
+        qint16 unit;
+        bool replaced;
+        qint16 taken;
+    } rows[] = {
+        {true, 0, true, 1000}, {true, -5, true, 1000}, {false, -1, true, 1000},
+        {false, 0, false, 0},  {true, 1, false, 1},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row.unit) + (row.automatic ? " ticking by itself" : ""));
+        const QString file = path(QStringLiteral("time%1.ews").arg(++n));
+        writeTimeWorkspace(file, row.automatic, row.unit);
+        prompts->Clear();
+        prompts->EnqueueText(file);
+        menu("mnuFileOpenWorkspace");
+        EXPECT_EQ(timeOptions().AutoTimeAdvance(), row.automatic);
+        EXPECT_EQ(timeOptions().TimeUnitDuration(), row.taken);
+        if (row.replaced) {
+            ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+            const QString notice = messages().first();
+            EXPECT_TRUE(notice.startsWith(QDir::toNativeSeparators(file) + QStringLiteral("\r\n")))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("The option \"TimeUnitDuration\" holds %1,").arg(row.unit)))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QStringLiteral("its default 1000 is used."))) << notice.toStdString();
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        }
+        // Tools > Options takes at OK what it shows.
+        prompts->Clear();
+        EXPECT_FALSE(setTimeOptions(std::nullopt));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(timeOptions().TimeUnitDuration(), row.taken);
+    }
+}
+
+TEST_F(TimeOptionsThroughTheProgram, OkDuringPlayOutStartsAndStopsTheAutomaticTicksAtOnce)
+{
+    QTimer* timer = window()->ClockTimer();
+    ASSERT_NE(timer, nullptr);
+    // Outside play-out OK starts nothing.
+    ASSERT_FALSE(setTimeOptions(true, QStringLiteral("20")));
+    EXPECT_FALSE(timer->isActive());
+    ASSERT_FALSE(setTimeOptions(false));
+
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_FALSE(timer->isActive());
+    const struct {
+        std::optional<bool> automatic;
+        const char* unit;
+        bool runs;
+        int interval;
+    } steps[] = {
+        {true, "20", true, 20},      // turned on: ticking before the user acts
+        {std::nullopt, "35", true, 35}, // a new unit: the new beat at once
+        {false, "", false, 0},       // turned off: no tick more
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.unit);
+        ASSERT_FALSE(setTimeOptions(step.automatic, QLatin1String(step.unit)));
+        EXPECT_EQ(timer->isActive(), step.runs);
+        if (step.runs) {
+            EXPECT_EQ(timer->interval(), step.interval);
+        }
+    }
+
+    // Back to idle the ticks end, and OK does not start them again.
+    button("Stop");
+    ASSERT_FALSE(setTimeOptions(true));
+    EXPECT_FALSE(timer->isActive());
+}
+
+} // namespace
+} // namespace korrin::test
