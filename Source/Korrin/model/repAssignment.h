@@ -16,6 +16,7 @@
 // would later name whatever instance takes it).
 #pragma once
 
+#include "ConstructRefs.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "ILSCElement.h"
@@ -99,6 +100,10 @@ public:
     // them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h).
+    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
+    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
     // The frame contains one of the participants.
     bool AbsInstanceParticipates(const repAbsInstance& absInstance) const;
 
@@ -166,6 +171,7 @@ private:
     bool m_BreakPoint = false;
 
     QStringList m_unresolvedInstances;
+    UnresolvedConstructRefs m_unresolvedConstructs;
     // Texts read that named nothing loaded, written back while unresolved.
     QString m_rawVarID;
     QString m_rawAppObjID;

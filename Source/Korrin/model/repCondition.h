@@ -10,6 +10,7 @@
 // condition.
 #pragma once
 
+#include "ConstructRefs.h"
 #include "ChartLink.h"
 #include "CopyMemory.h"
 #include "IBreakPoint.h"
@@ -152,6 +153,10 @@ public:
     // them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h).
+    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
+    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
 
     // IgrpElem.
     int GrpKind() const override;
@@ -177,6 +182,7 @@ private:
     std::shared_ptr<repCondExpression> m_Expression;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;
     QStringList m_unresolvedInstances;
+    UnresolvedConstructRefs m_unresolvedConstructs;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

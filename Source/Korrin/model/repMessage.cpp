@@ -415,6 +415,10 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repAp
     m_ForbiddenScope = xml::DescendantInt(element, QStringLiteral("ForbiddenScope"), m_ForbiddenScope);
     if (const auto subchartID = chartxml::OptionalShort(element, QStringLiteral("ForbiddenSubchartID")))
         m_ForbiddenSubchart = lsc.GetSubLSCByID(*subchartID);
+    m_unresolvedConstructs = {};
+    m_unresolvedConstructs.owner = UnresolvedRefText(element, QStringLiteral("OwnerSubLSC"), owner != nullptr);
+    m_unresolvedConstructs.scope =
+        UnresolvedRefText(element, QStringLiteral("ForbiddenSubchartID"), ForbiddenSubchart() != nullptr);
     return QString();
 }
 

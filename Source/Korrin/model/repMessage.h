@@ -9,6 +9,7 @@
 // the variable is shared with the symbol table.
 #pragma once
 
+#include "ConstructRefs.h"
 #include "ChartLink.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
@@ -179,6 +180,10 @@ public:
     const QString& UnresolvedToInst() const { return m_rawToInst; }
     const QString& UnresolvedToProperty() const { return m_rawToProperty; }
     const QString& UnresolvedVarID() const { return m_rawVarID; }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h).
+    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
+    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
 
     // ILSCElement.
     int Kind() const override;
@@ -241,6 +246,7 @@ private:
     QString m_rawToInst;
     QString m_rawToProperty;
     QString m_rawVarID;
+    UnresolvedConstructRefs m_unresolvedConstructs;
     bool m_Symbolic = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;

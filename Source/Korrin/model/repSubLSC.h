@@ -14,6 +14,7 @@
 // which ties the end marker to its construct.
 #pragma once
 
+#include "ConstructRefs.h"
 #include "ChartLink.h"
 #include "CopyMemory.h"
 #include "ILSCElement.h"
@@ -116,6 +117,10 @@ public:
     // refuses them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h).
+    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
+    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
 
     // Participants (an else answers with its if-then's).
     int Participants() const
@@ -189,6 +194,7 @@ private:
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
     QStringList m_unresolvedInstances;
+    UnresolvedConstructRefs m_unresolvedConstructs;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;
