@@ -13,7 +13,9 @@
 #include <QDomElement>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace korrin {
 
@@ -22,6 +24,12 @@ struct UnresolvedConstructRefs {
     std::optional<QString> ifThen;
     std::optional<QString> scope;
     bool Any() const { return owner || ifThen || scope; }
+    // What an element holds: nothing (one pointer, as every copy play-out
+    // makes of an element carries it) unless a reference named nothing.
+    static std::shared_ptr<UnresolvedConstructRefs> Held(UnresolvedConstructRefs refs)
+    {
+        return refs.Any() ? std::make_shared<UnresolvedConstructRefs>(std::move(refs)) : nullptr;
+    }
 };
 
 // The text of the first descendant `name` of `element` when it is there and

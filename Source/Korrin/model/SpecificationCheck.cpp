@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace korrin {
@@ -290,36 +289,31 @@ QString entryText(const QString& text)
 }
 
 // The construct references the element was read with that named no
-// construct of its chart; nullptr for a kind that holds none.
-const UnresolvedConstructRefs* unresolvedConstructs(const ILSCElement& element)
+// construct of its chart; nullptr for a kind that holds none, and when each
+// named one. The check may mend them.
+UnresolvedConstructRefs* unresolvedConstructs(const ILSCElement& element)
 {
     switch (element.ElemKind()) {
     case ElementKind::SubChart:
     case ElementKind::IfThen:
     case ElementKind::Else:
     case ElementKind::PreChart:
-        return &static_cast<const repSubLSC&>(element).UnresolvedConstructs();
+        return static_cast<const repSubLSC&>(element).UnresolvedConstructs();
     case ElementKind::Message: {
         const auto* message = dynamic_cast<const repMessage*>(&element);
-        return message ? &message->UnresolvedConstructs() : nullptr;
+        return message ? message->UnresolvedConstructs() : nullptr;
     }
     case ElementKind::Condition: {
         const auto* condition = dynamic_cast<const repCondition*>(&element);
-        return condition ? &condition->UnresolvedConstructs() : nullptr;
+        return condition ? condition->UnresolvedConstructs() : nullptr;
     }
     case ElementKind::Assignment: {
         const auto* assignment = dynamic_cast<const repAssignment*>(&element);
-        return assignment ? &assignment->UnresolvedConstructs() : nullptr;
+        return assignment ? assignment->UnresolvedConstructs() : nullptr;
     }
     default:
         return nullptr;
     }
-}
-
-// The same, to be mended: the element is the check's to change.
-UnresolvedConstructRefs* unresolvedConstructs(ILSCElement& element)
-{
-    return const_cast<UnresolvedConstructRefs*>(unresolvedConstructs(std::as_const(element)));
 }
 
 QString constructRefsRefusal(const ILSCElement& element, bool forbidden)
@@ -568,7 +562,7 @@ bool leftByDeletedLifeline(const repLSC& chart, const repAssignment& assignment,
 {
     if (idTaken(chart, id))
         return false;
-    if (assignment.UnresolvedConstructs().owner)
+    if (const UnresolvedConstructRefs* refs = assignment.UnresolvedConstructs(); refs && refs->owner)
         return false;
     std::shared_ptr<repSubLSC> owner = assignment.OwnerSubLSC();
     for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {

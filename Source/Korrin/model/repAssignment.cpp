@@ -274,8 +274,7 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     m_rawProperty = property ? QString() : propertyText;
     m_participants = std::move(participants);
     m_unresolvedInstances = std::move(unresolved);
-    m_unresolvedConstructs = {};
-    m_unresolvedConstructs.owner = unresolvedOwner;
+    m_unresolvedConstructs = UnresolvedConstructRefs::Held({unresolvedOwner, {}, {}});
     return QString();
 }
 

@@ -101,9 +101,9 @@ public:
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
     // The construct references read that named no construct of the chart
-    // (see ConstructRefs.h).
-    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
-    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
     // The frame contains one of the participants.
     bool AbsInstanceParticipates(const repAbsInstance& absInstance) const;
 
@@ -171,7 +171,7 @@ private:
     bool m_BreakPoint = false;
 
     QStringList m_unresolvedInstances;
-    UnresolvedConstructRefs m_unresolvedConstructs;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     // Texts read that named nothing loaded, written back while unresolved.
     QString m_rawVarID;
     QString m_rawAppObjID;

@@ -154,9 +154,9 @@ public:
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
     // The construct references read that named no construct of the chart
-    // (see ConstructRefs.h).
-    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
-    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // IgrpElem.
     int GrpKind() const override;
@@ -182,7 +182,7 @@ private:
     std::shared_ptr<repCondExpression> m_Expression;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;
     QStringList m_unresolvedInstances;
-    UnresolvedConstructRefs m_unresolvedConstructs;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

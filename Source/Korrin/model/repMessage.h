@@ -181,9 +181,9 @@ public:
     const QString& UnresolvedToProperty() const { return m_rawToProperty; }
     const QString& UnresolvedVarID() const { return m_rawVarID; }
     // The construct references read that named no construct of the chart
-    // (see ConstructRefs.h).
-    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
-    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // ILSCElement.
     int Kind() const override;
@@ -246,7 +246,7 @@ private:
     QString m_rawToInst;
     QString m_rawToProperty;
     QString m_rawVarID;
-    UnresolvedConstructRefs m_unresolvedConstructs;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     bool m_Symbolic = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;

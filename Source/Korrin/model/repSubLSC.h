@@ -118,9 +118,9 @@ public:
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
     // The construct references read that named no construct of the chart
-    // (see ConstructRefs.h).
-    const UnresolvedConstructRefs& UnresolvedConstructs() const { return m_unresolvedConstructs; }
-    UnresolvedConstructRefs& UnresolvedConstructs() { return m_unresolvedConstructs; }
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // Participants (an else answers with its if-then's).
     int Participants() const
@@ -194,7 +194,7 @@ private:
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
     QStringList m_unresolvedInstances;
-    UnresolvedConstructRefs m_unresolvedConstructs;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;
