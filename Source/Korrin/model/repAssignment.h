@@ -12,8 +12,10 @@
 // References read from a file that name nothing loaded (a variable, object,
 // property or function term) never fail the reading: the raw text read is
 // kept and written back unchanged until the reference is set again. An
-// InstID that names no instance of the chart is dropped (a stale number
-// would later name whatever instance takes it).
+// InstID that names no instance of the chart, and an OwnerSubLSC that names
+// no construct of it, are kept as read for the specification's check
+// (UnresolvedInstances, UnresolvedConstructs), which refuses or mends them:
+// a stale number would later name whatever takes it.
 #pragma once
 
 #include "ConstructRefs.h"

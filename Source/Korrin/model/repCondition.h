@@ -10,8 +10,8 @@
 // condition.
 #pragma once
 
-#include "ConstructRefs.h"
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "CopyMemory.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"

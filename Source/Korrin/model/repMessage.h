@@ -9,8 +9,8 @@
 // the variable is shared with the symbol table.
 #pragma once
 
-#include "ConstructRefs.h"
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"

@@ -14,8 +14,8 @@
 // which ties the end marker to its construct.
 #pragma once
 
-#include "ConstructRefs.h"
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "CopyMemory.h"
 #include "ILSCElement.h"
 #include "IgrpElem.h"
