@@ -198,9 +198,14 @@ inline const std::vector<Case>& Refused()
          kSpans},
         // Construct references that name no construct of the LSC, in shapes
         // the program never writes.
-        {"a condition whose construct is an element of another kind",
-         {{"<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs>", "<OwnerSubLSC>13</OwnerSubLSC><InstanceIDs>"}},
-         "LSC \"Spans\" (ID 2): the condition 12 belongs to the construct 13, which the LSC does not hold.",
+        {"a condition whose construct is written as no ID the program gives",
+         {{"<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs>", "<OwnerSubLSC>-11</OwnerSubLSC><InstanceIDs>"}},
+         "LSC \"Spans\" (ID 2): the condition 12 belongs to the construct -11, which the LSC does not hold.",
+         kSpans},
+        {"a forbidden condition whose construct the LSC does not hold",
+         {{"<ForbiddenScope>1</ForbiddenScope></Condition>",
+           "<ForbiddenScope>1</ForbiddenScope><OwnerSubLSC>30</OwnerSubLSC></Condition>"}},
+         "LSC \"Spans\" (ID 2): the forbidden condition 23 belongs to the construct 30, which the LSC does not hold.",
          kSpans},
         {"a message whose construct is written as the program never writes one",
          {{"<OwnerSubLSC>7</OwnerSubLSC><Symbolic>", "<OwnerSubLSC>0</OwnerSubLSC><Symbolic>"}},
@@ -450,15 +455,15 @@ inline const std::vector<Renumbered>& RenumberedCases()
          {},
          {},
          kSpans,
-         {"LSC \"Spans\" (ID 2): the condition 12 now belongs to the if-then 11, around it; the construct 30 it "
+         {"LSC \"Spans\" (ID 2): the condition 12 now belongs to the if-then 11 around it; the construct 30 it "
           "named is not in the LSC."}},
-        {"a message in a loop whose construct was deleted while it was placed",
-         {{"<OwnerSubLSC>7</OwnerSubLSC><Symbolic>", "<OwnerSubLSC>31</OwnerSubLSC><Symbolic>"}},
+        {"a message in a loop whose construct was deleted while it was placed, its number given to a message since",
+         {{"<OwnerSubLSC>7</OwnerSubLSC><Symbolic>", "<OwnerSubLSC>13</OwnerSubLSC><Symbolic>"}},
          {},
          {},
          {},
          kSpans,
-         {"LSC \"Spans\" (ID 2): the message 9 now belongs to the loop 7, around it; the construct 31 it named is "
+         {"LSC \"Spans\" (ID 2): the message 9 now belongs to the loop 7 around it; the construct 13 it named is "
           "not in the LSC."}},
     };
     return cases;

@@ -535,33 +535,12 @@ QStringList dropEntries(repSubLSC& construct, int id)
 // that.
 constexpr int kMaxOwnerHops = 64;
 
-// Whether an instance or an element (end markers and forbidden elements
-// included) of the chart has the ID.
-bool idTaken(const repLSC& chart, int id)
+// Whether the assignment's entry `text` has the shape the program left
+// when a lifeline was deleted while the Assignment dialog held it: every
+// construct around the assignment took the entry from it (an else's stands
+// in its if-then's list), as placing the assignment made them.
+bool leftByDeletedLifeline(const repAssignment& assignment, const QString& text)
 {
-    if (chart.GetInstanceByID(id))
-        return true;
-    for (const bool forbidden : {false, true}) {
-        const int count = forbidden ? chart.Forbiddens() : chart.Elements();
-        for (int d = 1; d <= count; ++d) {
-            const ILSCElement* element = forbidden ? chart.ForbiddenPtr(d) : chart.ElementPtr(d);
-            if (element && element->ID() == id)
-                return true;
-        }
-    }
-    return false;
-}
-
-// Whether the assignment's entry `text` (naming `id`) has the shape the
-// program left when a lifeline was deleted while the Assignment dialog
-// held it: the ID is no longer any instance's or element's of the chart
-// (the editor takes new IDs above the largest), and every construct around
-// the assignment took the entry from it (an else's stands in its
-// if-then's list), as placing the assignment made them.
-bool leftByDeletedLifeline(const repLSC& chart, const repAssignment& assignment, const QString& text, int id)
-{
-    if (idTaken(chart, id))
-        return false;
     if (const UnresolvedConstructRefs* refs = assignment.UnresolvedConstructs(); refs && refs->owner)
         return false;
     std::shared_ptr<repSubLSC> owner = assignment.OwnerSubLSC();
@@ -598,7 +577,7 @@ std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
         const QStringList entries = assignment->UnresolvedInstances();
         for (const QString& text : entries) {
             const std::optional<int> id = writtenInstanceID(text);
-            if (!id || !leftByDeletedLifeline(chart, *assignment, text, *id))
+            if (!id || !leftByDeletedLifeline(*assignment, text))
                 continue;
             assignment->DropUnresolvedInstance(text);
             note(*assignment, {text});
@@ -652,18 +631,20 @@ std::vector<SpecificationCheck::Repair> giveOwnersBack(repLSC& chart)
         if (!refs || !refs->owner)
             continue;
         // Only an ID as the program writes one, of a construct gone from
-        // the chart; anything else is left for Refusal.
+        // the chart (its number may since name another element: the editor
+        // gives the next element the number above the largest left);
+        // anything else is left for Refusal.
         const QString text = *refs->owner;
-        const std::optional<int> id = writtenInstanceID(text);
-        if (!id || idTaken(chart, *id))
+        if (!writtenInstanceID(text))
             continue;
         const std::shared_ptr<repSubLSC> owner = constructAround(chart, d, *element);
         element->SetOwnerSubLSC(owner);
         refs->owner.reset();
-        const QString now = owner ? QStringLiteral("the %1 %2").arg(kindName(*owner, false), QString::number(owner->ID()))
-                                  : QStringLiteral("the LSC itself");
-        given.push_back({&chart, QStringLiteral("the %1 %2 now belongs to %3, around it; the construct %4 it named "
-                                                "is not in the LSC.")
+        const QString now = owner ? QStringLiteral("the %1 %2 around it")
+                                        .arg(kindName(*owner, false), QString::number(owner->ID()))
+                                  : QStringLiteral("the LSC itself, as no construct stands around it");
+        given.push_back({&chart, QStringLiteral("the %1 %2 now belongs to %3; the construct %4 it named is not in "
+                                                "the LSC.")
                                      .arg(kindName(*element, false), QString::number(element->ID()), now, text)});
     }
     return given;

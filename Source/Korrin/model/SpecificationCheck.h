@@ -97,19 +97,20 @@ public:
     // them (a whole number from 1 to the largest element ID), that name no
     // lifeline of its chart, and the same entries from the lists of the
     // constructs that enclose it (an else's go to its if-then), when that
-    // is the shape the program left: no instance or element of the chart
-    // has the ID, and every construct around the assignment lists the
-    // entry too. Any other unresolved entry is left for Refusal. One repair for each element
+    // is the shape the program left: every construct around the assignment
+    // lists the entry too. Any other unresolved entry is left for Refusal. One repair for each element
     // that lost entries, in the order first met.
     static std::vector<Repair> DropMissingLifelines(repSpecification& specification);
     // Gives each element of a chart's main order whose owner, as read,
-    // is an ID as the program writes one that no instance or element of
-    // the chart has (a construct gone from the chart: play-in placed the
-    // element with the construct it had taken while the construct was
-    // deleted) the innermost construct around it by display order, or
-    // none. Any other owner that named nothing, an else's if-then and a
-    // forbidden element's scope that named nothing are left for Refusal.
-    // One repair for each element given its owner, in display order.
+    // names no construct of the chart but is written as the program writes
+    // an ID (a whole number from 1 to the largest element ID: a construct
+    // gone from the chart, as play-in placed the element with the construct
+    // it had taken while the construct was deleted) the innermost construct
+    // around it by display order, or none. Any other owner that named
+    // nothing (written otherwise, or a forbidden element's), an else's
+    // if-then and a forbidden element's scope that named nothing are left
+    // for Refusal. One repair for each element given its owner, in display
+    // order.
     static std::vector<Repair> GiveOwnersBack(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
