@@ -32,7 +32,7 @@ void refuse(const QString& reason)
 // failure.
 QString writeWhole(const QString& path, const QString& text)
 {
-    return xml::SaveText(path, text);
+    return xml::SaveText(path, text, xml::WorkFileKind::ProjectCode);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "PanelComposer/ComposerSession.h"
 
 #include "PanelComposer/DesignForm.h"
+#include "PanelComposer/EngineCode.h"
 #include "PanelComposer/FuncLib.h"
 #include "PanelComposer/repApplication.h"
 #include "PanelComposer/repGUIObject.h"
@@ -8,6 +9,7 @@
 #include "XmlUtil.h"
 #include "application/clsLayout.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace korrin::panelcomposer {
@@ -15,9 +17,39 @@ namespace korrin::panelcomposer {
 ComposerSession::ComposerSession() : m_application(std::make_shared<repApplication>())
 {
     MarkSaved();
+    xml::SetWorkFiles(this, [this] { return WorkFiles(); });
 }
 
-ComposerSession::~ComposerSession() = default;
+ComposerSession::~ComposerSession()
+{
+    xml::ClearWorkFiles(this);
+}
+
+std::vector<xml::WorkFile> ComposerSession::WorkFiles() const
+{
+    std::vector<xml::WorkFile> files{
+        {xml::WorkFileKind::Form, m_formPath, QStringLiteral("the panel's form")},
+        {xml::WorkFileKind::Description, m_descriptionPath, QStringLiteral("the description")},
+    };
+    if (!m_form)
+        return files;
+    const QDir folder(ProjectFolder());
+    QStringList names = EngineCode::FileNamesOf(m_form->FormName());
+    names << EngineCode::kProjectFile;
+    for (const QString& name : names)
+        files.push_back({xml::WorkFileKind::ProjectCode, folder.filePath(name),
+                         QStringLiteral("the project's code (%1)").arg(name)});
+    // The library modules the panel's code compiles.
+    for (const auto& library : m_libraries) {
+        for (const FuncLib::SourceFile& source : library->collSrcFiles) {
+            const QString file = QDir(library->DescriptorFolder)
+                                     .filePath(QString(source.PathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
+            files.push_back({xml::WorkFileKind::ProjectCode, file,
+                             QStringLiteral("the project's code (%1)").arg(QFileInfo(file).fileName())});
+        }
+    }
+    return files;
+}
 
 void ComposerSession::AddLibrary(const std::shared_ptr<FuncLib>& library)
 {

@@ -9,6 +9,8 @@
 // bound to its controls and take their rectangles from it each time.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QObject>
 #include <QString>
 
@@ -64,6 +66,13 @@ public:
     // opened.
     bool IsModified() const;
     void MarkSaved();
+
+    // The files of the open project that only their own kind of save may
+    // replace: the form, the description file, the generated files and
+    // the project file of its folder, and the source files of its
+    // libraries. The session lists them for every save while it lives
+    // (xml::SetWorkFiles).
+    std::vector<xml::WorkFile> WorkFiles() const;
 
     // Tells the windows that the description or its file changed.
     void NotifyDescriptionChanged() { emit DescriptionChanged(); }

@@ -108,6 +108,12 @@ bool DescriptionCommands::SaveTo(const QString& path)
                   QStringLiteral("Save the description under another name."));
         return false;
     }
+    // Reached through links too, no file of the project of another kind is
+    // replaced: the form, the generated code, the libraries' sources.
+    if (const xml::SaveTarget target = xml::ResolveSaveTarget(path, xml::WorkFileKind::Description); !target.ok()) {
+        warnAbout(target.refusal, QStringLiteral("Save the description under another name."));
+        return false;
+    }
     // The layouts are taken from the form as it now stands.
     if (const QString error = m_session.RefreshForm(); !error.isEmpty()) {
         warnAbout(QStringLiteral("The description was not saved: the form %1 could not be read for the controls' "
@@ -123,7 +129,7 @@ bool DescriptionCommands::SaveTo(const QString& path)
         warnAbout(QStringLiteral("The description was not saved to %1.").arg(shown(path)), error);
         return false;
     }
-    if (const QString failure = xml::SaveText(path, text); !failure.isEmpty()) {
+    if (const QString failure = xml::SaveText(path, text, xml::WorkFileKind::Description); !failure.isEmpty()) {
         warnAbout(QStringLiteral("The description was not saved to %1.").arg(shown(path)), failure);
         return false;
     }
@@ -149,7 +155,10 @@ void DescriptionCommands::LoadXML()
     // Read against the form as it now stands, into a fresh model.
     m_session.RefreshForm();
     repApplication fresh;
-    if (const QString error = fresh.LoadFromXML(loaded.document, m_session.Form().get()); !error.isEmpty()) {
+    QString error = fresh.LoadFromXML(loaded.document, m_session.Form().get());
+    if (error.isEmpty())
+        error = fresh.TypeNameClash();
+    if (!error.isEmpty()) {
         warnAbout(failed, error);
         return;
     }

@@ -41,7 +41,11 @@ EngineCode::EngineCode(const repApplication& app, const DesignForm& form, const 
 
 QStringList EngineCode::FileNames() const
 {
-    const QString form = m_form.FormName();
+    return FileNamesOf(m_form.FormName());
+}
+
+QStringList EngineCode::FileNamesOf(const QString& form)
+{
     return {form + QStringLiteral("_engine.h"), form + QStringLiteral("_engine.cpp"), QStringLiteral("clsUserApp.h"),
             QStringLiteral("clsUserApp.cpp"),  QStringLiteral("clsImpFuncs.h"),        QStringLiteral("clsImpFuncs.cpp"),
             form + QStringLiteral("_factory.cpp"), kSourcesFile};

@@ -76,6 +76,8 @@ public:
     // The names of the generated files, in the order Generate gives them
     // (without the project file).
     QStringList FileNames() const;
+    // The same for the form named `formName`.
+    static QStringList FileNamesOf(const QString& formName);
 
     // Every generated file's text, the existing ones' outside parts kept,
     // and the project file last when `projectFile` asks for it; empty, with

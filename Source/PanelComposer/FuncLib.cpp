@@ -30,6 +30,16 @@ QString FuncLib::LoadFromXML(const QDomDocument& doc, repApplication& app)
             .arg(functions.size())
             .arg(app.ImpFuncs())
             .arg(repApplication::kMaxImpFuncs);
+    // A call text names its function by name alone.
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        const QString name = functions[i]->Name();
+        QString held = app.FunctionNameClash(name);
+        for (std::size_t j = 0; held.isEmpty() && j < i; ++j)
+            if (functions[j]->Name() == name)
+                held = QStringLiteral("the function name \"%1\" is held by another function too.").arg(name);
+        if (!held.isEmpty())
+            return QStringLiteral("Implemented_Functions item %1: ").arg(i + 1) + held;
+    }
 
     for (const auto& function : functions) {
         // Numbered after the highest number held, taken anew each time.

@@ -108,6 +108,32 @@ std::shared_ptr<repType> repApplication::GetAppTypeByName(const QString& name) c
     return m_types.FindFirst([&name](const repType& t) { return t.Name() == name; });
 }
 
+QString repApplication::ObjectClash(int id, const repGUIObject* besides) const
+{
+    for (const auto& object : m_guiObjects) {
+        if (object.get() != besides && object->ID() == id)
+            return QStringLiteral("the object ID %1 is held by the GUI object \"%2\" too.").arg(id).arg(object->Name());
+    }
+    return QString();
+}
+
+QString repApplication::TypeNameClash() const
+{
+    for (int i = 2; i <= m_types.Count(); ++i) {
+        const QString name = m_types.Item(i)->Name();
+        if (m_types.FirstIndex([&name](const repType& t) { return t.Name() == name; }) < i)
+            return QStringLiteral("Types item %1: the type name \"%2\" is held by another type too.").arg(i).arg(name);
+    }
+    return QString();
+}
+
+QString repApplication::FunctionNameClash(const QString& name) const
+{
+    if (m_impFuncs.FirstIndex([&name](const repImpFunc& f) { return f.Name() == name; }) > 0)
+        return QStringLiteral("the function name \"%1\" is held by another function too.").arg(name);
+    return QString();
+}
+
 std::vector<std::shared_ptr<repType>> repApplication::Types() const
 {
     return {m_types.begin(), m_types.end()};
@@ -206,6 +232,8 @@ QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* f
         }
         if (m_guiObjects.IsFull())
             return QStringLiteral("The description holds more than %1 GUI objects.").arg(kMaxGUIObjects);
+        if (const QString held = ObjectClash(object->ID(), nullptr); !held.isEmpty())
+            return QStringLiteral("GUI_Objects item %1: ").arg(index) + held;
         m_guiObjects.Add(object);
     }
     index = 0;
@@ -217,6 +245,12 @@ QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* f
         auto function = std::make_shared<repImpFunc>();
         if (const QString error = function->LoadXML(e, nullptr, kImpFuncRules); !error.isEmpty())
             return QStringLiteral("Implemented_Functions item %1: ").arg(index) + error;
+        if (GetImpFuncByID(function->ID()))
+            return QStringLiteral("Implemented_Functions item %1: the function ID %2 is held by another function too.")
+                .arg(index)
+                .arg(function->ID());
+        if (const QString held = FunctionNameClash(function->Name()); !held.isEmpty())
+            return QStringLiteral("Implemented_Functions item %1: ").arg(index) + held;
         m_impFuncs.Add(function);
     }
     return QString();
@@ -240,6 +274,19 @@ QString repApplication::RoomFor(const repApplication& other) const
         return full(QStringLiteral("GUI objects"), kMaxGUIObjects);
     if (m_impFuncs.Count() + other.m_impFuncs.Count() > kMaxImpFuncs)
         return full(QStringLiteral("implemented functions"), kMaxImpFuncs);
+    // What it takes keeps its numbers and names, which must stay the only ones.
+    for (const auto& object : other.m_guiObjects)
+        if (const QString held = ObjectClash(object->ID(), nullptr); !held.isEmpty())
+            return QStringLiteral("The GUI object \"%1\" cannot be added: %2").arg(object->Name(), held);
+    for (const auto& function : other.m_impFuncs) {
+        if (GetImpFuncByID(function->ID()))
+            return QStringLiteral("The function \"%1\" cannot be added: the function ID %2 is held by another "
+                                  "function too.")
+                .arg(function->Name())
+                .arg(function->ID());
+        if (const QString held = FunctionNameClash(function->Name()); !held.isEmpty())
+            return QStringLiteral("The function \"%1\" cannot be added: %2").arg(function->Name(), held);
+    }
     return QString();
 }
 

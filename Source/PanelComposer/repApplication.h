@@ -70,6 +70,19 @@ public:
     // The first type of that name; null when none has it.
     std::shared_ptr<repType> GetAppTypeByName(const QString& name) const;
 
+    // Why a GUI object numbered `id` cannot stand beside the objects other
+    // than `besides`: another holds that number, by which Korrin finds an
+    // object (the elements of a control array share a name); empty when
+    // none does.
+    QString ObjectClash(int id, const repGUIObject* besides) const;
+    // Why the types held cannot stand as a description's: two of one name,
+    // while properties and parameters name their types; empty when each
+    // name is one type's. (Predefined types are merged by name instead.)
+    QString TypeNameClash() const;
+    // Why a function named `name` cannot join the functions held: a call
+    // text names its function by that name alone; empty when none has it.
+    QString FunctionNameClash(const QString& name) const;
+
     int GUIObjects() const { return m_guiObjects.Count(); }
     int ImpFuncs() const { return m_impFuncs.Count(); }
     int AppTypes() const { return m_types.Count(); }
@@ -98,7 +111,9 @@ public:
     // Adds what the document describes: its types (numbered after those
     // held), its GUI objects whose controls `form` holds (each other one is
     // refused with a warning and left out) and its implemented functions
-    // with their numbers. Returns an error text, empty on success; reading
+    // with their numbers. Two objects of one number, two properties of an
+    // object of one number or name and two functions of one number or name
+    // are refused. Returns an error text, empty on success; reading
     // stops at the first fault, after what was added before it. Callers
     // read into a fresh model and take it only on success.
     QString LoadFromXML(const QDomDocument& doc, const DesignForm* form);
@@ -106,7 +121,9 @@ public:
     void ClearApplication();
 
     // Whether what Merge takes of `other` fits beside what this model
-    // holds; otherwise the text says which list would pass its capacity.
+    // holds; otherwise the text says which list would pass its capacity,
+    // or which object or function of `other` would share its number or
+    // name with one held.
     QString RoomFor(const repApplication& other) const;
     // Appends everything of `other`, which must fit, except the types whose
     // name this model (or an earlier type of `other`) already has: the type

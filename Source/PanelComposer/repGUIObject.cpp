@@ -103,6 +103,26 @@ QDomElement repGUIObject::SaveXML(QDomDocument& doc, const repApplication& app, 
     return e;
 }
 
+QString repGUIObject::PropertyClash(int id, const QString& name, const repProperty* besides) const
+{
+    for (int i = 1; i <= m_properties.Count(); ++i) {
+        const repProperty& other = *m_properties.Item(i);
+        if (&other != besides && other.ID() == id)
+            return QStringLiteral("the property ID %1 is held by the property \"%2\" too.").arg(id).arg(other.Name());
+    }
+    return PropertyNameClash(name, besides);
+}
+
+QString repGUIObject::PropertyNameClash(const QString& name, const repProperty* besides) const
+{
+    for (int i = 1; i <= m_properties.Count(); ++i) {
+        const repProperty& other = *m_properties.Item(i);
+        if (&other != besides && other.Name() == name)
+            return QStringLiteral("the property name \"%1\" is held by another property too.").arg(name);
+    }
+    return QString();
+}
+
 QString repGUIObject::LoadXML(const QDomElement& element, const repApplication& app, const DesignForm* form)
 {
     // Every element is optional; each value is the first descendant of its
@@ -133,6 +153,11 @@ QString repGUIObject::LoadXML(const QDomElement& element, const repApplication& 
         const QString error = property->LoadXML(child, app);
         if (!error.isEmpty()) {
             r.FailNested(QStringLiteral("Properties"), index, error);
+            break;
+        }
+        // Korrin finds a property by its ID, the generated code by its name.
+        if (const QString held = PropertyClash(property->ID(), property->Name(), nullptr); !held.isEmpty()) {
+            r.FailNested(QStringLiteral("Properties"), index, held);
             break;
         }
         m_properties.Add(property);

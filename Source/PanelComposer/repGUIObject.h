@@ -84,6 +84,13 @@ public:
     std::shared_ptr<repProperty> AppProperty(int position) const { return m_properties.Item(position); }
     // The last property with that number; null when none has it.
     std::shared_ptr<repProperty> GetPropertyByID(int id) const;
+    // Why a property numbered `id` and named `name` cannot stand beside the
+    // object's properties other than `besides`: another holds that number
+    // (Korrin finds a property by it) or that name (the generated code
+    // does); empty when none does.
+    QString PropertyClash(int id, const QString& name, const repProperty* besides) const;
+    // The same for the name alone.
+    QString PropertyNameClash(const QString& name, const repProperty* besides) const;
 
     // A new "GUI_Object" element. An element of a control array (index
     // above 0) is written with the properties of the array's element 0

@@ -161,8 +161,11 @@ QString ElementText(const QDomElement& element);
 // The kinds of file of the open work. A save of one kind may replace the
 // work's file of that kind (Save Specification writes the specification)
 // and no other file of the work; a writer of anything else (an export, a
-// printed chart, a run, generated code) writes as None.
-enum class WorkFileKind { None, GuiApplication, Extension, Specification, Workspace };
+// printed chart, a run) writes as None. The composer tools list their own
+// work: the description or descriptor they save (Description), the form
+// they read (Form, which nothing writes) and the project's generated and
+// source files (ProjectCode, which only the code generation writes).
+enum class WorkFileKind { None, GuiApplication, Extension, Specification, Workspace, Description, Form, ProjectCode };
 
 // A file of the open work: its kind, its path and what the user calls it
 // ("the specification").

@@ -95,7 +95,8 @@ bool LibraryCommands::SaveTo(const QString& path)
         warnAbout(failed, QStringLiteral("That name belongs to the library's generated code."));
         return false;
     }
-    if (const QString error = xml::SaveDocument(path, m_session.Descriptor()); !error.isEmpty()) {
+    if (const QString error = xml::SaveDocument(path, m_session.Descriptor(), xml::WorkFileKind::Description);
+        !error.isEmpty()) {
         warnAbout(failed, error);
         return false;
     }
@@ -261,7 +262,8 @@ bool LibraryCommands::GenerateCode()
         // changes nothing a build sees.
         if (existing.value(name) == files.value(name))
             continue;
-        if (const QString failure = xml::SaveText(folder.filePath(name), files.value(name)); !failure.isEmpty()) {
+        if (const QString failure = xml::SaveText(folder.filePath(name), files.value(name), xml::WorkFileKind::ProjectCode);
+            !failure.isEmpty()) {
             warnAbout(written.isEmpty() ? failed
                                         : QStringLiteral("The library's code was generated only in part: %1 "
                                                          "were written.")

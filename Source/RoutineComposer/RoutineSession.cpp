@@ -1,11 +1,13 @@
 #include "RoutineComposer/RoutineSession.h"
 
+#include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/repApplication.h"
 #include "RoutineComposer/repFuncLib.h"
 
 #include "ComponentLoader.h"
 #include "XmlUtil.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace korrin::routinecomposer {
@@ -13,9 +15,25 @@ namespace korrin::routinecomposer {
 RoutineSession::RoutineSession() : m_application(std::make_shared<repApplication>())
 {
     MarkSaved();
+    xml::SetWorkFiles(this, [this] { return WorkFiles(); });
 }
 
-RoutineSession::~RoutineSession() = default;
+RoutineSession::~RoutineSession()
+{
+    xml::ClearWorkFiles(this);
+}
+
+std::vector<xml::WorkFile> RoutineSession::WorkFiles() const
+{
+    std::vector<xml::WorkFile> files{{xml::WorkFileKind::Description, m_descriptorPath, QStringLiteral("the descriptor")}};
+    if (m_descriptorPath.isEmpty())
+        return files;
+    const QDir folder(ProjectFolder());
+    for (const QString& name : LibraryCode::FileNames())
+        files.push_back({xml::WorkFileKind::ProjectCode, folder.filePath(name),
+                         QStringLiteral("the library's code (%1)").arg(name)});
+    return files;
+}
 
 QString RoutineSession::ProjectFolder() const
 {

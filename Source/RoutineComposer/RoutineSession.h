@@ -8,11 +8,14 @@
 // between its descriptor text and the text last saved or loaded.
 #pragma once
 
+#include "XmlUtil.h"
+
 #include <QDomDocument>
 #include <QObject>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace korrin::routinecomposer {
 
@@ -46,6 +49,11 @@ public:
     QString DescriptorText() const;
     bool IsModified() const;
     void MarkSaved();
+
+    // The files of the open library that only their own kind of save may
+    // replace: the descriptor and the generated files beside it. The
+    // session lists them for every save while it lives (xml::SetWorkFiles).
+    std::vector<xml::WorkFile> WorkFiles() const;
 
     // Tells the windows that the types, the library or its files changed.
     void NotifyChanged() { emit Changed(); }

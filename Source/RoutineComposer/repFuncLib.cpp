@@ -46,6 +46,11 @@ int repFuncLib::GetFuncIndxByName(const QString& name) const
     return index > 0 ? index : 1;
 }
 
+std::shared_ptr<repImpFunc> repFuncLib::OtherNamed(const QString& name, const repImpFunc* besides) const
+{
+    return m_functions.FindLast([&](const repImpFunc& f) { return &f != besides && f.Name() == name; });
+}
+
 int repFuncLib::NewFunctionID() const
 {
     int highest = 0;
@@ -80,6 +85,20 @@ QString repFuncLib::LoadFromXML(const QDomDocument& doc, const TypeLookup& looku
         auto function = std::make_shared<repImpFunc>();
         if (const QString error = function->LoadXML(e, lookup); !error.isEmpty())
             return QStringLiteral("Implemented_Functions item %1: %2").arg(index).arg(error);
+        // A call names its function by name, a function term by ID: either
+        // held twice would call one function for the other.
+        const int sameID = m_functions.FirstIndex([&](const repImpFunc& f) { return f.ID() == function->ID(); });
+        if (sameID > 0)
+            return QStringLiteral("Implemented_Functions item %1: the function ID %2 is held by item %3 too.")
+                .arg(index)
+                .arg(function->ID())
+                .arg(sameID);
+        const int sameName = m_functions.FirstIndex([&](const repImpFunc& f) { return f.Name() == function->Name(); });
+        if (sameName > 0)
+            return QStringLiteral("Implemented_Functions item %1: the function name \"%2\" is held by item %3 too.")
+                .arg(index)
+                .arg(function->Name())
+                .arg(sameName);
         AddImpFunc(function);
     }
     return QString();

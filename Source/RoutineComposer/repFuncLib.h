@@ -49,6 +49,9 @@ public:
     std::shared_ptr<repImpFunc> GetImpFuncByID(int id) const;
     // The position of the last function of that exact name; 1 when none.
     int GetFuncIndxByName(const QString& name) const;
+    // A function other than `besides` that is called by `name` (the call
+    // text names a function by its exported name, exactly); null when none.
+    std::shared_ptr<repImpFunc> OtherNamed(const QString& name, const repImpFunc* besides) const;
     int ImpFuncs() const { return m_functions.Count(); }
     // The function at position 1..ImpFuncs(); null outside.
     std::shared_ptr<repImpFunc> ImpFunc(int position) const { return m_functions.Item(position); }
@@ -59,9 +62,9 @@ public:
 
     // Reads a descriptor into this library (a fresh one): LibName,
     // PathName and ModuleName (each required, the first anywhere in the
-    // document) and every function of Implemented_Functions (optional).
-    // Types are looked up with `lookup`. Returns an error text, empty on
-    // success.
+    // document) and every function of Implemented_Functions (optional);
+    // two functions of one ID or one exported name are refused. Types are
+    // looked up with `lookup`. Returns an error text, empty on success.
     QString LoadFromXML(const QDomDocument& doc, const TypeLookup& lookup);
     // The Function_Library element, not attached: LibName,
     // Implemented_Functions, then Source_Files with `pathName` (taken after

@@ -332,17 +332,20 @@ TEST_F(ApplicationTest, MalformedDescriptionLeavesThePreviousModel)
 
 TEST_F(ApplicationTest, ListsTakeChildElementsOnlyAndSectionsAreFoundAnywhere)
 {
-    ASSERT_EQ(LoadText(QStringLiteral("<Root><Wrapper><GUI_Objects>text<!-- note -->"
+    ASSERT_EQ(LoadText(QStringLiteral("<Application><Wrapper><GUI_Objects>text<!-- note -->"
                                       "<GUI_Object><Name>A</Name><ID>1</ID><Kind>GUI_In</Kind></GUI_Object>"
                                       "<AnyTag><Name>B</Name><ID>2</ID><Kind>GUI_In</Kind></AnyTag>"
-                                      "</GUI_Objects></Wrapper></Root>")),
+                                      "</GUI_Objects></Wrapper></Application>")),
               QString());
     EXPECT_EQ(Dump(), QStringLiteral("types ID10000:EngineVariant\nclasses \ngui ID1001:A ID1002:B\ninternal \nlibraries "));
 }
 
 TEST_F(ApplicationTest, EmptyDocumentGivesEngineVariantOnly)
 {
-    ASSERT_EQ(app().LoadFromXML(QDomDocument()), QString());
+    // A document without the description's root is no description.
+    EXPECT_EQ(app().LoadFromXML(QDomDocument()),
+              QStringLiteral("The application description could not be read. The document is empty."));
+    ASSERT_EQ(LoadText(QStringLiteral("<Application/>")), QString());
     EXPECT_EQ(Dump(), QStringLiteral("types ID10000:EngineVariant\nclasses \ngui \ninternal \nlibraries "));
 }
 

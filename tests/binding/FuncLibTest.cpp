@@ -88,13 +88,17 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
         const char* what;
         QString text;
         bool warns;
+        // The reader refused the descriptor: the warning names the file
+        // and the reason.
+        const char* refusal = nullptr;
     };
     const Case cases[] = {
         {"not XML", QStringLiteral("<Function_Library><LibName>x"), true},
         {"no LibName", Descriptor(QString(), nk, cls, one), false},
         {"no PathName", Descriptor(QStringLiteral("A"), QString(), cls, one), false},
         {"no ModuleName", Descriptor(QStringLiteral("A"), nk, QString(), one), false},
-        {"21 functions", Descriptor(QStringLiteral("A"), nk, cls, many), false},
+        {"21 functions", Descriptor(QStringLiteral("A"), nk, cls, many), false,
+         "Implemented_Functions holds 21 functions; a library holds at most 20."},
         {"no such plug-in", Descriptor(QStringLiteral("A"), QStringLiteral("Missing.dll"), cls, one), false},
         {"no such class", Descriptor(QStringLiteral("A"), nk, QStringLiteral("clsUserApp"), one), false},
         {"a panel, no library", Descriptor(QStringLiteral("A"), QStringLiteral("BlendStation.dll"), cls, one), false},
@@ -103,7 +107,14 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
                         "<ID>1</ID><Description>d</Description><ReturnType>EngineVariant</ReturnType>"
                         "</Implemented_Function></Implemented_Functions><PathName>NumberKit.so</PathName>"
                         "<ModuleName>clsFuncs</ModuleName></Function_Library>"),
-         false},
+         false, "Implemented_Functions item 1: "},
+        {"two functions of one ID",
+         QStringLiteral("<Function_Library><LibName>A</LibName><Implemented_Functions><Implemented_Function>"
+                        "<ID>1</ID><Name>F</Name><Description/><ReturnType>EngineVariant</ReturnType>"
+                        "</Implemented_Function><Implemented_Function><ID>1</ID><Name>G</Name><Description/>"
+                        "<ReturnType>EngineVariant</ReturnType></Implemented_Function></Implemented_Functions>"
+                        "<PathName>NumberKit.so</PathName><ModuleName>clsFuncs</ModuleName></Function_Library>"),
+         false, "Implemented_Functions item 2: the function ID 1 is held by item 1 too."},
     };
     for (const Case& c : cases) {
         prompts->Clear();
@@ -121,6 +132,12 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
                 << prompts->Last().text.toStdString();
             EXPECT_EQ(prompts->Last().icon, MsgIcon::Warning);
             EXPECT_EQ(prompts->Last().buttons, MsgButtons::Ok);
+        } else if (c.refusal) {
+            ASSERT_EQ(prompts->Records().size(), 1u) << c.what;
+            EXPECT_TRUE(prompts->Last().text.startsWith(
+                QStringLiteral("The function library \"%1\" could not be loaded.\r\n").arg(path)))
+                << prompts->Last().text.toStdString();
+            EXPECT_TRUE(prompts->Last().text.contains(QLatin1String(c.refusal))) << prompts->Last().text.toStdString();
         } else {
             EXPECT_TRUE(prompts->Records().empty()) << c.what;
         }

@@ -25,6 +25,8 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -442,6 +444,137 @@ TEST_F(ComposerProgramTest, NewObjectsAreProposedFreeNumbersAndAButtonSaysHowItR
     for (int i = 1; i <= window->Session().Application()->GUIObjects(); ++i)
         numbers << window->Session().Application()->GUIObject(i)->ID();
     EXPECT_EQ(numbers, (QList<int>{1, 2, 3, 5}));
+}
+
+// Korrin finds an object and a property by number, a call text names a
+// function by name: a description that gives two of them one number or
+// one name is refused at Load from XML, so is a library whose function
+// takes a name held, and the object and property dialogs refuse them at OK.
+TEST_F(ComposerProgramTest, TwoObjectsPropertiesOrFunctionsOfOneNumberOrNameAreRefusedAtLoadAndInTheDialogs)
+{
+    const QString good = ReadText(FixtureProjectFolder() + QStringLiteral("/appDimmer.xml"));
+    const QString press = good.mid(good.indexOf(QStringLiteral("<Property>")),
+                                   good.indexOf(QStringLiteral("</Property>")) + 11 - good.indexOf(QStringLiteral("<Property>")));
+    ASSERT_TRUE(press.startsWith(QStringLiteral("<Property><Name>Press</Name><ID>1</ID>")));
+    const struct {
+        const char* what;
+        QString from;
+        QString to;
+        const char* reason;
+    } cases[] = {
+        {"two functions of one name", QStringLiteral("<ID>2</ID><Name>FullLevel</Name>"),
+         QStringLiteral("<ID>2</ID><Name>Percent</Name>"),
+         "Implemented_Functions item 2: the function name \"Percent\" is held by another function too."},
+        {"two objects of one number", QStringLiteral("<ENGName>btnOff</ENGName><EngCtrlIndx>-1</EngCtrlIndx><ID>2</ID>"),
+         QStringLiteral("<ENGName>btnOff</ENGName><EngCtrlIndx>-1</EngCtrlIndx><ID>1</ID>"),
+         "GUI_Objects item 2: the object ID 1 is held by the GUI object \"On\" too."},
+        {"two types of one name", QStringLiteral("<Type><ID>3</ID><Name>Text</Name>"),
+         QStringLiteral("<Type><ID>3</ID><Name>Level</Name>"),
+         "Types item 3: the type name \"Level\" is held by another type too."},
+        {"two properties of one name", press + QStringLiteral("</Properties>"),
+         press + QString(press).replace(QStringLiteral("<ID>1</ID>"), QStringLiteral("<ID>2</ID>"))
+             + QStringLiteral("</Properties>"),
+         "Properties item 2: the property name \"Press\" is held by another property too."},
+    };
+    WriteText(path(QStringLiteral("appDimmer.xml")), good);
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("appDimmer.xml")));
+    menu("LoadXML");
+    const auto app = window->Session().Application();
+    const QString held = window->Session().DescriptionText();
+    ASSERT_EQ(app->ImpFuncs(), 2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString bad = good;
+        ASSERT_TRUE(bad.contains(c.from));
+        bad.replace(bad.indexOf(c.from), c.from.size(), c.to);
+        WriteText(path(QStringLiteral("bad.xml")), bad);
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("bad.xml")));
+        menu("LoadXML");
+        const QStringList messages = Messages(*prompts);
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.front().contains(QLatin1String(c.reason))) << messages.front().toStdString();
+        EXPECT_EQ(window->Session().DescriptionText(), held);
+    }
+
+    // The description holds the functions of LevelFuncs already.
+    prompts->Clear();
+    prompts->EnqueueFiles({FixtureProjectFolder() + QStringLiteral("/LevelFuncs.xml")});
+    menu("LoadFunction");
+    ASSERT_EQ(Messages(*prompts).size(), 1);
+    EXPECT_TRUE(Messages(*prompts).front().contains(
+        QLatin1String("Implemented_Functions item 1: the function name \"Percent\" is held by another function too.")))
+        << Messages(*prompts).front().toStdString();
+    EXPECT_EQ(app->ImpFuncs(), 2);
+
+    // The object Off given the number of On, and a second property named
+    // Press added to On: each OK is refused, the dialog stays, Cancel.
+    prompts->Clear();
+    expect([this](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "GUI Object");
+        TypeInto(d, QStringLiteral("txtID"), QStringLiteral("1"));
+        Click(d, QStringLiteral("OKButton"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("The object was not changed: the object ID 1 is held "
+                                                                 "by the GUI object \"On\" too.\r\nGive the object a "
+                                                                 "number of its own.")});
+        Click(d, QStringLiteral("cmdCancel"));
+    });
+    click(QStringLiteral("btnOff"), -1);
+    menu("Properties");
+    EXPECT_TRUE(dialogs->AllGiven());
+    prompts->Clear();
+    expect([this](QDialog& d) {
+        expect([this](QDialog& p) {
+            ASSERT_EQ(p.windowTitle(), "Property Details");
+            TypeInto(p, QStringLiteral("txtName"), QStringLiteral("Press"));
+            Click(p, QStringLiteral("OKButton"));
+            EXPECT_TRUE(p.isVisible());
+            EXPECT_EQ(Messages(*prompts),
+                      QStringList{QStringLiteral("The property was not changed: the property name \"Press\" is held by "
+                                                 "another property too.\r\nGive the property a name of its own.")});
+            Click(p, QStringLiteral("cmdCancel"));
+        });
+        Click(d, QStringLiteral("cmdAdd"));
+        Click(d, QStringLiteral("cmdCancel"));
+    });
+    click(QStringLiteral("btnOn"), -1);
+    menu("Properties");
+    EXPECT_TRUE(dialogs->AllGiven());
+    EXPECT_EQ(window->Session().DescriptionText(), held);
+}
+
+// Save to XML goes through the one check every save makes: through a link
+// it does not write over the form, nor over the project's code by its name.
+TEST_F(ComposerProgramTest, SaveToXmlWritesOverNeitherTheFormNorTheProjectsCode)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    const QString form = ReadText(path(QStringLiteral("Dimmer.ui")));
+    WriteText(path(QStringLiteral("Dimmer_engine.cpp")), QStringLiteral("// the developer's engine code\n"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("Dimmer.ui"), path(QStringLiteral("desc.xml"))));
+    const struct {
+        const char* chosen;
+        const char* what;
+    } cases[] = {
+        {"desc.xml", "it leads to the file of the panel's form"},
+        {"Dimmer_engine.cpp", "it is the file of the project's code (Dimmer_engine.cpp)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        prompts->Clear();
+        prompts->EnqueueText(path(QLatin1String(c.chosen)));
+        menu("SaveXML");
+        const QStringList messages = Messages(*prompts);
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.front().contains(QLatin1String(c.what))) << messages.front().toStdString();
+        EXPECT_TRUE(window->Session().DescriptionPath().isEmpty());
+    }
+    EXPECT_EQ(ReadText(path(QStringLiteral("Dimmer.ui"))), form);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("desc.xml"))).isSymLink());
+    EXPECT_EQ(ReadText(path(QStringLiteral("Dimmer_engine.cpp"))), QStringLiteral("// the developer's engine code\n"));
 }
 
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)

@@ -289,10 +289,10 @@ TEST(DescriptionFile, AnObjectWhoseControlIsNotOnTheFormIsRefusedWithItsWarning)
 {
     const QString text = QStringLiteral(
         "<Application><GUI_Objects>"
-        "<GUI_Object><Name>Lamp</Name><ENGName>lamp</ENGName><EngCtrlIndx>-1</EngCtrlIndx></GUI_Object>"
-        "<GUI_Object><Name>Key_3</Name><ENGName>key</ENGName><EngCtrlIndx>3</EngCtrlIndx></GUI_Object>"
-        "<GUI_Object><Name>Single</Name><ENGName>single</ENGName></GUI_Object>"
-        "<GUI_Object><Name>Key_0</Name><ENGName>key</ENGName><EngCtrlIndx>0</EngCtrlIndx></GUI_Object>"
+        "<GUI_Object><Name>Lamp</Name><ENGName>lamp</ENGName><EngCtrlIndx>-1</EngCtrlIndx><ID>1</ID></GUI_Object>"
+        "<GUI_Object><Name>Key_3</Name><ENGName>key</ENGName><EngCtrlIndx>3</EngCtrlIndx><ID>2</ID></GUI_Object>"
+        "<GUI_Object><Name>Single</Name><ENGName>single</ENGName><ID>3</ID></GUI_Object>"
+        "<GUI_Object><Name>Key_0</Name><ENGName>key</ENGName><EngCtrlIndx>0</EngCtrlIndx><ID>4</ID></GUI_Object>"
         "</GUI_Objects></Application>");
     const auto form = FormOf(UiText(WidgetText(QStringLiteral("QLabel"), QStringLiteral("lamp"), 0, 0, 1, 1)
                                     + WidgetText(QStringLiteral("QLabel"), QStringLiteral("k0"), 0, 0, 1, 1,

@@ -595,14 +595,16 @@ TEST_F(DefineObjectTest, ANewObjectIsProposedAFreeNumberAndOkAsksNothing)
 
 TEST_F(DefineObjectTest, DeleteObjectRemovesTheObjectShownWhateverItsNumber)
 {
-    // Two objects of one number: deleting the second must not take the
-    // first.
+    // Two objects of one number (the dialog refuses the second number,
+    // the model takes it): deleting the second must not take the first.
     for (const char* name : {"btnOn", "btnOff"})
-        define(control(QLatin1String(name), -1), [](QDialog& d) {
-            TypeInto(d, QStringLiteral("txtID"), QStringLiteral("4"));
+        define(control(QLatin1String(name), -1), [name](QDialog& d) {
+            TypeInto(d, QStringLiteral("txtID"), QLatin1String(name) == QLatin1String("btnOn") ? QStringLiteral("4")
+                                                                                            : QStringLiteral("5"));
             Click(d, QStringLiteral("OKButton"));
         });
     ASSERT_EQ(session.Application()->GUIObjects(), 2);
+    session.Application()->GUIObject(2)->SetID(4);
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes);
     define(control(QStringLiteral("btnOff"), -1), [](QDialog& d) { Click(d, QStringLiteral("cmdDeleteObject")); });

@@ -31,16 +31,18 @@ std::shared_ptr<repGUIObject> object(int id, const QString& name, const QString&
     return o;
 }
 
-// A descriptor of `count` functions named F1.., numbered from 1.
-QString descriptor(int count, const QString& implementedElement = QStringLiteral("EngImplementedName"))
+// A descriptor of `count` functions named F1.. (or `prefix`1..), numbered
+// from 1.
+QString descriptor(int count, const QString& implementedElement = QStringLiteral("EngImplementedName"),
+                   const QString& prefix = QStringLiteral("F"))
 {
     QString functions;
     for (int i = 1; i <= count; ++i)
-        functions += QStringLiteral("<Implemented_Function><ID>%1</ID><Name>F%1</Name><Description/>"
-                                    "<%2>f%1</%2><ReturnType>EngineVariant</ReturnType><BinaryOp>False</BinaryOp>"
+        functions += QStringLiteral("<Implemented_Function><ID>%1</ID><Name>%2</Name><Description/>"
+                                    "<%3>f%1</%3><ReturnType>EngineVariant</ReturnType><BinaryOp>False</BinaryOp>"
                                     "<Params/></Implemented_Function>")
                          .arg(i)
-                         .arg(implementedElement);
+                         .arg(prefix + QString::number(i), implementedElement);
     return QStringLiteral("<Function_Library><LibName>Kit</LibName><Implemented_Functions>") + functions
            + QStringLiteral("</Implemented_Functions><Source_Files><PathName>Kit.so</PathName>"
                             "<ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>");
@@ -228,7 +230,9 @@ TEST(ComposerModel, LibraryFunctionsAreNumberedAfterTheHighestAndItsSourceFileIs
     // A description's own numbers may leave gaps: the highest counts.
     app.impFunc(2)->SetID(4);
     FuncLib second;
-    ASSERT_EQ(second.LoadFromXML(Document(descriptor(3)), app), "");
+    // Its functions are named apart: a call text names a function by name.
+    ASSERT_EQ(second.LoadFromXML(Document(descriptor(3, QStringLiteral("EngImplementedName"), QStringLiteral("G"))), app),
+              "");
     QStringList ids;
     for (int i = 1; i <= app.ImpFuncs(); ++i)
         ids << QString::number(app.impFunc(i)->ID());

@@ -219,7 +219,7 @@ TEST_F(SpecificationRefusalsThroughTheProgram, WhatAnEarlierKorrinWroteOpensMend
         const QString file = path(QStringLiteral("old%1.xml").arg(n));
         write(file, old);
         fileCommand("mnuFileOpenUserSpec", file);
-        EXPECT_EQ(messages(), QStringList{spec_faults::MendedNotice(file, c.lines, c.dropped)});
+        EXPECT_EQ(messages(), QStringList{spec_faults::MendedNotice(file, c.lines, c.dropped, c.reowned)});
         EXPECT_EQ(specificationText(), expected);
         EXPECT_TRUE(specificationModified());
         EXPECT_EQ(SpecificationCheck::Refusal(*spec()), QString());
@@ -239,7 +239,7 @@ TEST_F(SpecificationRefusalsThroughTheProgram, WhatAnEarlierKorrinWroteOpensMend
         fileCommand("mnuFileAddSpec", file);
         const auto after = spec()->AllLSCs();
         ASSERT_EQ(after.size(), 2 * before.size());
-        QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped);
+        QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped, c.reowned);
         const auto label = [](const repLSC& chart) {
             return QStringLiteral("LSC \"%1\" (ID %2):")
                 .arg(chart.Name())
@@ -268,7 +268,7 @@ TEST_F(SpecificationRefusalsThroughTheProgram, WhatAnEarlierKorrinWroteOpensMend
             prompts->Enqueue(MsgResult::No);
         prompts->EnqueueText(named);
         menu("mnuFileOpenWorkspace");
-        const QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped);
+        const QString notice = spec_faults::MendedNotice(file, c.lines, c.dropped, c.reowned);
         ASSERT_EQ(messages().count(notice), 1) << messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(messages().last(), notice);
         EXPECT_EQ(SpecificationCheck::Refusal(*spec()), QString());

@@ -23,6 +23,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSpinBox>
@@ -242,6 +243,97 @@ TEST_F(RoutineProgramTest, FunctionDetailsRefuseAnEmptyImplementationNameAndOffe
     ASSERT_EQ(library->ImpFuncs(), 1);
     EXPECT_EQ(library->ImpFunc(1)->ImpName(), QStringLiteral("CountLoaves"));
     EXPECT_EQ(library->ImpFunc(1)->ReturnType().Name(), QStringLiteral("Number"));
+}
+
+// A call text names a function by its name, a function term by its ID:
+// "Function Details" refuses a name another function holds, and a
+// descriptor that gives two functions one name or one ID is refused.
+TEST_F(RoutineProgramTest, TwoFunctionsOfOneNameOrIDAreRefusedInTheDialogAndAtLoad)
+{
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    expect([this](QDialog& library) {
+        for (const char* routine : {"PreheatMinutes", "PreheatAgain"}) {
+            expect([this, routine](QDialog& d) {
+                TypeInto(d, QStringLiteral("txtName"), QStringLiteral("Preheat"));
+                TypeInto(d, QStringLiteral("txtEngName"), QLatin1String(routine));
+                prompts->Clear();
+                Click(d, QStringLiteral("OKButton"));
+                if (QLatin1String(routine) == QLatin1String("PreheatMinutes")) {
+                    EXPECT_FALSE(d.isVisible());
+                    return;
+                }
+                EXPECT_TRUE(d.isVisible());
+                EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("The library holds another function named "
+                                                                         "\"Preheat\".\r\nGive the function a name of "
+                                                                         "its own.")});
+                Click(d, QStringLiteral("CancelButton"));
+            });
+            Click(library, QStringLiteral("cmdAdd"));
+        }
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("Bake"));
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    window->MenuAction(QStringLiteral("FuncLib"))->trigger();
+    EXPECT_TRUE(dialogs->AllGiven());
+    const auto library = window->Session().Application()->FuncLib();
+    ASSERT_EQ(library->ImpFuncs(), 1);
+    EXPECT_EQ(library->ImpFunc(1)->ImpName(), QStringLiteral("PreheatMinutes"));
+    const QString held = window->Session().DescriptorText();
+
+    const QString sample = ReadText(SampleFile(QStringLiteral("BakeKit.xml")));
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* reason;
+    } cases[] = {
+        {"two functions of one name", "<ID>2</ID><Name>Hotter</Name>", "<ID>2</ID><Name>Preheat</Name>",
+         "Implemented_Functions item 2: the function name \"Preheat\" is held by item 1 too."},
+        {"two functions of one ID", "<ID>2</ID><Name>Hotter</Name>", "<ID>1</ID><Name>Hotter</Name>",
+         "Implemented_Functions item 2: the function ID 1 is held by item 1 too."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString bad = sample;
+        ASSERT_TRUE(bad.contains(QLatin1String(c.from)));
+        bad.replace(QLatin1String(c.from), QLatin1String(c.to));
+        WriteText(path(QStringLiteral("bad.xml")), bad);
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("bad.xml")));
+        prompts->Enqueue(MsgResult::No);
+        window->MenuAction(QStringLiteral("LoadXML"))->trigger();
+        const QStringList shown = Messages(*prompts);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_TRUE(shown.last().contains(QLatin1String(c.reason))) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(window->Session().DescriptorText(), held);
+    }
+}
+
+// Save to XML goes through the one check every save makes: through a link
+// it does not write over the library's generated code.
+TEST_F(RoutineProgramTest, SaveToXmlThroughALinkDoesNotWriteOverTheLibrarysCode)
+{
+    for (const QString& name : {QStringLiteral("BakeKit.xml"), LibraryCode::kSourceFile, LibraryCode::kHeaderFile})
+        WriteText(path(name), ReadText(SampleFile(name)));
+    prompts->EnqueueText(path(QStringLiteral("BakeKit.xml")));
+    window->MenuAction(QStringLiteral("LoadXML"))->trigger();
+    ASSERT_EQ(window->Session().Application()->FuncLib()->ImpFuncs(), 4);
+    const QString code = ReadText(path(LibraryCode::kSourceFile));
+    QDir(path(QString())).mkpath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QFile::link(path(LibraryCode::kSourceFile), path(QStringLiteral("elsewhere/lib.xml"))));
+
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("elsewhere/lib.xml")));
+    window->MenuAction(QStringLiteral("SaveXML"))->trigger();
+    const QStringList shown = Messages(*prompts);
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown.front().contains(QStringLiteral("it leads to the file of the library's code (clsFuncs.cpp)")))
+        << shown.front().toStdString();
+    EXPECT_EQ(ReadText(path(LibraryCode::kSourceFile)), code);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("elsewhere/lib.xml"))).isSymLink());
+    EXPECT_EQ(window->Session().DescriptorPath(), path(QStringLiteral("BakeKit.xml")));
 }
 
 TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow)

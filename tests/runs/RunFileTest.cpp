@@ -422,12 +422,14 @@ TEST_F(RunFileTest, TheRunFileIsReadEventByEventAndStopsAtTheFirstEventPastTheCa
         f.write(bytes);
         return path;
     };
-    const QString event = EventText(1, QStringLiteral("<Value> </Value><EventKind>Send</EventKind><FromObjID>ID0001"
-                                                      "</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"));
+    const auto event = [](int id) {
+        return EventText(id, QStringLiteral("<Value> </Value><EventKind>Send</EventKind><FromObjID>ID0001"
+                                            "</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"));
+    };
     const auto file = [&event](int events) {
         QString text = QStringLiteral("<Run><ID>3</ID><Name>n</Name><RunEvents>");
         for (int i = 0; i < events; ++i)
-            text += event;
+            text += event(i + 1);
         return (text + QStringLiteral("</RunEvents></Run>")).toUtf8();
     };
     {

@@ -181,6 +181,43 @@ TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
     EXPECT_EQ(runs().PlayedLSC(), nullptr);
 }
 
+// The run window finds an event by its ID: a run file that gives two
+// events one ID is refused, naming the file and the ID, and the run shown
+// stays.
+TEST_F(RunsEndToEndTest, ARunFileWithTwoEventsOfOneIDIsRefusedAndTheRunStays)
+{
+    coolingUseCase();
+    ASSERT_NO_FATAL_FAILURE(startPlayOut());
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+    userTurnsLamp("on");
+    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    ASSERT_GE(runs().Run().RunEvents(), 2);
+    const QString recorded = runs().Run().FileText();
+    const QStringList shown = lines(*manager);
+
+    QString twice = recorded;
+    const QString second = QStringLiteral("<RunEvent><ID>%1</ID>").arg(runs().Run().RunEvent(2)->ID());
+    ASSERT_TRUE(twice.contains(second));
+    twice.replace(twice.indexOf(second), second.size(),
+                  QStringLiteral("<RunEvent><ID>%1</ID>").arg(runs().Run().RunEvent(1)->ID()));
+    const QString file = path(QStringLiteral("twice.xml"));
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(twice.toUtf8());
+    out.close();
+
+    prompts->Clear();
+    prompts->EnqueueText(file);
+    trigger(*manager, "mnuRunOpen");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error Loading Run from %1\nEvent 2: the ID %2 is held by event 1 too.")
+                                          .arg(file)
+                                          .arg(runs().Run().RunEvent(1)->ID())});
+    EXPECT_EQ(runs().Run().FileText(), recorded);
+    EXPECT_EQ(lines(*manager), shown);
+}
+
 TEST_F(RunsEndToEndTest, ARunOfAnApplicationThatWasReplacedIsNeitherReplayedNorSavedAsAChart)
 {
     coolingUseCase();

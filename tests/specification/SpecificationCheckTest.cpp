@@ -112,7 +112,7 @@ TEST_F(SpecificationCheckTest, WhatAnEarlierKorrinWroteIsMendedWithItsLocationsA
         QString error;
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error, file)) << error.toStdString();
         ASSERT_EQ(PromptsShown(), 1);
-        EXPECT_EQ(m_prompts->Last().text, spec_faults::MendedNotice(file, c.lines, c.dropped));
+        EXPECT_EQ(m_prompts->Last().text, spec_faults::MendedNotice(file, c.lines, c.dropped, c.reowned));
         EXPECT_EQ(SpecificationCheck::Refusal(*m_spec), QString());
         const QString saved = Text(*m_spec);
         EXPECT_EQ(saved, expected);

@@ -196,6 +196,39 @@ inline const std::vector<Case>& Refused()
          {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID>", "<Kind>4</Kind><InstanceIDs><InstID>0</InstID>"}},
          "LSC \"Spans\" (ID 2): the assignment 21 spans the instance 0, which the LSC does not hold.",
          kSpans},
+        // An assignment's lifeline the construct around it does not list
+        // is not what the program left when the lifeline was deleted.
+        {"an assignment in a loop spanning a lifeline the loop does not list",
+         {{"<Kind>3</Kind><InstanceIDs><InstID>3</InstID></InstanceIDs></Assignment>\n<Assignment><ID>16</ID>",
+           "<Kind>3</Kind><InstanceIDs><InstID>3</InstID><InstID>24</InstID></InstanceIDs></Assignment>\n"
+           "<Assignment><ID>16</ID>"}},
+         "LSC \"Spans\" (ID 2): the assignment 8 spans the instance 24, which the LSC does not hold.",
+         kSpans},
+        // Construct references that name no construct of the LSC, in shapes
+        // the program never writes.
+        {"a condition whose construct is written as no ID the program gives",
+         {{"<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs>", "<OwnerSubLSC>-11</OwnerSubLSC><InstanceIDs>"}},
+         "LSC \"Spans\" (ID 2): the condition 12 belongs to the construct -11, which the LSC does not hold.",
+         kSpans},
+        {"a forbidden condition whose construct the LSC does not hold",
+         {{"<ForbiddenScope>1</ForbiddenScope></Condition>",
+           "<ForbiddenScope>1</ForbiddenScope><OwnerSubLSC>30</OwnerSubLSC></Condition>"}},
+         "LSC \"Spans\" (ID 2): the forbidden condition 23 belongs to the construct 30, which the LSC does not hold.",
+         kSpans},
+        {"a message whose construct is written as the program never writes one",
+         {{"<OwnerSubLSC>7</OwnerSubLSC><Symbolic>", "<OwnerSubLSC>0</OwnerSubLSC><Symbolic>"}},
+         "LSC \"Spans\" (ID 2): the message 9 belongs to the construct 0, which the LSC does not hold.",
+         kSpans},
+        {"an else whose if-then the LSC does not hold",
+         {{"<PrevBrotherLSC>11</PrevBrotherLSC>", "<PrevBrotherLSC>30</PrevBrotherLSC>"}},
+         "LSC \"Spans\" (ID 2): the else 15 follows the if-then 30, which the LSC does not hold.",
+         kSpans},
+        {"a forbidden condition scoped to a construct the LSC does not hold",
+         {{"<ForbiddenScope>1</ForbiddenScope></Condition>",
+           "<ForbiddenScope>4</ForbiddenScope><ForbiddenSubchartID>30</ForbiddenSubchartID></Condition>"}},
+         "LSC \"Spans\" (ID 2): the forbidden condition 23 is scoped to the construct 30, which the LSC does not "
+         "hold.",
+         kSpans},
         {"a subchart spanning the instance an assignment outside it lost",
          {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID>",
            "<Kind>4</Kind><InstanceIDs><InstID>2</InstID><InstID>40</InstID>"},
@@ -255,9 +288,11 @@ inline const std::vector<Case>& Accepted()
 // ID of a lifeline of its chart, and nothing else with that ID, is given a
 // free ID; an assignment spanning a lifeline that the chart lacks (deleted
 // while the Assignment dialog was open), and the constructs around it that
-// took the lifeline from it, drop it. `renumbered` made to the fixture
-// gives the same specification as `edits` once taken; `lines` and
-// `dropped` are what the notice says of it.
+// took the lifeline from it, drop it; an element whose construct is gone
+// from the chart (deleted while the element was being placed) belongs to
+// the construct around it. `renumbered` made to the fixture gives the same
+// specification as `edits` once taken; `lines`, `dropped` and `reowned`
+// are what the notice says of it.
 struct Renumbered {
     const char* what;
     std::vector<Edit> edits;
@@ -265,12 +300,14 @@ struct Renumbered {
     std::vector<const char*> lines;
     std::vector<const char*> dropped = {};
     const char* fixture = kKitchen;
+    std::vector<const char*> reowned = {};
 };
 
 // The notice shown once a specification read from `path` is taken with
-// elements given free IDs (`lines`) and references dropped (`dropped`).
+// elements given free IDs (`lines`), references dropped (`dropped`) and
+// owners given back (`reowned`).
 inline QString MendedNotice(const QString& path, const std::vector<const char*>& lines,
-                            const std::vector<const char*>& dropped)
+                            const std::vector<const char*>& dropped, const std::vector<const char*>& reowned = {})
 {
     const auto joined = [](const std::vector<const char*>& said) {
         QString text;
@@ -289,8 +326,14 @@ inline QString MendedNotice(const QString& path, const std::vector<const char*>&
                                  "could write them when the lifeline was deleted while the Assignment dialog was "
                                  "open. Each such reference was dropped:\r\n")
                 + joined(dropped);
-    return text + (dropped.empty() ? QStringLiteral("Save the specification to keep the new IDs.")
-                                   : QStringLiteral("Save the specification to keep the changes."));
+    if (!reowned.empty())
+        text += (lines.empty() && dropped.empty() ? QStringLiteral("held") : QStringLiteral("It also held"))
+                + QStringLiteral(" elements whose construct their LSC does not hold, as Korrin could write them when "
+                                 "the construct was deleted while the element was being placed. Each now belongs to "
+                                 "the construct around it:\r\n")
+                + joined(reowned);
+    return text + (dropped.empty() && reowned.empty() ? QStringLiteral("Save the specification to keep the new IDs.")
+                                                      : QStringLiteral("Save the specification to keep the changes."));
 }
 
 // The notice shown once a specification read from `path` is taken with
@@ -411,6 +454,25 @@ inline const std::vector<Renumbered>& RenumberedCases()
          {"LSC \"Spans\" (ID 2): the assignment 8 no longer spans the instance 25, which the LSC does not hold.",
           "LSC \"Spans\" (ID 2): the loop 7 no longer spans the instance 25, which the LSC does not hold."},
          kSpans},
+        // Play-in placed the element with the construct it had taken, which
+        // was deleted meanwhile: the element belongs to the construct around
+        // it, whose exit the element takes when it is cold.
+        {"a condition in an if-then whose construct was deleted while it was placed",
+         {{"<OwnerSubLSC>11</OwnerSubLSC><InstanceIDs>", "<OwnerSubLSC>30</OwnerSubLSC><InstanceIDs>"}},
+         {},
+         {},
+         {},
+         kSpans,
+         {"LSC \"Spans\" (ID 2): the condition 12 now belongs to the if-then 11 around it; the construct 30 it "
+          "named is not in the LSC."}},
+        {"a message in a loop whose construct was deleted while it was placed, its number given to a message since",
+         {{"<OwnerSubLSC>7</OwnerSubLSC><Symbolic>", "<OwnerSubLSC>13</OwnerSubLSC><Symbolic>"}},
+         {},
+         {},
+         {},
+         kSpans,
+         {"LSC \"Spans\" (ID 2): the message 9 now belongs to the loop 7 around it; the construct 13 it named is "
+          "not in the LSC."}},
     };
     return cases;
 }

@@ -207,6 +207,13 @@ bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
                 r.FailNested(QStringLiteral("Properties"), index, error);
                 return false;
             }
+            // Values and events name a property by its ID.
+            if (const int other = m_properties.LastIndex([&](const repProperty& p) { return p.ID() == property->ID(); });
+                other > 0) {
+                r.FailNested(QStringLiteral("Properties"), index,
+                             QStringLiteral("the property ID %1 is held by item %2 too.").arg(property->ID()).arg(other));
+                return false;
+            }
             AddProperty(property);
         }
     }
@@ -220,6 +227,12 @@ bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
             const QString error = method->LoadXML(item, app);
             if (!error.isEmpty()) {
                 r.FailNested(QStringLiteral("Methods"), index, error);
+                return false;
+            }
+            if (const int other = m_methods.LastIndex([&](const repMethod& m) { return m.ID() == method->ID(); });
+                other > 0) {
+                r.FailNested(QStringLiteral("Methods"), index,
+                             QStringLiteral("the method ID %1 is held by item %2 too.").arg(method->ID()).arg(other));
                 return false;
             }
             AddMethod(method);

@@ -18,6 +18,7 @@
 #include "XmlUtil.h"
 
 #include <QDomDocument>
+#include <QHash>
 
 namespace korrin {
 
@@ -329,6 +330,16 @@ void repApplication::swapContent(repApplication& other) noexcept
 
 QString repApplication::LoadFromXML(const QDomDocument& doc)
 {
+    // Only a description is read: the sections are found anywhere in the
+    // document, so another kind of file would be taken as an application
+    // without objects.
+    const QDomElement root = doc.documentElement();
+    if (root.isNull())
+        return QStringLiteral("The application description could not be read. The document is empty.");
+    if (root.tagName() != QLatin1String("Application"))
+        return QStringLiteral("The application description could not be read. The root element is \"%1\", not "
+                              "\"Application\".")
+            .arg(root.tagName());
     repApplication fresh;
     const QString error = fresh.readDescription(doc);
     if (!error.isEmpty())
@@ -343,7 +354,9 @@ QString repApplication::LoadFromXML(const QDomDocument& doc)
 QString repApplication::readDescription(const QDomDocument& doc)
 {
     // Reads every child element of the first element named `section` as
-    // one item; `readItem` returns an error text.
+    // one item; `readItem` returns an error text and sets the ID of the
+    // item it read, which no other item of the section may hold: the
+    // program finds items by their IDs.
     auto readSection = [&doc](const QString& section, int capacity, const QString& what,
                               const auto& readItem) -> QString {
         const QDomElement e = xml::FirstDescendant(doc, section);
@@ -356,12 +369,24 @@ QString repApplication::readDescription(const QDomDocument& doc)
                 .arg(items.size())
                 .arg(capacity)
                 .arg(what);
+        QHash<QString, int> held;
         int index = 0;
         for (const QDomElement& item : items) {
             ++index;
-            const QString error = readItem(item);
+            QString id;
+            const QString error = readItem(item, id);
             if (!error.isEmpty())
                 return QStringLiteral("%1 item %2: %3").arg(section).arg(index).arg(error);
+            if (const auto other = held.constFind(id); other != held.cend()) {
+                // Named as the file writes it.
+                const QString written = item.firstChildElement(QStringLiteral("ID")).text().trimmed();
+                return QStringLiteral("%1 item %2: the ID %3 is held by item %4 too.")
+                    .arg(section)
+                    .arg(index)
+                    .arg(written.isEmpty() ? id : written)
+                    .arg(other.value());
+            }
+            held.insert(id, index);
         }
         return QString();
     };
@@ -369,9 +394,10 @@ QString repApplication::readDescription(const QDomDocument& doc)
     // Types first, then EngineVariant after them, then classes: properties
     // name their types and objects their classes.
     QString error = readSection(QStringLiteral("Types"), kMaxTypes - 1, QStringLiteral("types besides EngineVariant"),
-                                [this](const QDomElement& item) {
+                                [this](const QDomElement& item, QString& id) {
                                     auto type = std::make_shared<repType>();
                                     QString e = type->LoadXML(item);
+                                    id = type->ID();
                                     if (e.isEmpty())
                                         m_types.Add(type);
                                     return e;
@@ -381,9 +407,10 @@ QString repApplication::readDescription(const QDomDocument& doc)
     m_types.Add(repType::BuiltInEngineVariant());
 
     error = readSection(QStringLiteral("Classes"), kMaxClasses, QStringLiteral("classes"),
-                        [this](const QDomElement& item) {
+                        [this](const QDomElement& item, QString& id) {
                             auto cls = std::make_shared<repClass>();
                             QString e = cls->LoadXML(item, *this);
+                            id = cls->ID();
                             if (e.isEmpty())
                                 m_classes.Add(cls);
                             return e;
@@ -392,9 +419,10 @@ QString repApplication::readDescription(const QDomDocument& doc)
         return error;
 
     error = readSection(QStringLiteral("GUI_Objects"), kMaxGUIObjects, QStringLiteral("GUI objects"),
-                        [this](const QDomElement& item) {
+                        [this](const QDomElement& item, QString& id) {
                             auto object = std::make_shared<repGUIObject>();
                             QString e = object->LoadXML(item, *this);
+                            id = object->ID();
                             if (e.isEmpty())
                                 m_guiObjects.Add(object);
                             return e;
@@ -403,9 +431,10 @@ QString repApplication::readDescription(const QDomDocument& doc)
         return error;
 
     error = readSection(QStringLiteral("Internal_Objects"), kMaxIntObjects, QStringLiteral("internal objects"),
-                        [this](const QDomElement& item) {
+                        [this](const QDomElement& item, QString& id) {
                             auto object = std::make_shared<repInternalObject>();
                             QString e = object->LoadXML(item, *this);
+                            id = object->ID();
                             if (e.isEmpty())
                                 m_intObjects.Add(object);
                             return e;
@@ -420,9 +449,10 @@ QString repApplication::readDescription(const QDomDocument& doc)
         m_guiFuncLib = library;
         error = readSection(QStringLiteral("Implemented_Functions"), repFuncLib::kMaxFunctions,
                             QStringLiteral("functions in the library GUIApp"),
-                            [this, &library](const QDomElement& item) {
+                            [this, &library](const QDomElement& item, QString& id) {
                                 auto function = std::make_shared<repImpFunc>();
                                 QString e = function->LoadXML(item, TypesByName(), ImpFuncElement::Rules{});
+                                id = QString::number(function->ID());
                                 if (e.isEmpty())
                                     library->AddImpFunc(function);
                                 return e;

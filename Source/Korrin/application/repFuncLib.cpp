@@ -60,6 +60,15 @@ QString repFuncLib::LoadFromXML(const QDomDocument& doc, repApplication& app)
             const QString error = function->LoadXML(item, app.TypesByName(), ImpFuncElement::Rules{});
             if (!error.isEmpty())
                 return QStringLiteral("Implemented_Functions item %1: %2").arg(index).arg(error);
+            // A function term names its function by number: two functions
+            // of one number would leave a term calling either.
+            for (std::size_t other = 0; other < functions.size(); ++other) {
+                if (functions[other]->ID() == function->ID())
+                    return QStringLiteral("Implemented_Functions item %1: the function ID %2 is held by item %3 too.")
+                        .arg(index)
+                        .arg(function->ID())
+                        .arg(other + 1);
+            }
             functions.push_back(std::move(function));
         }
     }

@@ -60,7 +60,8 @@ public:
 
     // Reads a descriptor document (root "Function_Library"): LibName,
     // PathName, ModuleName and the Implemented_Functions, whose types are
-    // looked up in `app`. More than 20 functions are refused. Returns an
+    // looked up in `app`. More than 20 functions, and two functions of one
+    // ID, are refused. Returns an
     // error text, empty on success; on error the library is unchanged.
     QString LoadFromXML(const QDomDocument& doc, repApplication& app);
 
@@ -80,8 +81,10 @@ public:
     // unreadable file shows "Error in loading the XML file!" with the file
     // and the reason; a plug-in built against another version of a
     // contract shows that the library could not be loaded with the
-    // loader's text, which names the plug-in and both versions; other
-    // failures show nothing. XMLFile is set, to `path` as given, only on success.
+    // loader's text, which names the plug-in and both versions; a
+    // descriptor the reader refuses (two functions of one ID, too many
+    // functions, an unreadable function) shows that the library could not
+    // be loaded with the file and the reason; other failures show nothing. XMLFile is set, to `path` as given, only on success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

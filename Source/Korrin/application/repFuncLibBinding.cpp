@@ -61,8 +61,12 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         if (!xml::HasDescendant(loaded.document, required))
             return;
     }
-    if (!LoadFromXML(loaded.document, app).isEmpty())
+    if (const QString error = LoadFromXML(loaded.document, app); !error.isEmpty()) {
+        Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                      .arg(full, error),
+                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
+    }
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));

@@ -2,6 +2,7 @@
 
 #include "application/repConfiguration.h"
 #include "application/repProperty.h"
+#include "model/ConstructRefs.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/NumberTexts.h"
@@ -309,8 +310,53 @@ QString entryText(const QString& text)
     return text.isEmpty() ? QStringLiteral("\"\"") : text;
 }
 
+// The construct references the element was read with that named no
+// construct of its chart; nullptr for a kind that holds none, and when each
+// named one. The check may mend them.
+UnresolvedConstructRefs* unresolvedConstructs(const ILSCElement& element)
+{
+    switch (element.ElemKind()) {
+    case ElementKind::SubChart:
+    case ElementKind::IfThen:
+    case ElementKind::Else:
+    case ElementKind::PreChart:
+        return static_cast<const repSubLSC&>(element).UnresolvedConstructs();
+    case ElementKind::Message: {
+        const auto* message = dynamic_cast<const repMessage*>(&element);
+        return message ? message->UnresolvedConstructs() : nullptr;
+    }
+    case ElementKind::Condition: {
+        const auto* condition = dynamic_cast<const repCondition*>(&element);
+        return condition ? condition->UnresolvedConstructs() : nullptr;
+    }
+    case ElementKind::Assignment: {
+        const auto* assignment = dynamic_cast<const repAssignment*>(&element);
+        return assignment ? assignment->UnresolvedConstructs() : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+QString constructRefsRefusal(const ILSCElement& element, bool forbidden)
+{
+    const UnresolvedConstructRefs* refs = unresolvedConstructs(element);
+    if (!refs || !refs->Any())
+        return QString();
+    const QString what = QStringLiteral("the %1 %2").arg(kindName(element, forbidden), QString::number(element.ID()));
+    if (refs->owner)
+        return QStringLiteral("%1 belongs to the construct %2, which the LSC does not hold.")
+            .arg(what, entryText(*refs->owner));
+    if (refs->ifThen)
+        return QStringLiteral("%1 follows the if-then %2, which the LSC does not hold.").arg(what, entryText(*refs->ifThen));
+    return QStringLiteral("%1 is scoped to the construct %2, which the LSC does not hold.")
+        .arg(what, entryText(*refs->scope));
+}
+
 QString elementRefusal(const ILSCElement& element, bool forbidden)
 {
+    if (QString problem = constructRefsRefusal(element, forbidden); !problem.isEmpty())
+        return problem;
     if (const QStringList* unresolved = unresolvedInstances(element); unresolved && !unresolved->isEmpty())
         return QStringLiteral("the %1 %2 spans the instance %3, which the LSC does not hold.")
             .arg(kindName(element, forbidden), QString::number(element.ID()), entryText(unresolved->first()));
@@ -511,6 +557,29 @@ QStringList dropEntries(repSubLSC& construct, int id)
     return dropped;
 }
 
+// Constructs nest a few deep; a walk out through owners stops long after
+// that.
+constexpr int kMaxOwnerHops = 64;
+
+// Whether the assignment's entry `text` has the shape the program left
+// when a lifeline was deleted while the Assignment dialog held it: every
+// construct around the assignment took the entry from it (an else's stands
+// in its if-then's list), as placing the assignment made them.
+bool leftByDeletedLifeline(const repAssignment& assignment, const QString& text)
+{
+    if (const UnresolvedConstructRefs* refs = assignment.UnresolvedConstructs(); refs && refs->owner)
+        return false;
+    std::shared_ptr<repSubLSC> owner = assignment.OwnerSubLSC();
+    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
+        if (owner->Kind() == LSCKind::Else && owner->PrevBrotherLSC())
+            owner = owner->PrevBrotherLSC();
+        if (!owner->UnresolvedInstances().contains(text))
+            return false;
+        owner = owner->OwnerSubLSC();
+    }
+    return true;
+}
+
 std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
 {
     // The elements that lost entries, in the order first met, with them.
@@ -524,8 +593,6 @@ std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
         }
         lost.emplace_back(&element, entries);
     };
-    // Constructs nest a few deep; the walk out stops long after that.
-    constexpr int kMaxOwnerHops = 64;
     for (int d = 1; d <= chart.Elements(); ++d) {
         ILSCElement* element = chart.ElementPtr(d);
         auto* assignment = element && element->ElemKind() == ElementKind::Assignment
@@ -536,7 +603,7 @@ std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
         const QStringList entries = assignment->UnresolvedInstances();
         for (const QString& text : entries) {
             const std::optional<int> id = writtenInstanceID(text);
-            if (!id)
+            if (!id || !leftByDeletedLifeline(*assignment, text))
                 continue;
             assignment->DropUnresolvedInstance(text);
             note(*assignment, {text});
@@ -561,6 +628,52 @@ std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
         repairs.push_back({&chart, what});
     }
     return repairs;
+}
+
+// The innermost construct whose range (its start to its own end marker)
+// holds the display order `d` of the main order, other than `self`;
+// nullptr when none does.
+std::shared_ptr<repSubLSC> constructAround(const repLSC& chart, int d, const ILSCElement& self)
+{
+    const repSubLSC* found = nullptr;
+    for (int i = 1; i < d; ++i) {
+        const ILSCElement* element = chart.ElementPtr(i);
+        const auto* construct =
+            element && LSCKind::IsSubLSCKind(element->ElemKind()) ? dynamic_cast<const repSubLSC*>(element) : nullptr;
+        if (!construct || construct == &self)
+            continue;
+        if (const repSubChartEnd* end = construct->ChartEndPtr(); end && end->DisplayOrder() > d)
+            found = construct; // a later start lies inside an earlier one
+    }
+    return found ? chart.GetSubLSCByID(found->ID()) : nullptr;
+}
+
+std::vector<SpecificationCheck::Repair> giveOwnersBack(repLSC& chart)
+{
+    std::vector<SpecificationCheck::Repair> given;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        ILSCElement* element = chart.ElementPtr(d);
+        UnresolvedConstructRefs* refs = element ? unresolvedConstructs(*element) : nullptr;
+        if (!refs || !refs->owner)
+            continue;
+        // Only an ID as the program writes one, of a construct gone from
+        // the chart (its number may since name another element: the editor
+        // gives the next element the number above the largest left);
+        // anything else is left for Refusal.
+        const QString text = *refs->owner;
+        if (!writtenInstanceID(text))
+            continue;
+        const std::shared_ptr<repSubLSC> owner = constructAround(chart, d, *element);
+        element->SetOwnerSubLSC(owner);
+        refs->owner.reset();
+        const QString now = owner ? QStringLiteral("the %1 %2 around it")
+                                        .arg(kindName(*owner, false), QString::number(owner->ID()))
+                                  : QStringLiteral("the LSC itself, as no construct stands around it");
+        given.push_back({&chart, QStringLiteral("the %1 %2 now belongs to %3; the construct %4 it named is not in "
+                                                "the LSC.")
+                                     .arg(kindName(*element, false), QString::number(element->ID()), now, text)});
+    }
+    return given;
 }
 
 // A constant message without a variable gets one that holds its value, of
@@ -630,6 +743,19 @@ std::vector<SpecificationCheck::Repair> SpecificationCheck::DropMissingLifelines
         }
     }
     return dropped;
+}
+
+std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersBack(repSpecification& specification)
+{
+    std::vector<Repair> given;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const std::vector<Repair> chart = giveOwnersBack(*useCase->LSC(c));
+            given.insert(given.end(), chart.begin(), chart.end());
+        }
+    }
+    return given;
 }
 
 QString SpecificationCheck::RepairLine(const Repair& repair)

@@ -15,6 +15,8 @@
 //   loop, subchart, if-then, else), a condition (forbidden or not, timed
 //   or not) or an assignment whose instance list names an instance the LSC
 //   does not hold (but see DropMissingLifelines);
+// - an element's owner, an else's if-then or a forbidden element's scope
+//   that names a construct the LSC does not hold (but see GiveOwnersBack);
 // - a symbolic message that sets a property but has neither a variable
 //   nor a function term for its value (unless it is the Clock's, or a
 //   forbidden message that forbids more than itself, whose value is never
@@ -42,7 +44,12 @@
 // that shape too (deleting an assignment's last lifeline keeps the
 // assignment), and the reader takes a missing list as no participants.
 //
-// Both mends are told to the user once the file is taken, a line each
+// An element whose owner is a construct gone from the chart is the third:
+// play-in placed it with the construct it had taken when it began, and the
+// construct was deleted meanwhile. GiveOwnersBack gives it the construct
+// around it, which its drawing and play-out's exits already took it for.
+//
+// The mends are told to the user once the file is taken, a line each
 // (RepairLine).
 //
 // A message that is not symbolic has its stored value text as a constant
@@ -91,10 +98,22 @@ public:
     // Drops from each assignment's list the entries, as the program writes
     // them (a whole number from 1 to the largest element ID), that name no
     // lifeline of its chart, and the same entries from the lists of the
-    // constructs that enclose it (an else's go to its if-then). Any other
-    // unresolved entry is left for Refusal. One repair for each element
+    // constructs that enclose it (an else's go to its if-then), when that
+    // is the shape the program left: every construct around the assignment
+    // lists the entry too. Any other unresolved entry is left for Refusal. One repair for each element
     // that lost entries, in the order first met.
     static std::vector<Repair> DropMissingLifelines(repSpecification& specification);
+    // Gives each element of a chart's main order whose owner, as read,
+    // names no construct of the chart but is written as the program writes
+    // an ID (a whole number from 1 to the largest element ID: a construct
+    // gone from the chart, as play-in placed the element with the construct
+    // it had taken while the construct was deleted) the innermost construct
+    // around it by display order, or none. Any other owner that named
+    // nothing (written otherwise, or a forbidden element's), an else's
+    // if-then and a forbidden element's scope that named nothing are left
+    // for Refusal. One repair for each element given its owner, in display
+    // order.
+    static std::vector<Repair> GiveOwnersBack(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
     // The same for one chart of it.

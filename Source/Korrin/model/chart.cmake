@@ -38,6 +38,7 @@ target_sources(korrin_core PRIVATE
 # Reading, writing, copying and deleting of charts.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartXml.h ${CMAKE_CURRENT_LIST_DIR}/ChartXml.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ConstructRefs.h
   ${CMAKE_CURRENT_LIST_DIR}/repLSCFile.cpp ${CMAKE_CURRENT_LIST_DIR}/repLSCDelete.cpp)
 # The specification's use cases, scenario records, its file and merging a
 # second specification.

@@ -192,6 +192,8 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     std::shared_ptr<repSubLSC> owner;
     if (const auto ownerID = chartxml::OptionalShort(element, QStringLiteral("OwnerSubLSC")))
         owner = lsc.GetSubLSCByID(*ownerID);
+    const std::optional<QString> unresolvedOwner =
+        UnresolvedRefText(element, QStringLiteral("OwnerSubLSC"), owner != nullptr);
     if (!chartxml::RequiredText(element, QStringLiteral("VarID"), what, &varText, &error)
         || !chartxml::RequiredText(element, QStringLiteral("strValue"), what, &value, &error)
         || !chartxml::RequiredInt(element, QStringLiteral("Kind"), what, &kind, &error))
@@ -272,6 +274,7 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     m_rawProperty = property ? QString() : propertyText;
     m_participants = std::move(participants);
     m_unresolvedInstances = std::move(unresolved);
+    m_unresolvedConstructs = UnresolvedConstructRefs::Held({unresolvedOwner, {}, {}});
     return QString();
 }
 

@@ -12,10 +12,13 @@
 // References read from a file that name nothing loaded (a variable, object,
 // property or function term) never fail the reading: the raw text read is
 // kept and written back unchanged until the reference is set again. An
-// InstID that names no instance of the chart is dropped (a stale number
-// would later name whatever instance takes it).
+// InstID that names no instance of the chart, and an OwnerSubLSC that names
+// no construct of it, are kept as read for the specification's check
+// (UnresolvedInstances, UnresolvedConstructs), which refuses or mends them:
+// a stale number would later name whatever takes it.
 #pragma once
 
+#include "ConstructRefs.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "ILSCElement.h"
@@ -102,6 +105,10 @@ public:
     // them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
     // The frame contains one of the participants.
     bool AbsInstanceParticipates(const repAbsInstance& absInstance) const;
 
@@ -169,6 +176,7 @@ private:
     bool m_BreakPoint = false;
 
     QStringList m_unresolvedInstances;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     // Texts read that named nothing loaded, written back while unresolved.
     QString m_rawVarID;
     QString m_rawAppObjID;

@@ -442,6 +442,9 @@ QString repCondition::LoadXML(const QDomElement& element, repLSC& lsc, const rep
     // As read: a scope-2 condition stored hot stays hot.
     m_ForbiddenScope = scope;
     m_ForbiddenSubchart = hasSubchart ? lsc.GetSubLSCByID(subchartID) : nullptr;
+    m_unresolvedConstructs = UnresolvedConstructRefs::Held(
+        {UnresolvedRefText(element, QStringLiteral("OwnerSubLSC"), !hasOwner || owner), {},
+         UnresolvedRefText(element, QStringLiteral("ForbiddenSubchartID"), !hasSubchart || ForbiddenSubchart())});
     m_RootLSC = &lsc;
     return QString();
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "CopyMemory.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
@@ -152,6 +153,10 @@ public:
     // them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // IgrpElem.
     int GrpKind() const override;
@@ -177,6 +182,7 @@ private:
     std::shared_ptr<repCondExpression> m_Expression;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_instances;
     QStringList m_unresolvedInstances;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     int m_Position = 0;
     int m_Temperature = 0;
     int m_DisplayOrder = 0;

@@ -415,6 +415,9 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repAp
     m_ForbiddenScope = xml::DescendantInt(element, QStringLiteral("ForbiddenScope"), m_ForbiddenScope);
     if (const auto subchartID = chartxml::OptionalShort(element, QStringLiteral("ForbiddenSubchartID")))
         m_ForbiddenSubchart = lsc.GetSubLSCByID(*subchartID);
+    m_unresolvedConstructs = UnresolvedConstructRefs::Held(
+        {UnresolvedRefText(element, QStringLiteral("OwnerSubLSC"), owner != nullptr), {},
+         UnresolvedRefText(element, QStringLiteral("ForbiddenSubchartID"), ForbiddenSubchart() != nullptr)});
     return QString();
 }
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "IBreakPoint.h"
 #include "IContentOwner.h"
 #include "IForbidden.h"
@@ -179,6 +180,10 @@ public:
     const QString& UnresolvedToInst() const { return m_rawToInst; }
     const QString& UnresolvedToProperty() const { return m_rawToProperty; }
     const QString& UnresolvedVarID() const { return m_rawVarID; }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // ILSCElement.
     int Kind() const override;
@@ -241,6 +246,7 @@ private:
     QString m_rawToInst;
     QString m_rawToProperty;
     QString m_rawVarID;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     bool m_Symbolic = false;
     bool m_Forbidden = false;
     int m_ForbiddenLevel = 0;

@@ -161,7 +161,8 @@ private:
     struct Repairs {
         std::vector<SpecificationCheck::Repair> renumbered;
         std::vector<SpecificationCheck::Repair> dropped;
-        bool empty() const { return renumbered.empty() && dropped.empty(); }
+        std::vector<SpecificationCheck::Repair> reowned;
+        bool empty() const { return renumbered.empty() && dropped.empty() && reowned.empty(); }
     };
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).

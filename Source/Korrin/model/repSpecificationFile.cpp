@@ -104,8 +104,16 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
                                  "could write them when the lifeline was deleted while the Assignment dialog was "
                                  "open. Each such reference was dropped:")
                 + lineBreak + listed(repairs.dropped);
-    text += repairs.dropped.empty() ? QStringLiteral("Save the specification to keep the new IDs.")
-                                    : QStringLiteral("Save the specification to keep the changes.");
+    if (!repairs.reowned.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() ? QStringLiteral("held")
+                                                                       : QStringLiteral("It also held"))
+                + QStringLiteral(" elements whose construct their LSC does not hold, as Korrin could write them when "
+                                 "the construct was deleted while the element was being placed. Each now belongs to "
+                                 "the construct around it:")
+                + lineBreak + listed(repairs.reowned);
+    text += repairs.dropped.empty() && repairs.reowned.empty()
+                ? QStringLiteral("Save the specification to keep the new IDs.")
+                : QStringLiteral("Save the specification to keep the changes.");
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
 
@@ -222,7 +230,7 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
         Repairs made{SpecificationCheck::GiveElementsFreeIDs(*loaded),
-                     SpecificationCheck::DropMissingLifelines(*loaded)};
+                     SpecificationCheck::DropMissingLifelines(*loaded), SpecificationCheck::GiveOwnersBack(*loaded)};
         if (repairs)
             *repairs = std::move(made);
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);

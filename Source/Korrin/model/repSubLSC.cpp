@@ -281,6 +281,9 @@ QString repSubLSC::LoadXML(const QDomElement& element, repLSC& lsc)
     m_OwnerSubLSC = owner ? lsc.GetSubLSCByID(*owner) : nullptr;
     const auto brother = chartxml::OptionalShort(element, QStringLiteral("PrevBrotherLSC"));
     m_PrevBrotherLSC = brother ? lsc.GetSubLSCByID(*brother) : nullptr;
+    m_unresolvedConstructs = UnresolvedConstructRefs::Held(
+        {UnresolvedRefText(element, QStringLiteral("OwnerSubLSC"), m_OwnerSubLSC.get() != nullptr),
+         UnresolvedRefText(element, QStringLiteral("PrevBrotherLSC"), m_PrevBrotherLSC.get() != nullptr), {}});
     m_participants.clear();
     m_unresolvedInstances.clear();
     const QDomElement list = xml::FirstDescendant(element, QStringLiteral("InstanceIDs"));

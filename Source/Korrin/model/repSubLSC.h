@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ChartLink.h"
+#include "ConstructRefs.h"
 #include "CopyMemory.h"
 #include "ILSCElement.h"
 #include "IgrpElem.h"
@@ -116,6 +117,10 @@ public:
     // refuses them or drops them (DropUnresolvedInstance).
     const QStringList& UnresolvedInstances() const { return m_unresolvedInstances; }
     void DropUnresolvedInstance(const QString& text) { m_unresolvedInstances.removeAll(text); }
+    // The construct references read that named no construct of the chart
+    // (see ConstructRefs.h); nullptr when each named one. The
+    // specification's check refuses them or mends them.
+    UnresolvedConstructRefs* UnresolvedConstructs() const { return m_unresolvedConstructs.get(); }
 
     // Participants (an else answers with its if-then's).
     int Participants() const
@@ -189,6 +194,7 @@ private:
     WeakLink<repSubLSC> m_PrevBrotherLSC;
     std::vector<WeakLink<repInstance>, CopyMemory::Allocator<WeakLink<repInstance>>> m_participants;
     QStringList m_unresolvedInstances;
+    std::shared_ptr<UnresolvedConstructRefs> m_unresolvedConstructs;
     int m_ID = 0;
     QString m_Name;
     QString m_Description;

@@ -5,6 +5,7 @@
 #include "clsRunEvent.h"
 
 #include <QDomDocument>
+#include <QHash>
 #include <QDomElement>
 
 #include <algorithm>
@@ -84,7 +85,8 @@ QString clsRun::LoadXML(const QDomDocument& doc)
     if (const QDomElement events = xml::FirstDescendant(run, QStringLiteral("RunEvents")); !events.isNull()) {
         const int room = kCapacity - RunEvents();
         // Reading stops at the first event the run has no room for.
-        const QString error = xml::ForEachChildElement(events, [&read, room](const QDomElement& child) {
+        QHash<int, int> ids;
+        const QString error = xml::ForEachChildElement(events, [&read, &ids, room](const QDomElement& child) {
             const int position = static_cast<int>(read.size()) + 1;
             if (position > room)
                 return room == kCapacity
@@ -93,6 +95,13 @@ QString clsRun::LoadXML(const QDomDocument& doc)
             auto event = std::make_shared<clsRunEvent>();
             if (const QString problem = event->LoadXML(child); !problem.isEmpty())
                 return QStringLiteral("Event %1: %2").arg(position).arg(problem);
+            // The run's window finds an event by its ID.
+            if (const auto other = ids.constFind(event->ID()); other != ids.cend())
+                return QStringLiteral("Event %1: the ID %2 is held by event %3 too.")
+                    .arg(position)
+                    .arg(event->ID())
+                    .arg(other.value());
+            ids.insert(event->ID(), position);
             read.push_back(event);
             return QString();
         });

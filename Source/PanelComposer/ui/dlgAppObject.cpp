@@ -332,6 +332,16 @@ void dlgAppObject::okClicked()
         m_txtID->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // Korrin finds the object by its number.
+    if (m_object) {
+        if (const QString held = m_app->ObjectClash(*id, m_object.get()); !held.isEmpty()) {
+            Prompts::Warning(QStringLiteral("The object was not changed: %1").arg(held) + kLineBreak
+                                 + QStringLiteral("Give the object a number of its own."),
+                             kComposerTitle);
+            m_txtID->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (*id == 0
         && !confirmed(QStringLiteral("No ID was assigned to this object. Are you sure you want to close the dialog?")))
         return;

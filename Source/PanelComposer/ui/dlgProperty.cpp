@@ -1,10 +1,12 @@
 #include "PanelComposer/ui/dlgProperty.h"
 
+#include "PanelComposer/ComposerTitle.h"
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/repProperty.h"
 #include "PanelComposer/ui/ControlFactory.h"
 
+#include "PromptService.h"
 #include "application/repType.h"
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
@@ -165,6 +167,16 @@ void dlgProperty::SetAppProperty(const std::shared_ptr<repProperty>& property)
 
 void dlgProperty::okClicked()
 {
+    if (m_property && m_object) {
+        // The generated code names the property by it (its number is given).
+        if (const QString held = m_object->PropertyNameClash(m_txtName->text(), m_property.get()); !held.isEmpty()) {
+            Prompts::Warning(QStringLiteral("The property was not changed: %1").arg(held) + kLineBreak
+                                 + QStringLiteral("Give the property a name of its own."),
+                             kComposerTitle);
+            m_txtName->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
     if (m_property) {
         m_property->SetName(m_txtName->text());
         m_property->SetAppType(m_ctlType->AppType());

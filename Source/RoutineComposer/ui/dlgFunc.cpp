@@ -3,6 +3,7 @@
 #include "RoutineComposer/LibraryCode.h"
 #include "RoutineComposer/RoutineTitle.h"
 #include "RoutineComposer/repApplication.h"
+#include "RoutineComposer/repFuncLib.h"
 #include "RoutineComposer/repImpFunc.h"
 
 #include "PromptService.h"
@@ -195,6 +196,17 @@ void dlgFunc::okClicked()
                          kRoutineTitle);
         m_txtEngName->setFocus(Qt::OtherFocusReason);
         m_txtEngName->selectAll();
+        return;
+    }
+    // A call names the function by this name: a second function of it
+    // would never be called.
+    if (const std::shared_ptr<repFuncLib> library = m_app->FuncLib();
+        library && library->OtherNamed(m_txtName->text(), m_function.get())) {
+        Prompts::Warning(QStringLiteral("The library holds another function named \"%1\".").arg(m_txtName->text())
+                             + kLineBreak + QStringLiteral("Give the function a name of its own."),
+                         kRoutineTitle);
+        m_txtName->setFocus(Qt::OtherFocusReason);
+        m_txtName->selectAll();
         return;
     }
     const int count = m_txtParams->value();

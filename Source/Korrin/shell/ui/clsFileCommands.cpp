@@ -274,6 +274,11 @@ std::vector<xml::WorkFile> clsFileCommands::workFiles() const
     const clsWorkSpace& work = workspace();
     return {
         {xml::WorkFileKind::GuiApplication, work.ApplicationPath(), QStringLiteral("the GUI application")},
+        // The description the open application was read from: written over,
+        // the application would open without its objects.
+        {xml::WorkFileKind::GuiApplication,
+         Singletons::Exists<mgrGuiMgr>() ? Singletons::Get<mgrGuiMgr>().AppDataXMLFile() : QString(),
+         QStringLiteral("the GUI application's description")},
         {xml::WorkFileKind::Extension,
          m_pendingExtension.isEmpty() ? workPath(FileKind::Extension) : m_pendingExtension,
          QStringLiteral("the application extension")},
