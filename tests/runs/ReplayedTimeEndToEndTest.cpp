@@ -278,6 +278,7 @@ TEST_F(ReplayedTimeEndToEndTest, ARecordedRunReplaysToTheVerdictsItHadWhenRecord
                   "<EventKind>Send</EventKind><FromObjID>ID0003</FromObjID><ToObjID>ID0003</ToObjID>"
                   "<ToProperty>1</ToProperty></RunEvent></RunEvents></Run>");
     }
+    prompts->Enqueue(MsgResult::No); // the recorded run is not saved
     prompts->EnqueueText(file);
     prompts->Enqueue(MsgResult::Yes); // the run held events
     trigger(*manager, "mnuRunOpen");

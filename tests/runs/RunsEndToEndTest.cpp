@@ -209,11 +209,13 @@ TEST_F(RunsEndToEndTest, ARunFileWithTwoEventsOfOneIDIsRefusedAndTheRunStays)
     out.close();
 
     prompts->Clear();
+    prompts->Enqueue(MsgResult::No); // the recorded run is not saved
     prompts->EnqueueText(file);
     trigger(*manager, "mnuRunOpen");
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error Loading Run from %1\nEvent 2: the ID %2 is held by event 1 too.")
-                                          .arg(file)
-                                          .arg(runs().Run().RunEvent(1)->ID())});
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Save changes to the run?"),
+                                       QStringLiteral("Error Loading Run from %1\nEvent 2: the ID %2 is held by event 1 too.")
+                                           .arg(file)
+                                           .arg(runs().Run().RunEvent(1)->ID())}));
     EXPECT_EQ(runs().Run().FileText(), recorded);
     EXPECT_EQ(lines(*manager), shown);
 }
