@@ -189,6 +189,20 @@ bool LibraryCommands::loadTypesFile(const QString& path)
         warnAbout(failed, error);
         return false;
     }
+    // A type's name is what the library's code and its descriptor call it
+    // by: two types of one name would be one type to both.
+    QStringList names;
+    for (int i = 1; i <= app->AppTypes(); ++i)
+        names << app->AppType(i)->Name();
+    for (const auto& type : content.types) {
+        if (!type)
+            continue;
+        if (names.contains(type->Name())) {
+            warnAbout(failed, QStringLiteral("The type \"%1\" is there already.").arg(type->Name()));
+            return false;
+        }
+        names << type->Name();
+    }
     // A file that holds a library brings it too, in place of the held one.
     if (content.library) {
         if (!SaveChangesFirst())

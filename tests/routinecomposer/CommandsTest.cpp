@@ -166,12 +166,16 @@ TEST_F(CommandsTest, PredefinedTypesComeFromEveryChosenFileAndAFaultyOneIsReport
     WriteText(path(QStringLiteral("faulty.xml")),
               QStringLiteral("<Application><Types><Type><Name>x</Name><Symbolic>perhaps</Symbolic></Type></Types>"
                              "</Application>"));
-    prompts->EnqueueFiles({BakeryDescription(), path(QStringLiteral("faulty.xml")), BakeryDescription()});
+    WriteText(path(QStringLiteral("more.xml")),
+              QStringLiteral("<Application><Types><Type><Name>Crust</Name><Kind>Enum</Kind><Values><Val>Soft</Val>"
+                             "<Val>Hard</Val></Values></Type></Types></Application>"));
+    prompts->EnqueueFiles({BakeryDescription(), path(QStringLiteral("faulty.xml")), path(QStringLiteral("more.xml"))});
     commands.LoadTypes();
     EXPECT_EQ(FileDialogs(*prompts), QStringList{QStringLiteral("Load Predefined Types...")});
     EXPECT_EQ(prompts->Records()[0].extra, QStringLiteral("XML Files (*.xml)|*.xml"));
-    EXPECT_EQ(app()->AppTypes(), 20);
-    EXPECT_EQ(app()->AppType(20)->ID(), QStringLiteral("20"));
+    EXPECT_EQ(app()->AppTypes(), 11);
+    EXPECT_EQ(app()->AppType(11)->ID(), QStringLiteral("11"));
+    EXPECT_EQ(app()->AppType(11)->Name(), QStringLiteral("Crust"));
     ASSERT_EQ(Messages(*prompts).size(), 1);
     EXPECT_TRUE(Messages(*prompts)[0].contains(QStringLiteral("faulty.xml")));
     EXPECT_TRUE(Messages(*prompts)[0].contains(QStringLiteral("Symbolic")));
@@ -179,7 +183,7 @@ TEST_F(CommandsTest, PredefinedTypesComeFromEveryChosenFileAndAFaultyOneIsReport
     // No file chosen: nothing loaded.
     prompts->Clear();
     commands.LoadTypes();
-    EXPECT_EQ(app()->AppTypes(), 20);
+    EXPECT_EQ(app()->AppTypes(), 11);
 }
 
 TEST_F(CommandsTest, TheLibrarysDialogNeedsTypesAndItsConfirmationNamesTheBuild)

@@ -248,6 +248,25 @@ TEST_F(RoutineProgramTest, FunctionDetailsRefuseAnEmptyImplementationNameAndOffe
 // A call text names a function by its name, a function term by its ID:
 // "Function Details" refuses a name another function holds, and a
 // descriptor that gives two functions one name or one ID is refused.
+// Library > Load Predefined Types... of a file whose types are there
+// already is refused whole, naming the first such type: two types of one
+// name would be one type to the library's code and descriptor.
+TEST_F(RoutineProgramTest, TypesOfANameThereAlreadyAreRefused)
+{
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    const QString first = window->Session().Application()->AppType(1)->Name();
+    prompts->Clear();
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    EXPECT_EQ(window->Session().Application()->AppTypes(), 10);
+    EXPECT_EQ(Messages(*prompts),
+              QStringList{QStringLiteral("The predefined types of %1 were not loaded.\r\nThe type \"%2\" is there "
+                                         "already.")
+                              .arg(QDir::toNativeSeparators(BakeryDescription()), first)});
+}
+
 TEST_F(RoutineProgramTest, TwoFunctionsOfOneNameOrIDAreRefusedInTheDialogAndAtLoad)
 {
     prompts->EnqueueFiles({BakeryDescription()});
