@@ -7,7 +7,8 @@
 // the same for the traced existential chart; an empty folder box gives its
 // warning and play-out goes on by itself. The processes a check starts end
 // with it (Cancel, the end play-out and the program call, an answer taken
-// while the script's child runs on); through a shared folder, with a
+// while the script's child runs on) and with the program, however it ends
+// (killed included, in a process of its own); through a shared folder, with a
 // watcher standing in for the other computer, an answer is taken only
 // whole and only for its own request, Cancel withdraws the request, and a
 // run that cannot be played is dropped with one warning.
@@ -28,9 +29,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 
 #include <functional>
 
@@ -510,6 +514,71 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesIt)
         button("Stop");
         Restart();
         WatchTheWaits();
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesTheProgram)
+{
+    // The program ends while "CMU - PC" waits for a script that runs on
+    // with a child: killed (SIGTERM, SIGKILL), or by an exit that passes
+    // neither the main window nor the end of play-out. The program runs in
+    // a process of its own, started again from this test; the script notes
+    // its process id, its child's and its group's in a folder of this
+    // test. A few seconds after the end none of them runs.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const char* notesVariable = "KORRIN_TEST_CHECK_NOTES";
+    const auto run = [this, notesVariable](const std::function<void()>& end) {
+        // The child keeps no file of the test process open: the test sees
+        // the program's end when the files it holds close.
+        const QString notes = qEnvironmentVariable(notesVariable);
+        Write(QDir(Checker()).filePath(QStringLiteral("RunSMVPC.sh")),
+              QStringLiteral("#!/bin/sh\necho $$ > '%1/script.pid'\ncut -d' ' -f5 /proc/$$/stat > '%1/group.pid'\n"
+                             "echo $$ > script.pid\n"
+                             "bash -c 'for f in /proc/$$/fd/*; do n=${f##*/}; [ \"$n\" -gt 2 ] && eval \"exec $n>&-\"; "
+                             "done; exec sleep 600' &\n"
+                             "echo $! > '%1/child.pid'\necho $! > child.pid\nwait\n")
+                  .arg(notes));
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+        button("PlayOut");
+        onPoll = [&end](int poll) {
+            if (poll != 1)
+                return;
+            WaitForTheScript();
+            end();
+        };
+        PlayoutMessages confirmed;
+        SetStation2High();
+    };
+    const QByteArray temp = qgetenv("TMPDIR");
+    for (const int signal : {SIGTERM, SIGKILL, 0}) {
+        SCOPED_TRACE(signal == 0 ? "an exit" : ::strsignal(signal));
+        // The program's files, its temporary ones included, lie in the
+        // folder of this case; the started program finds it named.
+        QTemporaryDir notes;
+        if (!::testing::internal::InDeathTestChild()) {
+            ASSERT_TRUE(notes.isValid());
+            qputenv(notesVariable, notes.path().toLocal8Bit());
+            qputenv("TMPDIR", notes.path().toLocal8Bit());
+        }
+        if (signal == 0) {
+            EXPECT_EXIT(run([] { std::exit(0); }), ::testing::ExitedWithCode(0), "");
+        } else {
+            EXPECT_EXIT(run([signal] { ::raise(signal); }), ::testing::KilledBySignal(signal), "");
+        }
+        if (::testing::internal::InDeathTestChild())
+            continue;
+        temp.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", temp);
+        const auto noted = [&notes](const char* name) {
+            return Read(QDir(notes.path()).filePath(QLatin1String(name))).trimmed().toLongLong();
+        };
+        const qint64 script = noted("script.pid");
+        const qint64 child = noted("child.pid");
+        const qint64 group = noted("group.pid");
+        ASSERT_GT(script, 0);
+        ASSERT_GT(child, 0);
+        ASSERT_GT(group, 0);
+        EXPECT_EQ(RunningAfterAWhile({script, child, group}), QList<qint64>());
     }
 }
 

@@ -557,31 +557,57 @@ TEST_F(ModelWriterTest, NamesThatMeetOnceCleanedAreToldApartOrRefusedNamingBoth)
         EXPECT_TRUE(model.contains(QStringLiteral("active_%1 : boolean;").arg(charts.at(0)->Name())))
             << model.toStdString();
     }
-    // Two message values that clean to one name one event: the check is
-    // refused, naming both messages.
+    // Two message values that clean to one name one event, and two values
+    // of one variable that clean to one are one value: the check is
+    // refused, naming both. The variable's values come from messages to
+    // two objects, which stay apart.
     struct Row {
         const char* first;
         const char* second;
         const char* event;
+        bool ofAVariable = false;
     };
     const Row rows[] = {
         {"15", "1.5", "State_15_ID0001_ID1002"},
         {"Too hot", "Toohot", "State_Toohot_ID0001_ID1002"},
         {"+5", "5", "State_5_ID0001_ID1002"},
+        {"1.5", "15", "15", true},
     };
     int n = 10;
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.first) + " / " + row.second);
         Fan();
-        Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"}, [&](repLSC& c) {
-            Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.first));
-            Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.second));
-        })});
+        if (row.ofAVariable) {
+            // Both heaters get a value; the chart Dial's symbolic heater
+            // takes either, into its variable N.
+            auto dial = Plain(++n, QStringLiteral("Dial"), {"ID0001", "ID2001"}, [&](repLSC& c) {
+                Set(c, "ID0001", "ID2001", 1, QStringLiteral("0"), true)->Variable()->SetName(QStringLiteral("N"));
+            });
+            Of(*dial, "ID2001")->SetSymbolic(true);
+            Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID2001", "ID2002"},
+                         [&](repLSC& c) {
+                             Set(c, "ID0001", "ID2001", 1, QString::fromUtf8(row.first));
+                             Set(c, "ID0001", "ID2002", 1, QString::fromUtf8(row.second));
+                         }),
+                   dial});
+        } else {
+            Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"}, [&](repLSC& c) {
+                Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.first));
+                Set(c, "ID0001", "ID1002", 1, QString::fromUtf8(row.second));
+            })});
+        }
         try {
             (void)Model(utlSMVUtils::kSatisfyCurrent);
             ADD_FAILURE() << "written";
         } catch (const spoRefusal& refusal) {
             const QString message = refusal.Message();
+            if (row.ofAVariable) {
+                EXPECT_EQ(message, QStringLiteral("The model cannot tell the values \"%1\" and \"%2\" of the variable "
+                                                  "\"N\" of the chart \"Dial\" apart: both are %3 in the model (blanks, "
+                                                  "\".\", \"(\", \")\" and \"+\" are dropped). Change one of them.")
+                                       .arg(QLatin1String(row.first), QLatin1String(row.second), QLatin1String(row.event)));
+                continue;
+            }
             EXPECT_TRUE(message.startsWith(QLatin1String("The model cannot tell the message \""))) << message.toStdString();
             EXPECT_TRUE(message.contains(QLatin1String(row.first)) && message.contains(QLatin1String(row.second)))
                 << message.toStdString();
@@ -589,6 +615,34 @@ TEST_F(ModelWriterTest, NamesThatMeetOnceCleanedAreToldApartOrRefusedNamingBoth)
                 << message.toStdString();
         }
     }
+    // An object and a chart whose names hold "_" meet another pair once
+    // joined: "Fan" in "Cool_Night" and "Fan_Cool" in "Night" would both
+    // have the location loc_Fan_Cool_Night. The check is refused, naming
+    // both; a pair that stays apart is written.
+    for (const bool meet : {true, false}) {
+        SCOPED_TRACE(meet ? "the locations meet" : "the locations stay apart");
+        Fan();
+        m_lamp->SetstrName(meet ? QStringLiteral("Fan_Cool") : QStringLiteral("Fan_Warm"));
+        Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"},
+                     [&](repLSC& c) { Set(c, "ID0001", "ID1002", 1, QStringLiteral("Red")); }),
+               Plain(++n, QStringLiteral("Cool_Night"), {"ID0001", "ID1001"},
+                     [&](repLSC& c) { Set(c, "ID0001", "ID1001", 2, QStringLiteral("On")); })});
+        try {
+            const QString model = Model(utlSMVUtils::kSatisfyCurrent);
+            EXPECT_FALSE(meet) << "written";
+            EXPECT_EQ(MalformedModel(model), QStringList());
+            EXPECT_TRUE(model.contains(QLatin1String("loc_Fan_Warm_Night")) && model.contains("loc_Fan_Cool_Night"))
+                << model.toStdString();
+        } catch (const spoRefusal& refusal) {
+            EXPECT_TRUE(meet);
+            EXPECT_EQ(refusal.Message(),
+                      "The model cannot tell the object \"Fan_Cool\" in the chart \"Night\" from the object \"Fan\" "
+                      "in the chart \"Cool_Night\": the locations of both are named loc_Fan_Cool_Night in the model "
+                      "(blanks, \".\", \"(\", \")\" and \"+\" are dropped, and the names are joined by \"_\"). "
+                      "Rename one of them.");
+        }
+    }
+    m_lamp->SetstrName(QStringLiteral("Lamp"));
     // The same value twice is one event.
     Fan();
     Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002"}, [&](repLSC& c) {

@@ -510,13 +510,19 @@ bool utlCheckerDriver::startScript(Script script)
     // argument; it stays in the checker's folder, which is never written.
     // The paths are arguments of their own: nothing in them is read by a
     // shell as a command line.
-    // The script leads a process group of its own, so that ending the check
-    // ends it and everything it started; it dies with the program too.
+    // The script runs in a process group of its own, so that ending the
+    // check ends it and everything it started. The group's leader starts it
+    // and ends with it; a guard in the group reads the leader's input,
+    // which this program alone writes to: when the program ends, however it
+    // ends (killed included), the input closes and the guard ends the whole
+    // group, the children the script left running too. The script's own
+    // input is empty.
+    static const QString kLeader =
+        QStringLiteral("exec 3<&0; { read -r _; kill -9 0; } <&3 & exec 3<&-; sh \"$0\" \"$1\" & wait $!");
     auto process = std::make_unique<QProcess>();
     process->setProgram(QStringLiteral("sh"));
-    process->setArguments({path, m_exchange});
+    process->setArguments({QStringLiteral("-c"), kLeader, path, m_exchange});
     process->setWorkingDirectory(m_exchange);
-    process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->setChildProcessModifier([] {

@@ -75,6 +75,31 @@ void utlSMVUtils::checkTokens() const
 
 void utlSMVUtils::checkNames() const
 {
+    // A location is named by its instance's name and its chart's part, each
+    // cleaned and joined by "_": an instance and a chart whose names hold
+    // "_" can meet another pair ("A_B" in "C" and "A" in "B_C"), which
+    // would declare one location twice. Each location's names (with "_pre"
+    // for a prechart's), with the pair that gives them and how a refusal
+    // names it.
+    struct Location {
+        QString instance;
+        QString chart;
+        QString shown;
+    };
+    QHash<QString, Location> locations;
+    const auto takeLocation = [&](const QString& name, const Location& location) {
+        const auto it = locations.constFind(name);
+        if (it == locations.cend()) {
+            locations.insert(name, location);
+            return;
+        }
+        if (it->instance == location.instance && it->chart == location.chart)
+            return;
+        throw spoRefusal(QStringLiteral("The model cannot tell %1 from %2: the locations of both are named %3 in the "
+                                        "model (blanks, \".\", \"(\", \")\" and \"+\" are dropped, and the names "
+                                        "are joined by \"_\"). Rename one of them.")
+                             .arg(it->shown, location.shown, name));
+    };
     for (int c = 1; c <= Charts(); ++c) {
         const auto chart = Chart(c);
         if (!chart)
@@ -92,6 +117,11 @@ void utlSMVUtils::checkNames() const
                                                                                             : instance->AppObjectID()));
             spoTokens::CheckName(spoNames(Scope()).GetNameLOC(*instance, false),
                                  QStringLiteral("the name of %1 in the chart %2").arg(what, quoted(chart->Name())));
+            const Location location{spoNames(Scope()).GetInstName(*instance), Scope().ChartNamePart(*chart),
+                                    QStringLiteral("%1 in the chart %2").arg(what, quoted(chart->Name()))};
+            takeLocation(spoNames(Scope()).GetNameLOC(*instance, false), location);
+            if (chart->PreChart())
+                takeLocation(spoNames(Scope()).GetNameLOC(*instance, true), location);
         }
     }
     // An object's process is named by the object alone.
