@@ -735,6 +735,69 @@ TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
     button("Stop");
 }
 
+TEST_F(RunsEndToEndTest, WhileAReplayInDesignPlaysCopiesOfAChartTheChartIsNotDeleted)
+{
+    // "When the user turns the Lamp on, the Fan spins, and then the user
+    // turns the Lamp off": once the replay has played "on", the chart's
+    // copy waits for "off".
+    const auto useCase = coolingUseCase();
+    const auto chart = useCase->LSC(1);
+    constant(*chart, chart->GetInstanceByAppObjID(QStringLiteral("ID0001")), chart->GetInstanceByAppObjID(lamp->ID()),
+             lamp->GetPropertyByID(1), QStringLiteral("off"));
+    explorer().LoadSpecification(spec());
+    auto e = std::make_shared<clsRunEvent>();
+    e->SetFromObj(Singletons::Get<repRepository>().User());
+    e->SetToObj(lamp);
+    e->SetToProperty(lamp->GetPropertyByID(1));
+    e->SetValue(QStringLiteral("on"));
+    e->SetEventKind(clsRunEvent::kSend);
+    ASSERT_TRUE(runs().Run().AddRunEvent(e));
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(fanValue(), QStringLiteral("spin"));
+    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    ASSERT_EQ(copies.Copies(), 1);
+
+    // The explorer's Delete of the chart and of its use case are refused.
+    const QString chartID = chart->ID();
+    const QString stopFirst = QStringLiteral("\r\nStop play-out first.");
+    const struct {
+        const char* what;
+        QString key;
+        const char* item;
+        QString refusal;
+    } deletions[] = {
+        {"the chart", chartID, "pmnuLSCDelete",
+         QStringLiteral("The LSC \"Cooling\" cannot be deleted during play-out, which plays it.") + stopFirst},
+        {"the use case", useCase->ID(), "pmnuUseCaseDelete",
+         QStringLiteral("The use case \"Climate\" cannot be deleted during play-out, which plays its LSCs.")
+             + stopFirst},
+    };
+    for (const auto& d : deletions) {
+        SCOPED_TRACE(d.what);
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes);
+        popup(d.key, d.item);
+        EXPECT_EQ(messages(), QStringList{d.refusal});
+        EXPECT_EQ(spec().GetLSCByID(chartID), chart);
+        EXPECT_EQ(copies.Copies(), 1);
+    }
+
+    // Run > Exit ends the replay with its copies; the chart may go then.
+    trigger(*manager, "mnuRunExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(copies.Copies(), 0);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    popup(chartID, "pmnuLSCDelete");
+    EXPECT_EQ(spec().GetLSCByID(chartID), nullptr);
+}
+
 TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)
 {
     coolingUseCase();

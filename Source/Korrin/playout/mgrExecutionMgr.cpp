@@ -580,8 +580,14 @@ void mgrExecutionMgr::SetConfigurationDialog(ConfigurationDialog dialog)
 void mgrExecutionMgr::InstallChartsInPlay()
 {
     ChartHooks::Get().ChartsInPlay = [] {
-        return Singletons::Exists<mgrEnvironmentMgr>()
-            && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
+        if (Singletons::Exists<mgrEnvironmentMgr>()
+            && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
+            return true;
+        // A replay or a trace in design plays live copies of the charts.
+        if (!Singletons::Exists<mgrExecutionMgr>())
+            return false;
+        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        return copies.Copies() > 0 || copies.TracedCopies() > 0;
     };
 }
 
