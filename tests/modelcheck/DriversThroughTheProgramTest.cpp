@@ -582,6 +582,58 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesTheProgram)
     }
 }
 
+TEST_F(DriversThroughTheProgramTest, FileExitWhileACheckRunsAsksAboutTheWorkEndsTheCheckAndCloses)
+{
+    // "CMU - PC" whose script never answers and runs on with a child. While
+    // the check waits, with unsaved work, the user chooses File > Exit and
+    // drops the work: the check ends, the program closes once the reaction
+    // is over, and neither the script nor its child runs on.
+    QDir(utlCheckerDriver::LocalExchangeFolder()).removeRecursively();
+    SlowScript(QStringLiteral("RunSMVPC.sh"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    Singletons::Get<mgrWorkspaceMgr>().MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
+    polls = 0;
+    bool checkRanAtExit = false;
+    onPoll = [&](int poll) {
+        if (poll != 1)
+            return;
+        WaitForTheScript();
+        checkRanAtExit =
+            Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::CheckRunning;
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::No);
+        window()->MenuAction(QStringLiteral("mnuFileExit"))->trigger();
+    };
+    {
+        PlayoutMessages confirmed;
+        auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
+        ASSERT_NE(station2, nullptr);
+        auto* slider = station2->findChild<QSlider*>();
+        ASSERT_NE(slider, nullptr);
+        QTest::keyClick(slider, Qt::Key_End);
+    }
+    onPoll = nullptr;
+    EXPECT_TRUE(checkRanAtExit);
+    // Exit asked about the unsaved work first.
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_EQ(shown.first(),
+              QStringLiteral("Save changes to the specification OvenShop.xml and the workspace OvenShop.ews?"));
+    // The program closes once the stack has unwound.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(window(), nullptr);
+    const qint64 script = NotedPid(QStringLiteral("script.pid"));
+    const qint64 child = NotedPid(QStringLiteral("child.pid"));
+    ASSERT_GT(script, 0);
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(RunningAfterAWhile({script, child}), QList<qint64>());
+    EXPECT_TRUE(utlCheckerDriver::RunningScripts().isEmpty());
+}
+
 TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderAnAnswerIsTakenOnlyWhole)
 {
     // The other computer copies its answer in two pieces, as a copy over a

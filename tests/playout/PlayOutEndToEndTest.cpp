@@ -426,11 +426,12 @@ struct WaitingMessages : IPlayoutQuestions {
 
 TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
 {
+    enum class Door { Stop, StopPlayOut, Exit }; // the toolbar's Stop, the menu's Stop Play Out, File > Exit
     struct Case {
         const char* name;
-        bool exit; // File > Exit, else the toolbar's Stop
+        Door door;
     };
-    for (const Case& c : {Case{"Stop", false}, Case{"Exit", true}}) {
+    for (const Case& c : {Case{"Stop", Door::Stop}, Case{"Stop Play Out", Door::StopPlayOut}, Case{"Exit", Door::Exit}}) {
         SCOPED_TRACE(c.name);
         startWithReactionPanel();
         if (HasFatalFailure())
@@ -472,8 +473,10 @@ TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
             reactingAtThird = execution.ExecHandler().InSuperStep();
             prompts->Clear();
             prompts->Enqueue(MsgResult::No);
-            if (c.exit)
+            if (c.door == Door::Exit)
                 frame->MenuAction(QStringLiteral("mnuFileExit"))->trigger();
+            else if (c.door == Door::StopPlayOut)
+                frame->MenuAction(QStringLiteral("mnuSpecPlayOut"))->trigger();
             else
                 frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
         };
@@ -487,7 +490,7 @@ TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
         EXPECT_EQ(messages.closed, 1);
         EXPECT_FALSE(execution.ExecHandler().InSuperStep());
         EXPECT_TRUE(execution.Manual());
-        if (c.exit) {
+        if (c.door == Door::Exit) {
             // Exit asked about the unsaved work first, and the program ends
             // once the reaction is over.
             EXPECT_EQ(Warnings(), QStringList());
@@ -498,6 +501,16 @@ TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(frame.isNull());
+        } else if (c.door == Door::StopPlayOut) {
+            // Stop Play Out said nothing either, and play-out stops once the
+            // reaction is over.
+            EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
+            EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+            EXPECT_EQ(execution.PlayedLSC(), nullptr);
+            EXPECT_EQ(execution.RunningCopies().Copies(), 0);
+            EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Ending());
         } else {
             // Stop said nothing and play-out goes on in step mode.
             EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();

@@ -23,6 +23,7 @@
 #include "runs/mgrRunManager.h"
 
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 namespace korrin::test {
@@ -71,6 +72,23 @@ protected:
         prompts->EnqueueText(file);
         menu("mnuFileOpenUserSpec");
         ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    }
+
+    // Explorer > the chart > Properties: a new name typed, Existential (or
+    // Universal), OK; a dialog the OK left open closes as cancelled.
+    void setKind(const std::shared_ptr<repLSC>& lsc, bool existential, const QString& name)
+    {
+        onDialog = [existential, name](QDialog& d) {
+            auto* option = d.findChild<QRadioButton*>(existential ? QStringLiteral("optExistential")
+                                                                  : QStringLiteral("optUniversal"));
+            auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+            ASSERT_TRUE(option && box);
+            option->setChecked(true);
+            box->setText(name);
+            d.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+        };
+        popup(lsc->ID(), "pmnuLSCProperties");
+        onDialog = nullptr;
     }
 
     static QString refusal(const QString& kind, const QString& name, const repLSC& chart)
@@ -264,13 +282,22 @@ TEST_F(NamedItemsThroughTheProgram, ANewItemTakesNoIDTheChartsStillName)
     EXPECT_EQ(chart->GetInstanceByAppObjID(bellID)->AppObject(), nullptr);
 }
 
-// While play-out runs, the explorer's Delete of a chart or of its use case
-// and the chart window's Delete of an element are refused before their
-// question; the next user event plays the charts as they stand. Once
+// While play-out runs, the explorer's Delete of a chart or of its use case,
+// the chart window's Delete of an element and LSC Properties' change of a
+// chart's kind are refused before their question; the next user event plays the charts as they stand. Once
 // play-out stops, the chart is deleted and a new play-out leaves it out.
 TEST_F(NamedItemsThroughTheProgram, PlayOutRefusesToLoseAChartOrAnElement)
 {
     openSampleCharts();
+    // The second chart is made existential before play-out (its prechart
+    // goes); the first keeps its kind and its prechart.
+    setKind(second, true, second->Name());
+    ASSERT_EQ(second->Mode(), repLSC::kExistential);
+    ASSERT_EQ(second->PreChart(), nullptr);
+    const int firstKind = first->Mode();
+    ASSERT_NE(first->PreChart(), nullptr);
+    const QString firstName = first->Name();
+    const QString secondName = second->Name();
     prompts->Clear();
     prompts->Enqueue(MsgResult::No); // the windows stay open
     button("PlayOut");
@@ -312,6 +339,13 @@ TEST_F(NamedItemsThroughTheProgram, PlayOutRefusesToLoseAChartOrAnElement)
          },
          QStringLiteral("Elements cannot be deleted during play-out, which plays the LSCs as they stand.")
              + stopFirst},
+        // A change of kind leaves the chart as it was, its name too.
+        {"LSC Properties > Existential", [&] { prompts->Clear(); setKind(first, true, QStringLiteral("Renamed")); },
+         QStringLiteral("The kind of the LSC \"%1\" cannot be changed during play-out, which plays it.").arg(firstName)
+             + stopFirst},
+        {"LSC Properties > Universal", [&] { prompts->Clear(); setKind(second, false, QStringLiteral("Renamed")); },
+         QStringLiteral("The kind of the LSC \"%1\" cannot be changed during play-out, which plays it.").arg(secondName)
+             + stopFirst},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,6 +356,11 @@ TEST_F(NamedItemsThroughTheProgram, PlayOutRefusesToLoseAChartOrAnElement)
         EXPECT_NE(explorer().Node(first->ID()), nullptr);
         EXPECT_EQ(first->Elements(), elements);
         EXPECT_EQ(first->Element(elements), element);
+        EXPECT_EQ(first->Mode(), firstKind);
+        EXPECT_NE(first->PreChart(), nullptr);
+        EXPECT_EQ(first->Name(), firstName);
+        EXPECT_EQ(second->Mode(), repLSC::kExistential);
+        EXPECT_EQ(second->Name(), secondName);
     }
 
     // A user event: what play-out plays are the specification's charts.

@@ -43,6 +43,9 @@
 #include "shell/mgrWorkspaceMgr.h"
 #include "runs/ui/frmEventTracer.h"
 #include "runs/ui/frmRunManager.h"
+#include "playout/clsLSCCopy.h"
+#include "tracing/mgrChartTraceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
@@ -772,6 +775,165 @@ TEST_F(RunsEndToEndTest, TheRunManagerStartsNoReplayInPlayIn)
     }
     trigger(*manager, "mnuRunExit");
     button("Stop");
+}
+
+TEST_F(RunsEndToEndTest, WhileAReplayInDesignPlaysCopiesOfAChartTheChartIsNotDeleted)
+{
+    // "When the user turns the Lamp on, the Fan spins, and then the user
+    // turns the Lamp off": once the replay has played "on", the chart's
+    // copy waits for "off".
+    const auto useCase = coolingUseCase();
+    const auto chart = useCase->LSC(1);
+    constant(*chart, chart->GetInstanceByAppObjID(QStringLiteral("ID0001")), chart->GetInstanceByAppObjID(lamp->ID()),
+             lamp->GetPropertyByID(1), QStringLiteral("off"));
+    explorer().LoadSpecification(spec());
+    auto e = std::make_shared<clsRunEvent>();
+    e->SetFromObj(Singletons::Get<repRepository>().User());
+    e->SetToObj(lamp);
+    e->SetToProperty(lamp->GetPropertyByID(1));
+    e->SetValue(QStringLiteral("on"));
+    e->SetEventKind(clsRunEvent::kSend);
+    ASSERT_TRUE(runs().Run().AddRunEvent(e));
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+
+    frmRunManager* manager = openRunManager();
+    ASSERT_NE(manager, nullptr);
+    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+    EXPECT_EQ(fanValue(), QStringLiteral("spin"));
+    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    ASSERT_EQ(copies.Copies(), 1);
+
+    // The explorer's Delete of the chart and of its use case are refused.
+    const QString chartID = chart->ID();
+    const QString stopFirst = QStringLiteral("\r\nStop play-out first.");
+    const struct {
+        const char* what;
+        QString key;
+        const char* item;
+        QString refusal;
+    } deletions[] = {
+        {"the chart", chartID, "pmnuLSCDelete",
+         QStringLiteral("The LSC \"Cooling\" cannot be deleted during play-out, which plays it.") + stopFirst},
+        {"the use case", useCase->ID(), "pmnuUseCaseDelete",
+         QStringLiteral("The use case \"Climate\" cannot be deleted during play-out, which plays its LSCs.")
+             + stopFirst},
+    };
+    for (const auto& d : deletions) {
+        SCOPED_TRACE(d.what);
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes);
+        popup(d.key, d.item);
+        EXPECT_EQ(messages(), QStringList{d.refusal});
+        EXPECT_EQ(spec().GetLSCByID(chartID), chart);
+        EXPECT_EQ(copies.Copies(), 1);
+    }
+
+    // Run > Exit ends the replay with its copies; the chart may go then.
+    trigger(*manager, "mnuRunExit");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(copies.Copies(), 0);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    popup(chartID, "pmnuLSCDelete");
+    EXPECT_EQ(spec().GetLSCByID(chartID), nullptr);
+}
+
+// The use case "Climate" with "Cooling" and "Waiting": "When the user
+// turns the Lamp on, the user turns it off again". Once "on" is played
+// (traced in design), the copy of "Waiting" waits for "off":
+// neither it nor its use case is deleted from the explorer then. Ending the
+// trace ends its copies, and the chart may go.
+class LiveCopiesInDesignTest : public RunsEndToEndTest {
+protected:
+    void SetUp() override
+    {
+        RunsEndToEndTest::SetUp();
+        useCase = coolingUseCase();
+        cooling = useCase->LSC(1);
+        waiting = std::make_shared<repLSC>();
+        waiting->InitSelf(2);
+        waiting->SetName(QStringLiteral("Waiting"));
+        const auto user = waiting->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto lampInst = waiting->AddNewInstance(lamp->ID(), 0);
+        waiting->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        waiting->Cursor()->SetDisplayOrder(waiting->PreChart()->ChartEnd()->DisplayOrder());
+        constant(*waiting, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
+        waiting->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        constant(*waiting, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("off"));
+        useCase->AddLSC(waiting);
+        explorer().LoadSpecification(spec());
+        ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+    }
+
+    static const clsRunningCopies& copies() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
+
+    // The explorer's Delete of the waiting chart and of its use case are
+    // refused while its copy waits.
+    void deletionsAreRefused()
+    {
+        ASSERT_EQ(copies().Copies(), 1);
+        ASSERT_EQ(copies().Copy(1)->LSC()->OrigID(), waiting->ID());
+        const QString stopFirst = QStringLiteral("\r\nStop play-out first.");
+        const struct {
+            const char* what;
+            QString key;
+            const char* item;
+            QString refusal;
+        } deletions[] = {
+            {"the chart", waiting->ID(), "pmnuLSCDelete",
+             QStringLiteral("The LSC \"Waiting\" cannot be deleted during play-out, which plays it.") + stopFirst},
+            {"the use case", useCase->ID(), "pmnuUseCaseDelete",
+             QStringLiteral("The use case \"Climate\" cannot be deleted during play-out, which plays its LSCs.")
+                 + stopFirst},
+        };
+        for (const auto& d : deletions) {
+            SCOPED_TRACE(d.what);
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::Yes);
+            popup(d.key, d.item);
+            EXPECT_EQ(messages(), QStringList{d.refusal});
+            EXPECT_EQ(spec().GetLSCByID(waiting->ID()), waiting);
+            EXPECT_EQ(copies().Copies(), 1);
+        }
+    }
+    // Once the copies have ended, the chart is deleted.
+    void theChartGoes()
+    {
+        EXPECT_EQ(copies().Copies(), 0);
+        const QString id = waiting->ID();
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes);
+        popup(id, "pmnuLSCDelete");
+        EXPECT_EQ(spec().GetLSCByID(id), nullptr);
+    }
+
+    std::shared_ptr<repUseCase> useCase;
+    std::shared_ptr<repLSC> cooling;
+    std::shared_ptr<repLSC> waiting;
+};
+
+TEST_F(LiveCopiesInDesignTest, TraceChart)
+{
+    // "Cooling" in its window, traced: its "on" starts the copy of
+    // "Waiting".
+    explorer().DoubleClick(explorer().Node(cooling->ID()));
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<dlgChartTrace*>(w); window && window->isVisible())
+            trace = window;
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(Singletons::Get<mgrChartTraceMgr>().CurrentLSC(), cooling);
+    auto* play = trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"));
+    ASSERT_NE(play, nullptr);
+    for (int i = 0; i < 3 && copies().Copies() == 0; ++i)
+        play->click();
+    ASSERT_NO_FATAL_FAILURE(deletionsAreRefused());
+    // Close ends the trace with its copies.
+    trace->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    theChartGoes();
 }
 
 TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)

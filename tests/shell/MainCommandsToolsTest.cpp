@@ -195,7 +195,7 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
 {
     const QString warning = QStringLiteral("A message is being shown.\r\nConfirm the message and then proceed !");
     commands->TogglePlayMode(2);
-    const auto current = played();
+    auto current = played();
     ASSERT_NE(current, nullptr);
 
     // A busy engine and a waiting play-out message refuse alike.
@@ -214,7 +214,6 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
             const char* what;
             std::function<void()> act;
         } attempts[] = {
-            {"Play Out menu", [this] { commands->MenuClick(QStringLiteral("mnuSpecPlayOut")); }},
             {"satisfy", [this] { commands->MenuClick(QStringLiteral("mnuToolsSatAnyConf")); }},
             {"run manager", [this] { commands->MenuClick(QStringLiteral("mnuToolsRunMgr")); }},
             {"external manager", [this] { commands->MenuClick(QStringLiteral("mnuToolsExternalMgr")); }},
@@ -244,7 +243,24 @@ TEST_F(MainCommandsTest, CommandsThatChangeThePlayOutAreRefusedWhileTheEngineIsB
         EXPECT_EQ(configurations, 0);
         EXPECT_EQ(runWindows, 0);
         EXPECT_EQ(Singletons::Get<mgrExternalEventMgr>().Session(), nullptr);
+        // Neither is the menu's Stop Play Out: it ends what runs as the
+        // toolbar's Stop does, and play-out stops once nothing runs.
+        prompts->Clear();
+        commands->MenuClick(QStringLiteral("mnuSpecPlayOut"));
+        EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
+        EXPECT_TRUE(Singletons::Get<mgrEnvironmentMgr>().Ending());
+        EXPECT_EQ(mode(), 2);
+        EXPECT_EQ(played(), current);
+        execution().SetManual(false);
         Singletons::Get<mgrEnvironmentMgr>().SetShowingMessage(false);
+        busy.reset();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
+        EXPECT_EQ(mode(), 0);
+        EXPECT_EQ(played(), nullptr);
+        commands->TogglePlayMode(2);
+        current = played();
+        ASSERT_NE(current, nullptr);
     }
 
     // Trace Chart is enabled only in idle; a busy engine refuses it there too.

@@ -147,6 +147,16 @@ QString SpecificationUses::ElementRemovalRefusal()
         + kRemovalLineBreak + QStringLiteral("Stop play-out first.");
 }
 
+QString SpecificationUses::KindChangeRefusal(const repLSC& chart, int mode)
+{
+    const bool changes = mode != chart.Mode() || (mode == repLSC::kExistential && chart.PreChart());
+    if (!changes || !ChartHooks::Get().ChartsInPlay())
+        return QString();
+    return QStringLiteral("The kind of the LSC \"%1\" cannot be changed during play-out, which plays it.")
+               .arg(chart.Name())
+        + kRemovalLineBreak + QStringLiteral("Stop play-out first.");
+}
+
 bool SpecificationUses::Refused(const QString& refusal)
 {
     if (refusal.isEmpty())

@@ -15,11 +15,12 @@
 // the next new one.
 //
 // While play-out plays the specification's charts (ChartHooks::ChartsInPlay)
-// no chart, use case with charts or chart element is deleted: play-out's
-// lists would keep playing what the specification no longer holds. The
-// model's removal paths (repUseCase::DeleteLSC, repSpecification::
-// DeleteUseCase, repLSC::DeleteGraphicElem) refuse with these texts, and a
-// door may ask first so as to refuse before its own question.
+// no chart, use case with charts or chart element is deleted, and no chart
+// changes its kind: play-out's lists would keep playing what the
+// specification no longer holds. The model's paths (repUseCase::DeleteLSC,
+// repSpecification::DeleteUseCase, repLSC::DeleteGraphicElem,
+// repLSC::ChangeKind) refuse with these texts, and a door may ask first so
+// as to refuse before its own question.
 #pragma once
 
 #include <QString>
@@ -57,6 +58,9 @@ public:
     static QString ChartRemovalRefusal(const repLSC& chart);
     static QString UseCaseRemovalRefusal(const repUseCase& useCase);
     static QString ElementRemovalRefusal();
+    // The refusal while play-out plays, else empty: giving the chart
+    // another kind, or taking an existential chart's prechart away.
+    static QString KindChangeRefusal(const repLSC& chart, int mode);
     // Warns with a refusal that is not empty; true when it did.
     static bool Refused(const QString& refusal);
 };

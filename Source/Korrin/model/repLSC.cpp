@@ -10,6 +10,7 @@
 #include "repCondition.h"
 #include "repNote.h"
 #include "repRepository.h"
+#include "SpecificationUses.h"
 #include "repSubChartEnd.h"
 #include "repSubLSC.h"
 
@@ -77,6 +78,17 @@ void repLSC::SetMode(int mode)
     else if (mode == kExistential)
         m_ParticipateInExecution = false;
     m_Mode = mode;
+}
+
+bool repLSC::ChangeKind(int mode)
+{
+    if (SpecificationUses::Refused(SpecificationUses::KindChangeRefusal(*this, mode)))
+        return false;
+    SetMode(mode);
+    if (mode == kExistential)
+        if (const std::shared_ptr<repSubLSC> pre = PreChart())
+            DeleteElement(pre, nullptr);
+    return true;
 }
 
 // ---------------------------------------------------------------------------

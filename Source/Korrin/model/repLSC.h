@@ -107,6 +107,11 @@ public:
     // Going universal turns ParticipateInExecution on, going existential
     // turns it off.
     void SetMode(int mode);
+    // The user's change of the chart's kind (LSC Properties): sets the
+    // mode, and an existential chart loses its prechart. Refused with a
+    // warning during play-out, which plays the chart as it stands
+    // (SpecificationUses::KindChangeRefusal); false when refused.
+    bool ChangeKind(int mode);
     int TraceKind() const { return m_TraceKind; }
     void SetTraceKind(int v) { m_TraceKind = v; }
     std::shared_ptr<clsLSCAssumption> DefaultAssumption() const { return m_DefaultAssumption; }

@@ -580,8 +580,17 @@ void mgrExecutionMgr::SetConfigurationDialog(ConfigurationDialog dialog)
 void mgrExecutionMgr::InstallChartsInPlay()
 {
     ChartHooks::Get().ChartsInPlay = [] {
-        return Singletons::Exists<mgrEnvironmentMgr>()
-            && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
+        if (!Singletons::Exists<mgrEnvironmentMgr>())
+            return false;
+        const qint32 mode = Singletons::Get<mgrEnvironmentMgr>().PlayMode();
+        if (mode == mgrEnvironmentMgr::kPlayOut)
+            return true;
+        // A replay or a trace in design plays live copies of the charts
+        // (play-in records and plays nothing).
+        if (mode != mgrEnvironmentMgr::kIdle || !Singletons::Exists<mgrExecutionMgr>())
+            return false;
+        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        return copies.Copies() > 0 || copies.TracedCopies() > 0;
     };
 }
 

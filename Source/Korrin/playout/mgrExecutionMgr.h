@@ -185,10 +185,12 @@ public:
     // Called once at start-up (tests: per case).
     static void InstallChartSources();
     // Tells the chart model that play-out plays the specification's charts
-    // while the play mode is play-out (ChartHooks::ChartsInPlay): the
-    // model's removal paths then refuse to delete a chart, a use case with
-    // charts or a chart's elements, since the chart lists built when play-out
-    // started would go on playing them. Called once at start-up.
+    // (ChartHooks::ChartsInPlay) while the play mode is play-out, or while
+    // the engine holds live copies of them in design (a replay or a
+    // trace): the model's paths then refuse to delete a chart, a use case
+    // with charts or a chart's elements, or to change a chart's kind, since
+    // the chart lists built when the engine started would go on playing
+    // them. Called once at start-up.
     static void InstallChartsInPlay();
 
 signals:

@@ -424,6 +424,10 @@ void mgrRunManager::InitExecution()
 void mgrRunManager::EndExecution()
 {
     dropPlayedLSC();
+    // In design the live copies are the replay's own: they go with it
+    // (play-out's go on when the replay ends).
+    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
+        Singletons::Get<mgrExecutionMgr>().EndExecution();
     Singletons::Get<mgrExecutionMgr>().ExecUtils().ClearApplication();
 }
 

@@ -138,6 +138,7 @@ public:
     // A fresh replay chart, then play-out restarted from scratch.
     void InitExecution();
     // Drops the replay chart with its variables; clears the application.
+    // In design the engine's execution ends too, with its live copies.
     void EndExecution();
     // Plays the run's event at `index` (1-based). An event whose objects
     // the loaded application lacks, or whose message cannot be built, is

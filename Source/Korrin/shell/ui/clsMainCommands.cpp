@@ -32,7 +32,9 @@
 #include "playout/clsRunningCopies.h"
 #include "core/utlIExplorerHandler.h"
 
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 namespace korrin {
 
@@ -221,15 +223,16 @@ void clsMainCommands::buildHandlers()
 
     // Specification
     on("mnuSpecPlayIn", [this] {
-        TogglePlayMode(Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle
-                           ? mgrEnvironmentMgr::kPlayIn
-                           : mgrEnvironmentMgr::kIdle);
+        if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
+            TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
+        else
+            stopPlayModeFromMenu();
     });
     on("mnuSpecPlayOut", [this] {
         if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
             TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
         else
-            stopPlaying();
+            stopPlayModeFromMenu();
     });
     on("mnuSpecPreChart", [] { Singletons::Get<mgrSequenceMgr>().InsertPreChart(); });
     on("mnuSpecMainChart", [] { Singletons::Get<mgrSequenceMgr>().MoveToMainChart(); });
@@ -397,6 +400,30 @@ void clsMainCommands::stopPlaying()
     if (!interrupted.isEmpty() && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
         Prompts::Get().MessageBox(interrupted.join(QStringLiteral("\r\n")), MsgButtons::Ok, MsgIcon::Information,
                                   kCommandsTitle);
+}
+
+void clsMainCommands::stopPlayModeFromMenu()
+{
+    if (!Singletons::Get<mgrExecutionMgr>().StopReaction()) {
+        stopPlaying();
+        return;
+    }
+    // What runs is further up the stack: the play mode stops once it has
+    // ended and the stack has unwound (once, however often the item was
+    // chosen meanwhile).
+    if (m_stopOwed)
+        return;
+    m_stopOwed = true;
+    Singletons::Get<mgrEnvironmentMgr>().WhenIdle([commands = QPointer<clsMainCommands>(this)] {
+        QTimer::singleShot(0, commands.data(), [commands] {
+            if (!commands)
+                return;
+            commands->m_stopOwed = false;
+            if (Singletons::Exists<mgrEnvironmentMgr>()
+                && Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kIdle)
+                commands->stopPlayModeFromMenu();
+        });
+    });
 }
 
 void clsMainCommands::reflectPlayMode(int mode)

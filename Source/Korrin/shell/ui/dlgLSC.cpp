@@ -2,8 +2,8 @@
 
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
+#include "model/SpecificationUses.h"
 #include "model/repLSC.h"
-#include "model/repSubLSC.h"
 #include "export/utlEnglishTranslator.h"
 
 #include <QFrame>
@@ -160,16 +160,15 @@ void dlgLSC::ok()
     if (!NameGiven(*m_txtName, QStringLiteral("LSC")))
         return;
     if (m_lsc) {
+        // A change of kind refused now leaves the chart as it is, its other
+        // properties too; the dialog stays open.
+        const int mode = m_optUniversal->isChecked() ? repLSC::kUniversal : repLSC::kExistential;
+        if (SpecificationUses::Refused(SpecificationUses::KindChangeRefusal(*m_lsc, mode)))
+            return;
         m_lsc->SetName(m_txtName->text());
         m_lsc->SetDescription(m_rtbDesc->toPlainText());
         m_lsc->SetID(m_txtID->text());
-        if (m_optUniversal->isChecked()) {
-            m_lsc->SetMode(repLSC::kUniversal);
-        } else {
-            m_lsc->SetMode(repLSC::kExistential);
-            if (const std::shared_ptr<repSubLSC> pre = m_lsc->PreChart())
-                m_lsc->DeleteElement(pre, nullptr);
-        }
+        m_lsc->ChangeKind(mode);
         m_lsc->SetTraceKind(repLSC::kTraceExact);
         m_lsc->SetIsStrict(m_optStrict->isChecked());
     }
