@@ -21,25 +21,6 @@ namespace korrin {
 
 namespace {
 
-// Constructs nest three deep when recorded; the walk up the enclosing
-// constructs stops long after that.
-constexpr int kMaxOwnerHops = 64;
-
-// Whether `element` stands inside `construct`: its enclosing constructs
-// (for an end marker, those of the construct it ends) include it.
-bool standsInside(const ILSCElement& element, const repSubLSC& construct)
-{
-    std::shared_ptr<repSubLSC> owner = element.OwnerSubLSC();
-    if (owner && element.ElemKind() == ElementKind::SubChartEnd)
-        owner = owner->OwnerSubLSC();
-    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
-        if (owner.get() == &construct)
-            return true;
-        owner = owner->OwnerSubLSC();
-    }
-    return false;
-}
-
 // Replaces the text of the first child element of that name.
 void setChildNumber(QDomElement& parent, const QString& name, int value)
 {
@@ -77,7 +58,7 @@ OpenConstructsXml::OpenConstructsXml(const repLSC& chart) : m_chart(chart)
         open.after = d;
         for (int next = d + 1; next <= count; ++next) {
             const ILSCElement* inside = chart.ElementPtr(next);
-            if (!inside || !standsInside(*inside, *construct))
+            if (!inside || !construct->Encloses(*inside))
                 break;
             open.after = next;
         }

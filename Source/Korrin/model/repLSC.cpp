@@ -343,28 +343,6 @@ bool repLSC::AddForbidden(const std::shared_ptr<ILSCElement>& element, bool redr
     return insertInto(m_forbiddens, element, false, redraw);
 }
 
-namespace {
-
-// Constructs nest three deep when recorded; the walk up the enclosing
-// constructs stops long after that.
-constexpr int kMaxOwnerHops = 64;
-
-// Whether the element stands inside the construct: its enclosing
-// constructs (for an end marker, those of the construct it ends) include it.
-bool standsInside(const ILSCElement& element, const repSubLSC& construct)
-{
-    std::shared_ptr<repSubLSC> owner = element.OwnerSubLSC();
-    if (owner && element.ElemKind() == ElementKind::SubChartEnd)
-        owner = owner->OwnerSubLSC();
-    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
-        if (owner.get() == &construct)
-            return true;
-        owner = owner->OwnerSubLSC();
-    }
-    return false;
-}
-
-} // namespace
 
 bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                         bool mainOrder, bool redraw)
@@ -396,7 +374,7 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         // inside it.
         bool into = false;
         auto owner = recorded ? element->OwnerSubLSC() : nullptr;
-        for (int hops = 0; owner && hops < kMaxOwnerHops && !into; ++hops) {
+        for (int hops = 0; owner && hops < repSubLSC::kMaxOwnerHops && !into; ++hops) {
             into = owner.get() == recorded;
             owner = owner->OwnerSubLSC();
         }
@@ -495,7 +473,7 @@ int repLSC::PlaceAfterContents(const repSubLSC& construct) const
     int d = construct.DisplayOrder() + 1;
     for (; d <= m_elements.Count(); ++d) {
         const ILSCElement* e = m_elements.ItemPtr(d);
-        if (!e || !standsInside(*e, construct))
+        if (!e || !construct.Encloses(*e))
             break;
     }
     return d;
@@ -507,7 +485,7 @@ const repSubLSC* repLSC::recordedRange(int& first, int& last) const
     std::shared_ptr<repSubLSC> construct = current ? current() : nullptr;
     // A construct being opened is not in the chart yet: the one it opens in
     // is recorded into.
-    for (int hops = 0; construct && hops < kMaxOwnerHops; ++hops) {
+    for (int hops = 0; construct && hops < repSubLSC::kMaxOwnerHops; ++hops) {
         if (construct->RootLSC() != this)
             return nullptr;
         const int start = construct->DisplayOrder();

@@ -445,4 +445,17 @@ bool repSubLSC::SupportMenuOption(int option) const
     return option == MenuOption::Delete;
 }
 
+bool repSubLSC::Encloses(const ILSCElement& element) const
+{
+    std::shared_ptr<repSubLSC> owner = element.OwnerSubLSC();
+    if (owner && element.ElemKind() == ElementKind::SubChartEnd)
+        owner = owner->OwnerSubLSC();
+    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
+        if (owner.get() == this)
+            return true;
+        owner = owner->OwnerSubLSC();
+    }
+    return false;
+}
+
 } // namespace korrin

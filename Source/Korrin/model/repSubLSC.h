@@ -45,6 +45,14 @@ class repSubLSC : public ILSCElement, public IgrpElem, public std::enable_shared
     };
 
 public:
+    // How far a walk up the enclosing constructs goes at most: constructs
+    // nest three deep when recorded, so the walk stops long after that.
+    static constexpr int kMaxOwnerHops = 64;
+    // Whether `element` stands inside this construct: its enclosing
+    // constructs (for an end marker, those of the construct it ends)
+    // include it.
+    bool Encloses(const ILSCElement& element) const;
+
     static constexpr int kMaxParticipants = 30;
 
     // A construct whose end marker names it as its OwnerSubLSC.

@@ -49,12 +49,12 @@ bool usableFolder(const QString& path)
     return made.isDir() && made.isWritable();
 }
 
-// Copies `from` over `to` through the save helper: `to` is replaced only
-// once everything was written, so a copy the system cuts short (a full
-// device, the file-size limit) fails and leaves it as it was. Empty on
-// success, else "<file>: <reason>" for the file that could not be read or
-// written.
-QString copyWhole(const QString& from, const QString& to)
+// Copies `from` over `to` (after `firstLine`, when given) through the save
+// helper: `to` is replaced only once everything was written, so a copy the
+// system cuts short (a full device, the file-size limit) fails and leaves it
+// as it was. Empty on success, else "<file>: <reason>" for the file that
+// could not be read or written.
+QString copyWhole(const QString& from, const QString& to, const QByteArray& firstLine = QByteArray())
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
@@ -62,7 +62,7 @@ QString copyWhole(const QString& from, const QString& to)
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError)
         return from + QStringLiteral(": ") + source.errorString();
-    return xml::SaveBytes(to, bytes);
+    return xml::SaveBytes(to, firstLine + bytes);
 }
 
 // The reason of a save helper's error text "<file>: <reason>" about `file`.
@@ -436,13 +436,7 @@ QString utlCheckerDriver::copyOver(const QString& from, const QString& to)
 
 QString utlCheckerDriver::copyNumbered(const QString& from, const QString& to) const
 {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return from + QStringLiteral(": ") + source.errorString();
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError)
-        return from + QStringLiteral(": ") + source.errorString();
-    return xml::SaveBytes(to, (RequestLine(m_request) + QStringLiteral("\r\n")).toUtf8() + bytes);
+    return copyWhole(from, to, (RequestLine(m_request) + QStringLiteral("\r\n")).toUtf8());
 }
 
 QString utlCheckerDriver::folderProblem(const QString& otherwise) const
