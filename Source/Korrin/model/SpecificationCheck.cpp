@@ -557,9 +557,21 @@ QStringList dropEntries(repSubLSC& construct, int id)
     return dropped;
 }
 
-// Constructs nest a few deep; a walk out through owners stops long after
-// that.
-constexpr int kMaxOwnerHops = 64;
+// Calls `visit` with each construct around the assignment, innermost
+// first, an else's if-then in its place (an else's entries stand in its
+// if-then's list); stops when `visit` answers false.
+template <class Visit>
+void forConstructsAround(const repAssignment& assignment, Visit visit)
+{
+    std::shared_ptr<repSubLSC> owner = assignment.OwnerSubLSC();
+    for (int hops = 0; owner && hops < repSubLSC::kMaxOwnerHops; ++hops) {
+        if (owner->Kind() == LSCKind::Else && owner->PrevBrotherLSC())
+            owner = owner->PrevBrotherLSC();
+        if (!visit(*owner))
+            return;
+        owner = owner->OwnerSubLSC();
+    }
+}
 
 // Whether the assignment's entry `text` has the shape the program left
 // when a lifeline was deleted while the Assignment dialog held it: every
@@ -569,15 +581,12 @@ bool leftByDeletedLifeline(const repAssignment& assignment, const QString& text)
 {
     if (const UnresolvedConstructRefs* refs = assignment.UnresolvedConstructs(); refs && refs->owner)
         return false;
-    std::shared_ptr<repSubLSC> owner = assignment.OwnerSubLSC();
-    for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
-        if (owner->Kind() == LSCKind::Else && owner->PrevBrotherLSC())
-            owner = owner->PrevBrotherLSC();
-        if (!owner->UnresolvedInstances().contains(text))
-            return false;
-        owner = owner->OwnerSubLSC();
-    }
-    return true;
+    bool everyOne = true;
+    forConstructsAround(assignment, [&](const repSubLSC& construct) {
+        everyOne = construct.UnresolvedInstances().contains(text);
+        return everyOne;
+    });
+    return everyOne;
 }
 
 std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
@@ -609,14 +618,11 @@ std::vector<SpecificationCheck::Repair> dropMissingLifelines(repLSC& chart)
             note(*assignment, {text});
             // The constructs around the assignment took the entry from it;
             // an else hands its entries to its if-then.
-            std::shared_ptr<repSubLSC> owner = assignment->OwnerSubLSC();
-            for (int hops = 0; owner && hops < kMaxOwnerHops; ++hops) {
-                if (owner->Kind() == LSCKind::Else && owner->PrevBrotherLSC())
-                    owner = owner->PrevBrotherLSC();
-                if (const QStringList dropped = dropEntries(*owner, *id); !dropped.isEmpty())
-                    note(*owner, dropped);
-                owner = owner->OwnerSubLSC();
-            }
+            forConstructsAround(*assignment, [&](repSubLSC& construct) {
+                if (const QStringList dropped = dropEntries(construct, *id); !dropped.isEmpty())
+                    note(construct, dropped);
+                return true;
+            });
         }
     }
     std::vector<SpecificationCheck::Repair> repairs;
