@@ -88,38 +88,20 @@ bool mgrEnvironmentMgr::RefuseWhileRunning() const
 }
 
 mgrEnvironmentMgr::RunningScope::RunningScope(mgrEnvironmentMgr& environment, Activity activity)
-    : m_environment(environment), m_activity(activity)
+    : m_environment(environment),
+      m_count(activity == Activity::ReplayWaiting     ? &environment.m_replays
+              : activity == Activity::CheckRunning    ? &environment.m_checks
+              : activity == Activity::ReactionRunning ? &environment.m_reactions
+                                                      : nullptr)
 {
-    switch (m_activity) {
-    case Activity::ReplayWaiting:
-        ++m_environment.m_replays;
-        break;
-    case Activity::CheckRunning:
-        ++m_environment.m_checks;
-        break;
-    case Activity::ReactionRunning:
-        ++m_environment.m_reactions;
-        break;
-    default:
-        break;
-    }
+    if (m_count)
+        ++*m_count;
 }
 
 mgrEnvironmentMgr::RunningScope::~RunningScope()
 {
-    switch (m_activity) {
-    case Activity::ReplayWaiting:
-        --m_environment.m_replays;
-        break;
-    case Activity::CheckRunning:
-        --m_environment.m_checks;
-        break;
-    case Activity::ReactionRunning:
-        --m_environment.m_reactions;
-        break;
-    default:
-        break;
-    }
+    if (m_count)
+        --*m_count;
     m_environment.leftRunning();
 }
 

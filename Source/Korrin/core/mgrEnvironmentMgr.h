@@ -66,7 +66,7 @@ public:
 
     private:
         mgrEnvironmentMgr& m_environment;
-        Activity m_activity;
+        int* m_count; // the count of the activity held; null for another
     };
 
     // A replay plays its steps.
