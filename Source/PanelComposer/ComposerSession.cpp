@@ -31,6 +31,11 @@ std::vector<xml::WorkFile> ComposerSession::WorkFiles() const
         {xml::WorkFileKind::Form, m_formPath, QStringLiteral("the panel's form")},
         {xml::WorkFileKind::Description, m_descriptionPath, QStringLiteral("the description")},
     };
+    // The descriptors the function libraries were loaded from.
+    for (const auto& library : m_libraries)
+        files.push_back({xml::WorkFileKind::Loaded, library->DescriptorFile,
+                         QStringLiteral("the function library's descriptor (%1)")
+                             .arg(QFileInfo(library->DescriptorFile).fileName())});
     if (!m_form)
         return files;
     const QDir folder(ProjectFolder());

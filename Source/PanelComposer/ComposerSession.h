@@ -70,7 +70,8 @@ public:
     // The files of the open project that only their own kind of save may
     // replace: the form, the description file, the generated files and
     // the project file of its folder, and the source files of its
-    // libraries. The session lists them for every save while it lives
+    // libraries; and the libraries' descriptors, which no save replaces.
+    // The session lists them for every save while it lives
     // (xml::SetWorkFiles).
     std::vector<xml::WorkFile> WorkFiles() const;
 

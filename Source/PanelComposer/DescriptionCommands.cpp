@@ -257,6 +257,7 @@ bool DescriptionCommands::loadLibraryFile(const QString& path)
     }
     auto library = std::make_shared<FuncLib>();
     library->DescriptorFolder = QFileInfo(path).absolutePath();
+    library->DescriptorFile = QFileInfo(path).absoluteFilePath();
     if (const QString error = library->LoadFromXML(loaded.document, *m_session.Application()); !error.isEmpty()) {
         warnAbout(failed, error);
         return false;

@@ -27,6 +27,9 @@ public:
     // The folder of the descriptor the library was read from: a relative
     // PathName starts there.
     QString DescriptorFolder;
+    // The descriptor itself (full path): a file of the open project that no
+    // save of the tool replaces.
+    QString DescriptorFile;
 
     // Reads a function-library descriptor: every function of its first
     // "Implemented_Functions" is read first; when all read and fit, they are

@@ -24,11 +24,13 @@ namespace {
 // QSaveFile follows).
 constexpr int kMaxLinkDepth = 127;
 
-// The list of the open work's files and whose it is.
+// The list of the open work's files and whose it is, and who sees the
+// checks.
 struct WorkFiles {
     std::mutex lock;
     const void* owner = nullptr;
     std::function<std::vector<WorkFile>()> list;
+    SaveCheckObserver observer;
 };
 
 WorkFiles& workFiles()
@@ -37,15 +39,11 @@ WorkFiles& workFiles()
     return files;
 }
 
-std::vector<WorkFile> currentWorkFiles()
+SaveCheckObserver currentObserver()
 {
-    std::function<std::vector<WorkFile>()> list;
-    {
-        WorkFiles& files = workFiles();
-        const std::lock_guard<std::mutex> guard(files.lock);
-        list = files.list;
-    }
-    return list ? list() : std::vector<WorkFile>();
+    WorkFiles& files = workFiles();
+    const std::lock_guard<std::mutex> guard(files.lock);
+    return files.observer;
 }
 
 // The end of the chain of links that starts at `path` (absolute; `path`
@@ -70,22 +68,36 @@ QString chainEnd(const QString& path, bool* links = nullptr)
         if (n <= 0 || n >= target.size())
             return {};
         target.truncate(n);
-        // A relative target counts from the link's folder.
-        at = QDir(QFileInfo(at).absolutePath()).absoluteFilePath(QFile::decodeName(target));
+        // A relative target counts from the folder the link is in, as the
+        // system finds it (through the links on the way to it).
+        const QString folder = QFileInfo(at).absolutePath();
+        const QString real = QFileInfo(folder).canonicalFilePath();
+        at = QDir(real.isEmpty() ? folder : real).absoluteFilePath(QFile::decodeName(target));
     }
 }
 
-// A name for the file at `path` that two paths leading to one file share:
-// the canonical path of a file that is there, else that of its folder with
-// its name.
-QString fileIdentity(const QString& path)
+// What tells one file from another: the device and inode of the file that
+// is there, which every name of it shares (a link, a hard link, a second
+// mount); for a file not there yet, those of its folder with its name; for
+// a file whose folder is not there either, its cleaned path.
+struct Identity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    QString name;
+    bool operator==(const Identity&) const = default;
+};
+
+// The identity of the file at `end`, the end of a chain of links.
+Identity identityOf(const QString& end)
 {
-    const QFileInfo info(path);
-    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
-        return canonical;
-    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
-        return folder + QLatin1Char('/') + info.fileName();
-    return QDir::cleanPath(info.absoluteFilePath());
+    struct stat status {};
+    if (::stat(QFile::encodeName(end).constData(), &status) == 0)
+        return {true, status.st_dev, status.st_ino, {}};
+    const QFileInfo info(end);
+    if (::stat(QFile::encodeName(info.absolutePath()).constData(), &status) == 0 && S_ISDIR(status.st_mode))
+        return {false, status.st_dev, status.st_ino, info.fileName()};
+    return {false, 0, 0, QDir::cleanPath(info.absoluteFilePath())};
 }
 
 // The innermost live index of this thread.
@@ -387,14 +399,34 @@ void ClearWorkFiles(const void* owner)
     work.list = nullptr;
 }
 
+std::vector<WorkFile> CurrentWorkFiles()
+{
+    std::function<std::vector<WorkFile>()> list;
+    {
+        WorkFiles& files = workFiles();
+        const std::lock_guard<std::mutex> guard(files.lock);
+        list = files.list;
+    }
+    return list ? list() : std::vector<WorkFile>();
+}
+
+void SetSaveCheckObserver(SaveCheckObserver observer)
+{
+    WorkFiles& work = workFiles();
+    const std::lock_guard<std::mutex> guard(work.lock);
+    work.observer = std::move(observer);
+}
+
 bool SameFile(const QString& a, const QString& b)
 {
     const QString endA = chainEnd(a);
     const QString endB = chainEnd(b);
-    return !endA.isEmpty() && !endB.isEmpty() && fileIdentity(endA) == fileIdentity(endB);
+    return !endA.isEmpty() && !endB.isEmpty() && identityOf(endA) == identityOf(endB);
 }
 
-SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing)
+namespace {
+
+SaveTarget checkSaveTarget(const QString& path, WorkFileKind writing)
 {
     SaveTarget target;
     bool link = false;
@@ -418,12 +450,12 @@ SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing)
         return target;
     }
     // Nor a file of the open work that is not of the kind written.
-    const QString identity = fileIdentity(target.file);
-    for (const WorkFile& work : currentWorkFiles()) {
+    const Identity identity = identityOf(target.file);
+    for (const WorkFile& work : CurrentWorkFiles()) {
         if (work.kind == writing || work.path.isEmpty())
             continue;
         const QString end = chainEnd(work.path);
-        if (end.isEmpty() || fileIdentity(end) != identity)
+        if (end.isEmpty() || identityOf(end) != identity)
             continue;
         target.workFile = true;
         target.refusal = QStringLiteral("The file %1 was not saved: %2 the file of %3.")
@@ -431,6 +463,16 @@ SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing)
                                   link ? QStringLiteral("it leads to") : QStringLiteral("it is"), work.what);
         return target;
     }
+    return target;
+}
+
+} // namespace
+
+SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing)
+{
+    SaveTarget target = checkSaveTarget(path, writing);
+    if (const SaveCheckObserver observer = currentObserver())
+        observer(path, writing, target);
     return target;
 }
 

@@ -159,13 +159,27 @@ QString DocumentText(const QDomDocument& doc);
 QString ElementText(const QDomElement& element);
 
 // The kinds of file of the open work. A save of one kind may replace the
-// work's file of that kind (Save Specification writes the specification)
-// and no other file of the work; a writer of anything else (an export, a
-// printed chart, a run) writes as None. The composer tools list their own
-// work: the description or descriptor they save (Description), the form
-// they read (Form, which nothing writes) and the project's generated and
-// source files (ProjectCode, which only the code generation writes).
-enum class WorkFileKind { None, GuiApplication, Extension, Specification, Workspace, Description, Form, ProjectCode };
+// work's file of that kind (Save Specification writes the specification,
+// the Run Manager the open run) and no other file of the work; a writer of
+// anything else (an export, a printed chart) writes as None. Files the work
+// loaded and no save of it writes (a function library's descriptor and
+// code, a description types were read from) are Loaded. The composer tools
+// list their own work: the description or descriptor they save
+// (Description), the form they read (Form, which nothing writes) and the
+// project's generated and source files (ProjectCode, which only the code
+// generation writes).
+enum class WorkFileKind {
+    None,
+    GuiApplication,
+    Extension,
+    Specification,
+    Workspace,
+    Description,
+    Form,
+    ProjectCode,
+    Run,
+    Loaded
+};
 
 // A file of the open work: its kind, its path and what the user calls it
 // ("the specification").
@@ -182,6 +196,9 @@ struct WorkFile {
 // of the work.
 void SetWorkFiles(const void* owner, std::function<std::vector<WorkFile>()> files);
 void ClearWorkFiles(const void* owner);
+// The files of the open work as the save check now sees them (the
+// installed list, asked afresh).
+std::vector<WorkFile> CurrentWorkFiles();
 
 // Where a save to `path` writes, and whether it may. The one way every
 // writer reaches the file it replaces:
@@ -194,7 +211,13 @@ void ClearWorkFiles(const void* owner);
 //   file; nothing was written";
 // - a file of the open work of another kind than `writing` is refused
 //   (`workFile` set): "The file <path> was not saved: it is the file of the
-//   specification.".
+//   specification.". Files are told apart by what they are, not by their
+//   names: the device and inode of the file at the end of each one's chain
+//   of links, so a name, "..", a link, a hard link and a second mount of
+//   its folder all lead to the same answer. A target not there yet is the
+//   place its folder (by device and inode) and its name make, which meets
+//   only a work file not there yet either (a workspace being saved for the
+//   first time).
 // `refusal` is empty when the save may go ahead; it names the path as given.
 struct SaveTarget {
     QString file;
@@ -204,8 +227,14 @@ struct SaveTarget {
 };
 SaveTarget ResolveSaveTarget(const QString& path, WorkFileKind writing = WorkFileKind::None);
 
-// Whether two paths lead to the same file once every link is followed
-// (neither need exist yet).
+// Sees every check ResolveSaveTarget makes: the path asked, the kind
+// written and the answer. For tests, which learn from it which writers
+// asked; none by default, and an empty function removes it.
+using SaveCheckObserver = std::function<void(const QString& path, WorkFileKind writing, const SaveTarget& answer)>;
+void SetSaveCheckObserver(SaveCheckObserver observer);
+
+// Whether two paths lead to the same file once every link is followed,
+// told as the save check tells files apart (neither need exist yet).
 bool SameFile(const QString& a, const QString& b);
 
 // Writes `text` to `path` as UTF-8 through a temporary file that replaces

@@ -150,6 +150,8 @@ bool LibraryCommands::LoadFile(const QString& path)
         return false;
     const QString buildFile = replaces ? content.library->PathName() : QString();
     app->TakeLoaded(std::move(content));
+    if (!replaces)
+        m_session.AddTypesSource(path);
     if (replaces) {
         m_session.SetBuildFileName(buildFile);
         m_session.SetDescriptorPath(QFileInfo(path).absoluteFilePath());
@@ -214,6 +216,8 @@ bool LibraryCommands::loadTypesFile(const QString& path)
     app->TakeLoaded(std::move(content));
     if (replaced)
         m_session.MarkSaved();
+    else
+        m_session.AddTypesSource(path);
     return true;
 }
 

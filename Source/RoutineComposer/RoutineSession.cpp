@@ -26,6 +26,9 @@ RoutineSession::~RoutineSession()
 std::vector<xml::WorkFile> RoutineSession::WorkFiles() const
 {
     std::vector<xml::WorkFile> files{{xml::WorkFileKind::Description, m_descriptorPath, QStringLiteral("the descriptor")}};
+    for (const QString& source : m_typesSources)
+        files.push_back({xml::WorkFileKind::Loaded, source,
+                         QStringLiteral("the loaded types (%1)").arg(QFileInfo(source).fileName())});
     if (m_descriptorPath.isEmpty())
         return files;
     const QDir folder(ProjectFolder());
@@ -33,6 +36,13 @@ std::vector<xml::WorkFile> RoutineSession::WorkFiles() const
         files.push_back({xml::WorkFileKind::ProjectCode, folder.filePath(name),
                          QStringLiteral("the library's code (%1)").arg(name)});
     return files;
+}
+
+void RoutineSession::AddTypesSource(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (!m_typesSources.contains(full))
+        m_typesSources << full;
 }
 
 QString RoutineSession::ProjectFolder() const

@@ -13,6 +13,7 @@
 #include <QDomDocument>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -51,9 +52,13 @@ public:
     void MarkSaved();
 
     // The files of the open library that only their own kind of save may
-    // replace: the descriptor and the generated files beside it. The
-    // session lists them for every save while it lives (xml::SetWorkFiles).
+    // replace: the descriptor and the generated files beside it; and the
+    // files types were read from, which no save replaces. The session
+    // lists them for every save while it lives (xml::SetWorkFiles).
     std::vector<xml::WorkFile> WorkFiles() const;
+    // A file the types were read from (a panel's description, a
+    // descriptor): kept for the session's life, as its types are.
+    void AddTypesSource(const QString& path);
 
     // Tells the windows that the types, the library or its files changed.
     void NotifyChanged() { emit Changed(); }
@@ -66,6 +71,7 @@ private:
     QString m_descriptorPath;
     QString m_buildFileName;
     QString m_savedText;
+    QStringList m_typesSources;
 };
 
 } // namespace korrin::routinecomposer

@@ -40,6 +40,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace korrin::panelcomposer::test {
 namespace {
 
@@ -575,6 +577,36 @@ TEST_F(ComposerProgramTest, SaveToXmlWritesOverNeitherTheFormNorTheProjectsCode)
     EXPECT_EQ(ReadText(path(QStringLiteral("Dimmer.ui"))), form);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("desc.xml"))).isSymLink());
     EXPECT_EQ(ReadText(path(QStringLiteral("Dimmer_engine.cpp"))), QStringLiteral("// the developer's engine code\n"));
+}
+
+// A function library's descriptor the session loaded is a file of the
+// project no save of the tool replaces: Save to XML onto it, by its name or
+// through a hard link, is refused naming it, and it stays as it was.
+TEST_F(ComposerProgramTest, SaveToXmlDoesNotWriteOverALoadedLibrarysDescriptor)
+{
+    const QDir sample(FixtureProjectFolder());
+    for (const QString& name : sample.entryList(QDir::Files))
+        WriteText(path(name), ReadText(sample.filePath(name)));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueFiles({path(QStringLiteral("LevelFuncs.xml"))});
+    menu("LoadFunction");
+    ASSERT_EQ(window->Session().Libraries().size(), 1u);
+    const QString descriptor = ReadText(path(QStringLiteral("LevelFuncs.xml")));
+    const QByteArray named = QFile::encodeName(path(QStringLiteral("LevelFuncs.xml")));
+    ASSERT_EQ(::link(named.constData(), QFile::encodeName(path(QStringLiteral("funcs.xml"))).constData()), 0);
+    for (const char* chosen : {"LevelFuncs.xml", "funcs.xml"}) {
+        SCOPED_TRACE(chosen);
+        prompts->Clear();
+        prompts->EnqueueText(path(QLatin1String(chosen)));
+        menu("SaveXML");
+        const QStringList messages = Messages(*prompts);
+        ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(messages.front().contains(QStringLiteral("the file of the function library's descriptor (LevelFuncs.xml)")))
+            << messages.front().toStdString();
+        EXPECT_TRUE(window->Session().DescriptionPath().isEmpty());
+    }
+    EXPECT_EQ(ReadText(path(QStringLiteral("LevelFuncs.xml"))), descriptor);
 }
 
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)

@@ -725,5 +725,157 @@ TEST_F(WorkFilesTest, AnExtensionAWorkspaceNamesThatDidNotOpenIsWrittenOnlyWhere
     }
 }
 
+
+// Save Workspace As another folder makes a copy of the work there: the
+// specification and the extension are written beside the new workspace
+// under their own names, which it names without a folder; the original
+// workspace's files stay as they were, and from then on the work is the
+// copy (the title, and Save Workspace).
+TEST_F(WorkFilesTest, SaveWorkspaceAsAnotherFolderWritesACopyBesideItAndLeavesTheOriginal)
+{
+    const struct {
+        const char* sample;
+        bool shipsExtension;
+    } samples[] = {{"BlendStation", false}, {"Reckoner", true}};
+    for (const auto& sample : samples) {
+        SCOPED_TRACE(sample.sample);
+        if (!window())
+            start();
+        const QString name = QLatin1String(sample.sample);
+        const QString original = path(name + QStringLiteral("2"));
+        const QString copy = path(QStringLiteral("saved2"));
+        QDir(original).removeRecursively();
+        QDir(copy).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(original));
+        ASSERT_TRUE(QDir().mkpath(copy));
+        QStringList files{name + QStringLiteral(".ews"), name + QStringLiteral(".xml")};
+        if (sample.shipsExtension)
+            files << name + QStringLiteral(".ext");
+        for (const QString& file : files)
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/") + name + QLatin1Char('/') + file,
+                                    QDir(original).filePath(file)));
+        prompts->Clear();
+        prompts->EnqueueText(QDir(original).filePath(name + QStringLiteral(".ews")));
+        menu("mnuFileOpenWorkspace");
+        ASSERT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        if (!sample.shipsExtension) {
+            // The original names an extension of its own too.
+            prompts->EnqueueText(QDir(original).filePath(name + QStringLiteral(".ext")));
+            menu("mnuFileSaveAppExtAs");
+            menu("mnuFileSaveWorkspace");
+            files << name + QStringLiteral(".ext");
+        }
+        const int useCases = spec()->UseCases();
+        const int objects = app()->IntObjects();
+        const QStringList before = contentsUnder(name + QStringLiteral("2"));
+        addWork();
+
+        prompts->Clear();
+        prompts->EnqueueText(QDir(copy).filePath(QStringLiteral("Copy.ews")));
+        menu("mnuFileSaveWorkspaceAs");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Korrin Workspace")});
+        EXPECT_EQ(contentsUnder(name + QStringLiteral("2")), before);
+        QStringList copied = QDir(copy).entryList(QDir::Files);
+        copied.sort();
+        QStringList expected{QStringLiteral("Copy.ews"), name + QStringLiteral(".ext"), name + QStringLiteral(".xml")};
+        expected.sort();
+        EXPECT_EQ(copied, expected);
+        const xml::LoadResult written = xml::LoadFile(QDir(copy).filePath(QStringLiteral("Copy.ews")));
+        ASSERT_TRUE(written.ok());
+        EXPECT_EQ(xml::FirstDescendant(written.document, QStringLiteral("SpecificationFile")).text(),
+                  name + QStringLiteral(".xml"));
+        EXPECT_EQ(xml::FirstDescendant(written.document, QStringLiteral("ExtensionFile")).text(),
+                  name + QStringLiteral(".ext"));
+        EXPECT_EQ(window()->windowTitle(), QStringLiteral("Copy.ews - Korrin"));
+        EXPECT_FALSE(Singletons::Get<mgrWorkspaceMgr>().AnyModified());
+
+        // Later saves go to the copy.
+        addUseCase();
+        prompts->Clear();
+        menu("mnuFileSaveWorkspace");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_TRUE(fileDialogs().isEmpty());
+        EXPECT_EQ(contentsUnder(name + QStringLiteral("2")), before);
+
+        // Each workspace opens its own work: the original as it was.
+        prompts->Clear();
+        prompts->EnqueueText(QDir(original).filePath(name + QStringLiteral(".ews")));
+        menu("mnuFileOpenWorkspace");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_EQ(spec()->UseCases(), useCases);
+        EXPECT_EQ(app()->IntObjects(), objects);
+        prompts->Clear();
+        prompts->EnqueueText(QDir(copy).filePath(QStringLiteral("Copy.ews")));
+        menu("mnuFileOpenWorkspace");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        EXPECT_EQ(spec()->UseCases(), useCases + 2);
+        EXPECT_EQ(workspace().SpecificationPath(), QDir(copy).filePath(name + QStringLiteral(".xml")));
+        EXPECT_EQ(contentsUnder(name + QStringLiteral("2")), before);
+        prompts->Clear();
+        quit();
+    }
+}
+
+// A copy asks before it replaces a file of another content beside the new
+// workspace, in the original's own folder too (the original workspace's
+// files); No writes nothing and leaves the work as it was.
+TEST_F(WorkFilesTest, SaveWorkspaceAsAsksBeforeItReplacesAFileOfThatNameBesideTheNewWorkspace)
+{
+    const QString original = path(QStringLiteral("orig"));
+    ASSERT_TRUE(QDir().mkpath(original));
+    copySample("BlendStation.ews", QDir(original).filePath(QStringLiteral("BlendStation.ews")));
+    copySample("BlendStation.xml", QDir(original).filePath(QStringLiteral("BlendStation.xml")));
+    prompts->EnqueueText(QDir(original).filePath(QStringLiteral("BlendStation.ews")));
+    menu("mnuFileOpenWorkspace");
+    prompts->EnqueueText(QDir(original).filePath(QStringLiteral("BlendStation.ext")));
+    menu("mnuFileSaveAppExtAs");
+    menu("mnuFileSaveWorkspace");
+    addWork();
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("other"))));
+    ASSERT_TRUE(xml::SaveText(path(QStringLiteral("other/BlendStation.xml")), QStringLiteral("<Specification/>")).isEmpty());
+
+    const struct {
+        const char* what;
+        const char* workspace; // the new workspace
+        const char* held;      // the file of another content there
+    } cases[] = {
+        {"another folder holding a file of the specification's name", "other/Copy.ews", "BlendStation.xml"},
+        {"the original's own folder", "orig/Copy.ews", "BlendStation.ext and BlendStation.xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = path(QLatin1String(c.workspace));
+        const QString folder = QFileInfo(target).absolutePath();
+        const QStringList held = contentsUnder(QFileInfo(folder).fileName());
+        const QString question = QStringLiteral("The folder %1 already holds %2.")
+                                     .arg(QDir::toNativeSeparators(folder), QLatin1String(c.held));
+        // No: nothing written, the work as it was.
+        prompts->Clear();
+        prompts->EnqueueText(target);
+        prompts->Enqueue(MsgResult::No);
+        menu("mnuFileSaveWorkspaceAs");
+        ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+        EXPECT_TRUE(messages().front().startsWith(question)) << messages().front().toStdString();
+        EXPECT_EQ(prompts->Records().back().buttons, MsgButtons::YesNo);
+        EXPECT_EQ(contentsUnder(QFileInfo(folder).fileName()), held);
+        EXPECT_EQ(workspace().WorkspaceFile(), QDir(original).filePath(QStringLiteral("BlendStation.ews")));
+        EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().AnyModified());
+    }
+    // Yes: the copy is written over the file there.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("other/Copy.ews")));
+    prompts->Enqueue(MsgResult::Yes);
+    menu("mnuFileSaveWorkspaceAs");
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(rootOf(path(QStringLiteral("other/BlendStation.xml"))), QStringLiteral("Specification"));
+    const xml::LoadResult written = xml::LoadFile(path(QStringLiteral("other/BlendStation.xml")));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(static_cast<int>(xml::ChildElements(xml::FirstDescendant(written.document, QStringLiteral("UseCases"))).size()),
+              spec()->UseCases());
+    EXPECT_EQ(workspace().WorkspaceFile(), path(QStringLiteral("other/Copy.ews")));
+    EXPECT_FALSE(Singletons::Get<mgrWorkspaceMgr>().AnyModified());
+}
+
 } // namespace
 } // namespace korrin::test

@@ -34,6 +34,8 @@
 #include <functional>
 #include <optional>
 
+#include <unistd.h>
+
 namespace korrin::routinecomposer::test {
 namespace {
 
@@ -353,6 +355,35 @@ TEST_F(RoutineProgramTest, SaveToXmlThroughALinkDoesNotWriteOverTheLibrarysCode)
     EXPECT_EQ(ReadText(path(LibraryCode::kSourceFile)), code);
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("elsewhere/lib.xml"))).isSymLink());
     EXPECT_EQ(window->Session().DescriptorPath(), path(QStringLiteral("BakeKit.xml")));
+}
+
+// The panel description the types were loaded from is a file the session
+// read, which no save of the tool replaces: Save to XML onto it, by its
+// name or through a hard link, is refused naming it, and it stays as it
+// was.
+TEST_F(RoutineProgramTest, SaveToXmlDoesNotWriteOverTheDescriptionTheTypesCameFrom)
+{
+    WriteText(path(QStringLiteral("appBakery.xml")), ReadText(BakeryDescription()));
+    ASSERT_EQ(::link(QFile::encodeName(path(QStringLiteral("appBakery.xml"))).constData(),
+                     QFile::encodeName(path(QStringLiteral("types.xml"))).constData()),
+              0);
+    prompts->EnqueueFiles({path(QStringLiteral("appBakery.xml"))});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    const QString description = ReadText(path(QStringLiteral("appBakery.xml")));
+    for (const char* chosen : {"appBakery.xml", "types.xml"}) {
+        SCOPED_TRACE(chosen);
+        prompts->Clear();
+        prompts->EnqueueText(path(QLatin1String(chosen)));
+        window->MenuAction(QStringLiteral("SaveXML"))->trigger();
+        const QStringList shown = Messages(*prompts);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.front().contains(QStringLiteral("it is the file of the loaded types (appBakery.xml)")))
+            << shown.front().toStdString();
+        EXPECT_TRUE(window->Session().DescriptorPath().isEmpty());
+    }
+    EXPECT_EQ(ReadText(path(QStringLiteral("appBakery.xml"))), description);
+    EXPECT_EQ(ReadText(path(QStringLiteral("types.xml"))), description);
 }
 
 TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWindow)

@@ -112,9 +112,9 @@ bool mgrGuiMgr::LoadGUI(const QString& path, const std::shared_ptr<repApplicatio
 
     // A relative name is taken beside the plug-in first, then in the
     // current folder.
+    const QString library = ComponentLoader::FindLibrary(title, path);
     QString description = QString::fromStdString(named);
     if (QFileInfo(description).isRelative()) {
-        const QString library = ComponentLoader::FindLibrary(title, path);
         const QString beside = QDir(QFileInfo(library).absolutePath()).filePath(description);
         description = !library.isEmpty() && QFileInfo::exists(beside) ? beside
                                                                       : QFileInfo(description).absoluteFilePath();
@@ -133,6 +133,7 @@ bool mgrGuiMgr::LoadGUI(const QString& path, const std::shared_ptr<repApplicatio
     // The previous application is released without further calls.
     const std::shared_ptr<IUserApp> previous = std::exchange(m_app, app);
     m_descriptionFile = description;
+    m_libraryFile = library.isEmpty() ? QString() : QFileInfo(library).absoluteFilePath();
     return true;
 }
 
@@ -142,6 +143,7 @@ void mgrGuiMgr::TerminateGUI()
     if (!app)
         return;
     m_descriptionFile.clear();
+    m_libraryFile.clear();
     CallPlugin([&] { return app->TerminateGUI(); });
 }
 

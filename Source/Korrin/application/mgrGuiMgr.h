@@ -59,6 +59,9 @@ public:
     // The description file of the loaded application (full path); empty when
     // none is loaded.
     QString AppDataXMLFile() const { return m_descriptionFile; }
+    // The library file the loaded application came from (full path, where
+    // the loader found it); empty when none is loaded.
+    QString LibraryFile() const { return m_libraryFile; }
 
     void ShowGUI();
     void HideGUI();
@@ -108,6 +111,7 @@ private:
     std::unique_ptr<Host> m_host;       // the IKorrin object handed to every application
     std::shared_ptr<IUserApp> m_app;    // the loaded application, or none
     QString m_descriptionFile;
+    QString m_libraryFile;
     // Where the panel's object numbers are resolved: the model its
     // description was read into.
     std::shared_ptr<repApplication> m_application;

@@ -46,6 +46,11 @@ public:
     // The component's file path and class name from the descriptor.
     QString PathName() const { return m_pathName; }
     QString ModuleName() const { return m_moduleName; }
+    // The files the library was loaded from, as full paths: the descriptor
+    // LoadLibFromFile read and the component file the loader found for it.
+    // Empty until they loaded (and for "GUIApp").
+    QString DescriptorFile() const { return m_descriptorFile; }
+    QString ComponentFile() const { return m_componentFile; }
 
     // Appends the function and makes this library its library. Refused with
     // a warning when the library already holds kMaxFunctions functions; the
@@ -98,6 +103,8 @@ private:
     QString m_xmlFile;
     QString m_pathName;
     QString m_moduleName;
+    QString m_descriptorFile;
+    QString m_componentFile;
     AppItemList<repImpFunc> m_functions{kMaxFunctions};
     std::shared_ptr<IFunctionLib> m_component;
 };

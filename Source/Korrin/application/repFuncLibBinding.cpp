@@ -20,18 +20,21 @@ namespace korrin {
 QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader::Failure* failure)
 {
     m_component.reset();
+    m_componentFile.clear();
     const QString title = ComponentLoader::FileTitle(m_pathName);
     if (title.isEmpty())
         return QStringLiteral("The descriptor names no component file.");
     if (m_moduleName.isEmpty())
         return QStringLiteral("The descriptor names no component class.");
     QString error;
-    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName,
-                                                           pathHint.isEmpty() ? m_pathName : pathHint, &error,
+    const QString hint = pathHint.isEmpty() ? m_pathName : pathHint;
+    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName, hint, &error,
                                                            failure);
     if (!component)
         return error;
     m_component = std::move(component);
+    if (const QString file = ComponentLoader::FindLibrary(title, hint); !file.isEmpty())
+        m_componentFile = QFileInfo(file).absoluteFilePath();
     return QString();
 }
 
@@ -86,6 +89,7 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     // The descriptor as it was named, so that an extension saved again
     // names it the same way.
     m_xmlFile = path;
+    m_descriptorFile = QDir::cleanPath(QFileInfo(named).absoluteFilePath());
     success = true;
 }
 

@@ -244,7 +244,7 @@ bool mgrRunManager::SaveRun()
         if (!error.isEmpty())
             error += QStringLiteral(", which a run file cannot hold.");
         else
-            error = xml::SaveText(path, m_run->FileText());
+            error = xml::SaveText(path, m_run->FileText(), xml::WorkFileKind::Run);
         if (!error.isEmpty()) {
             runWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(path, error));
             return false;

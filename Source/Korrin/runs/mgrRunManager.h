@@ -43,6 +43,9 @@ public:
     virtual bool SaveCurrentRun() = 0;
     // Hides and destroys the window (the manager forgets it first).
     virtual void Unload() = 0;
+    // The file of the run the window shows (opened or saved); empty when
+    // it has none.
+    virtual QString RunFilePath() const = 0;
 };
 
 // The outcome of the Save Run As LSC dialog.
@@ -158,6 +161,8 @@ public:
     // The window ended through Run > Exit (or was destroyed).
     void WindowFinished(IRunManagerWindow* window);
     IRunManagerWindow* Window() const { return m_window; }
+    // The open run's file: the one the window shows; empty without one.
+    QString RunFile() const { return m_window ? m_window->RunFilePath() : QString(); }
 
     // Save as LSC...: the run's send events become a new chart of a use
     // case, optionally with an anti-scenario; refused with a warning when

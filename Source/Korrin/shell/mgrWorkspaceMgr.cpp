@@ -186,6 +186,16 @@ QDomDocument mgrWorkspaceMgr::WorkspaceDocument(const clsWorkSpace& workspace, c
     return doc;
 }
 
+clsWorkSpace::NamedPaths mgrWorkspaceMgr::NamedInFile(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const xml::LoadResult loaded = xml::LoadFile(path, kWorkspaceFileLimit);
+    if (!loaded.ok() || !clsWorkSpace::Check(loaded.document))
+        return {};
+    return clsWorkSpace::PathsOf(loaded.document, QFileInfo(path).absolutePath());
+}
+
 bool mgrWorkspaceMgr::SaveWorkspaceFile(const QString& path)
 {
     const QString error = xml::SaveDocument(path, WorkspaceDocument(m_workspace, path), xml::WorkFileKind::Workspace);

@@ -47,6 +47,10 @@ public:
     // The document a workspace file at `path` holds for `workspace`: its
     // names recorded relative to the folder of `path`, and the options.
     static QDomDocument WorkspaceDocument(const clsWorkSpace& workspace, const QString& path);
+    // The files the workspace file at `path` names as it now stands on the
+    // disk, resolved as opening it resolves them; none when it cannot be
+    // read.
+    static clsWorkSpace::NamedPaths NamedInFile(const QString& path);
 
     // Takes the current content of `file` as what its file holds: after it
     // was opened or saved (or the work started). Only a digest of the

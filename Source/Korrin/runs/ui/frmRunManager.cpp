@@ -485,7 +485,7 @@ bool frmRunManager::save()
                              .arg(m_runFilePath, problem));
         return false;
     }
-    if (const QString error = xml::SaveText(m_runFilePath, m_run->FileText()); !error.isEmpty()) {
+    if (const QString error = xml::SaveText(m_runFilePath, m_run->FileText(), xml::WorkFileKind::Run); !error.isEmpty()) {
         runWindowWarning(QStringLiteral("The run could not be saved to %1.\n%2").arg(m_runFilePath, error));
         return false;
     }

@@ -41,7 +41,7 @@ public:
     // Stores the run (the manager's), shows its name and ID and fills the
     // list.
     void SetRun(clsRun* run);
-    QString RunFilePath() const { return m_runFilePath; }
+    QString RunFilePath() const override { return m_runFilePath; }
     bool RunListShown() const { return m_listShown; }
 
     // IRunManagerWindow

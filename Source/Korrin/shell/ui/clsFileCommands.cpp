@@ -10,6 +10,7 @@
 #include "XmlUtil.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
+#include "application/repFuncLib.h"
 #include "application/utlExtensionHandler.h"
 #include "export/utlWordSpecHandler.h"
 #include "model/repRepository.h"
@@ -27,10 +28,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 
 #include <exception>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace korrin {
 
@@ -131,6 +135,21 @@ xml::LoadResult checkedSpecificationFile(const QString& path, xml::LoadResult lo
 xml::LoadResult readSpecificationFile(const QString& path)
 {
     return checkedSpecificationFile(path, repSpecification::OpenFile(path));
+}
+
+// Whether a regular file is at `path` (through its links) and holds other
+// text than `doc` would write: replacing it loses something. Anything else
+// there is the save's own refusal.
+bool holdsOtherText(const QString& path, const QDomDocument& doc)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    const QByteArray text = xml::DocumentText(doc).toUtf8();
+    QFile file(path);
+    if (status.st_size != text.size() || !file.open(QIODevice::ReadOnly))
+        return true;
+    return file.readAll() != text;
 }
 
 } // namespace
@@ -271,21 +290,47 @@ clsFileCommands::~clsFileCommands()
 
 std::vector<xml::WorkFile> clsFileCommands::workFiles() const
 {
+    // Read from what the work holds now, so that whatever it loaded since,
+    // and nothing it let go, counts.
     const clsWorkSpace& work = workspace();
-    return {
+    std::vector<xml::WorkFile> files{
         {xml::WorkFileKind::GuiApplication, work.ApplicationPath(), QStringLiteral("the GUI application")},
-        // The description the open application was read from: written over,
-        // the application would open without its objects.
-        {xml::WorkFileKind::GuiApplication,
-         Singletons::Exists<mgrGuiMgr>() ? Singletons::Get<mgrGuiMgr>().AppDataXMLFile() : QString(),
-         QStringLiteral("the GUI application's description")},
-        {xml::WorkFileKind::Extension,
-         m_pendingExtension.isEmpty() ? workPath(FileKind::Extension) : m_pendingExtension,
-         QStringLiteral("the application extension")},
+        {xml::WorkFileKind::Extension, workPath(FileKind::Extension), QStringLiteral("the application extension")},
         {xml::WorkFileKind::Specification, workPath(FileKind::Specification), QStringLiteral("the specification")},
-        {xml::WorkFileKind::Workspace, m_pendingWorkspace.isEmpty() ? work.WorkspaceFile() : m_pendingWorkspace,
-         QStringLiteral("the workspace")},
+        {xml::WorkFileKind::Workspace, work.WorkspaceFile(), QStringLiteral("the workspace")},
+        // The names a workspace save is writing.
+        {xml::WorkFileKind::Extension, m_pendingExtension, QStringLiteral("the application extension")},
+        {xml::WorkFileKind::Specification, m_pendingSpecification, QStringLiteral("the specification")},
+        {xml::WorkFileKind::Workspace, m_pendingWorkspace, QStringLiteral("the workspace")},
     };
+    // The loaded application's library, where the loader found it, and the
+    // description it was read from: written over, the application would no
+    // longer open, or open without its objects.
+    if (Singletons::Exists<mgrGuiMgr>()) {
+        const mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+        files.push_back({xml::WorkFileKind::GuiApplication, gui.LibraryFile(), QStringLiteral("the GUI application")});
+        files.push_back({xml::WorkFileKind::GuiApplication, gui.AppDataXMLFile(),
+                         QStringLiteral("the GUI application's description")});
+    }
+    // Every function library the application holds: its descriptor and
+    // its code.
+    if (Singletons::Exists<repRepository>()) {
+        if (const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application()) {
+            for (int i = 1; i <= app->FuncLibs(); ++i) {
+                const std::shared_ptr<repFuncLib> library = app->FuncLib(i);
+                if (!library)
+                    continue;
+                files.push_back({xml::WorkFileKind::Loaded, library->DescriptorFile(),
+                                 QStringLiteral("the function library %1's descriptor").arg(library->Name())});
+                files.push_back({xml::WorkFileKind::Loaded, library->ComponentFile(),
+                                 QStringLiteral("the function library %1").arg(library->Name())});
+            }
+        }
+    }
+    // The run the Run Manager shows.
+    if (Singletons::Exists<mgrRunManager>())
+        files.push_back({xml::WorkFileKind::Run, Singletons::Get<mgrRunManager>().RunFile(), QStringLiteral("the open run")});
+    return files;
 }
 
 bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
@@ -543,7 +588,7 @@ QString clsFileCommands::savePath(FileKind kind, bool ask)
     return GetFileNameToSave(FileKind::Specification, QStringLiteral("Save Specification"), kSpecFilter);
 }
 
-bool clsFileCommands::SaveWorkspaceFile(const QString& path)
+bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
 {
     const auto notSaved = [](const QString& file, const QString& error) {
         Prompts::Warning(QStringLiteral("The workspace could not be saved: the file %1 could not be written.")
@@ -568,34 +613,78 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path)
         {
             files.m_pendingWorkspace.clear();
             files.m_pendingExtension.clear();
+            files.m_pendingSpecification.clear();
         }
     } pending{*this};
     m_pendingWorkspace = QFileInfo(path).absoluteFilePath();
+    // A copy writes the work's files under their own names beside the new
+    // workspace, which names them without a folder; the files the work was
+    // read from stay as they are.
+    const bool copy = how == WorkspaceSave::Copy;
+    const auto besideWorkspace = [&](FileKind kind) {
+        const QString known = workPath(kind);
+        return known.isEmpty() ? QString() : QFileInfo(path).dir().filePath(QFileInfo(known).fileName());
+    };
+    const QString extensionCopy = copy ? besideWorkspace(FileKind::Extension) : QString();
+    const QString specificationCopy = copy ? besideWorkspace(FileKind::Specification) : QString();
+    m_pendingSpecification = specificationCopy;
     // A workspace names an extension file too: before its save dialog
     // follows the workspace's, the user learns why.
     if (workPath(FileKind::Extension).isEmpty())
         Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
     // A dialog cancelled, or a name refused, leaves that file out: the
     // workspace keeps the name it had for it.
-    QString extension = savePath(FileKind::Extension, false);
+    QString extension = extensionCopy.isEmpty() ? savePath(FileKind::Extension, false) : extensionCopy;
     if (!extension.isEmpty() && refusedName(FileKind::Extension, extension))
         extension.clear();
     m_pendingExtension = extension.isEmpty() ? QString() : QFileInfo(extension).absoluteFilePath();
-    QString specification = savePath(FileKind::Specification, false);
+    QString specification = specificationCopy.isEmpty() ? savePath(FileKind::Specification, false) : specificationCopy;
     if (!specification.isEmpty() && refusedName(FileKind::Specification, specification))
         specification.clear();
+    m_pendingSpecification = specification.isEmpty() ? QString() : QFileInfo(specification).absoluteFilePath();
 
     // Every file is written before any is replaced: a save that fails
     // leaves every file, and the workspace's names and state, as they were.
     clsWorkSpace saved = workspace();
     clsFileSetWriter writer;
+    // A copy that would replace a file of other content is asked about
+    // first, in one question (No saves nothing): a file that is not the
+    // work's own of its kind, or one the original workspace file names.
+    // The work's own file that no workspace names is saved as Save would
+    // save it.
+    const clsWorkSpace::NamedPaths original =
+        copy ? mgrWorkspaceMgr::NamedInFile(workspace().WorkspaceFile()) : clsWorkSpace::NamedPaths();
+    QStringList replaced;
+    QStringList replacedWhat;
+    const auto add = [&](FileKind kind, const QString& file, const QString& copyName, const QDomDocument& doc,
+                         const char* what) {
+        const bool ownFile = xml::SameFile(file, workPath(kind));
+        const auto named = [&file](const QString& name) { return !name.isEmpty() && xml::SameFile(file, name); };
+        const bool originals = named(original.extension) || named(original.specification);
+        if (file == copyName && (!ownFile || originals) && holdsOtherText(file, doc)) {
+            replaced << QFileInfo(file).fileName();
+            replacedWhat << QLatin1String(what);
+        }
+        writer.Add(file, doc, workFileKind(kind));
+    };
     if (!extension.isEmpty()) {
         saved.SetExtensionFile(extension);
-        writer.Add(extension, extensionFileDocument(), xml::WorkFileKind::Extension);
+        add(FileKind::Extension, extension, extensionCopy, extensionFileDocument(), "extension");
     }
     if (!specification.isEmpty()) {
         saved.SetSpecificationFile(specification);
-        writer.Add(specification, specificationFileDocument(), xml::WorkFileKind::Specification);
+        add(FileKind::Specification, specification, specificationCopy, specificationFileDocument(), "specification");
+    }
+    if (!replaced.isEmpty()) {
+        const bool one = replaced.size() == 1;
+        const QString question =
+            QStringLiteral("The folder %1 already holds %2.")
+                .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), replaced.join(QStringLiteral(" and ")))
+            + kLineBreak
+            + QStringLiteral("Replace %1 with the work's %2?")
+                  .arg(one ? QStringLiteral("it") : QStringLiteral("them"), replacedWhat.join(QStringLiteral(" and ")));
+        if (Prompts::Get().MessageBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitle) != MsgResult::Yes)
+            return false;
     }
     saved.SetWorkspaceFile(path);
     writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path), xml::WorkFileKind::Workspace);
@@ -712,8 +801,11 @@ void clsFileCommands::SaveWorkspace()
 void clsFileCommands::SaveWorkspaceAs()
 {
     const QString path = GetFileNameToSave(FileKind::Workspace, QStringLiteral("Save Korrin Workspace"), kWorkspaceFilter);
-    if (!path.isEmpty())
-        SaveWorkspaceFile(path);
+    if (path.isEmpty())
+        return;
+    // Another workspace is a copy of the work; the open one is saved as it is.
+    const QString open = workspace().WorkspaceFile();
+    SaveWorkspaceFile(path, !open.isEmpty() && xml::SameFile(path, open) ? WorkspaceSave::InPlace : WorkspaceSave::Copy);
 }
 
 void clsFileCommands::CreateWordSpecification()

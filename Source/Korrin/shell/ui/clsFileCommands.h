@@ -88,7 +88,16 @@ public:
     bool OpenWorkspaceFile(const QString& path);
     bool SaveExtensionFile(const QString& path);
     bool SaveSpecificationFile(const QString& path);
-    bool SaveWorkspaceFile(const QString& path);
+    // A workspace saved in place writes the work's extension and
+    // specification to their own files; a copy (Save Workspace As another
+    // workspace, and the first workspace of the work) writes them beside
+    // the new workspace under their own names and leaves the files the
+    // work was read from as they are. Before it replaces a file there of
+    // other content that is not the work's own, or that the original
+    // workspace file names, it asks once (No saves nothing). Afterwards
+    // the work's files are the ones written.
+    enum class WorkspaceSave { InPlace, Copy };
+    bool SaveWorkspaceFile(const QString& path, WorkspaceSave how = WorkspaceSave::InPlace);
     // What saving a workspace that names no extension file says before the
     // extension's save dialog follows the workspace's.
     static QString ExtensionFileNotice();
@@ -143,6 +152,7 @@ private:
     QString m_last[5];          // per kind, the name last chosen in its dialog
     QString m_pendingWorkspace; // the workspace file being saved
     QString m_pendingExtension; // and the extension file saved with it
+    QString m_pendingSpecification; // and the specification file
     QString m_documentWork;     // the work the last document was written for
     struct ReadAhead;
     std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
