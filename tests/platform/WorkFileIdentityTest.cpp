@@ -216,7 +216,7 @@ protected:
 
     // The files of the work as the save check lists them, each once, with
     // what the check calls it; only those that are there.
-    static std::vector<xml::WorkFile> filesOfTheWork()
+    static std::vector<xml::WorkFile> listedFiles()
     {
         std::vector<xml::WorkFile> files;
         for (const xml::WorkFile& file : xml::CurrentWorkFiles()) {
@@ -227,6 +227,24 @@ protected:
                 files.push_back(file);
         }
         return files;
+    }
+
+    // The files the work opened above loaded, with their kinds and what
+    // they are called.
+    std::vector<xml::WorkFile> filesOfTheWork() const
+    {
+        const auto at = [this](const char* file) { return path(QLatin1String(file)); };
+        return {
+            {xml::WorkFileKind::Specification, at("work/W.xml"), QStringLiteral("the specification")},
+            {xml::WorkFileKind::Extension, at("work/W.ext"), QStringLiteral("the application extension")},
+            {xml::WorkFileKind::Workspace, at("work/W.ews"), QStringLiteral("the workspace")},
+            {xml::WorkFileKind::Run, at("run/R.xml"), QStringLiteral("the open run")},
+            {xml::WorkFileKind::GuiApplication, at("plugs/Blender.so"), QStringLiteral("the GUI application")},
+            {xml::WorkFileKind::GuiApplication, at("plugs/appBlendStation.xml"),
+             QStringLiteral("the GUI application's description")},
+            {xml::WorkFileKind::Loaded, at("libs/Angles.xml"), QStringLiteral("the function library Angles's descriptor")},
+            {xml::WorkFileKind::Loaded, at("libs/Angles.so"), QStringLiteral("the function library Angles")},
+        };
     }
 
     // The warnings shown since the prompts were last cleared.
@@ -293,40 +311,27 @@ protected:
 };
 
 // The files the check lists are every file the work holds, each where it
-// was found.
+// was found: those the writers are tried on below, and no other.
 TEST_F(WorkFileIdentityTest, TheFilesOfTheWorkAreWhatTheWorkLoaded)
 {
     ASSERT_NO_FATAL_FAILURE(openWork());
-    const struct {
-        const char* file;
-        const char* what;
-    } expected[] = {
-        {"work/W.xml", "the specification"},
-        {"work/W.ext", "the application extension"},
-        {"work/W.ews", "the workspace"},
-        {"run/R.xml", "the open run"},
-        {"plugs/Blender.so", "the GUI application"},
-        {"plugs/appBlendStation.xml", "the GUI application's description"},
-        {"libs/Angles.xml", "the function library Angles's descriptor"},
-        {"libs/Angles.so", "the function library Angles"},
-    };
-    const std::vector<xml::WorkFile> files = filesOfTheWork();
-    for (const auto& e : expected) {
-        SCOPED_TRACE(e.file);
-        const auto found = std::find_if(files.begin(), files.end(), [&](const xml::WorkFile& file) {
-            return xml::SameFile(file.path, path(QLatin1String(e.file)));
-        });
-        ASSERT_NE(found, files.end());
-        EXPECT_EQ(found->what, QLatin1String(e.what));
+    const std::vector<xml::WorkFile> listed = listedFiles();
+    for (const xml::WorkFile& expected : filesOfTheWork()) {
+        SCOPED_TRACE(expected.path.toStdString());
+        const auto found = std::find_if(listed.begin(), listed.end(),
+                                        [&](const xml::WorkFile& file) { return xml::SameFile(file.path, expected.path); });
+        ASSERT_NE(found, listed.end());
+        EXPECT_EQ(found->what, expected.what);
+        EXPECT_EQ(found->kind, expected.kind);
     }
-    EXPECT_EQ(files.size(), std::size(expected));
+    EXPECT_EQ(listed.size(), filesOfTheWork().size());
 
     // What the work lets go is no longer its file: the library unloaded,
     // the Run Manager closed.
     popup(application()->FuncLib(1)->ID(), "pmnuImpFuncUnload");
     ASSERT_EQ(application()->FuncLibs(), 0);
     ASSERT_NO_FATAL_FAILURE(runAction("mnuRunExit"));
-    for (const xml::WorkFile& file : filesOfTheWork())
+    for (const xml::WorkFile& file : listedFiles())
         for (const char* gone : {"libs/Angles.xml", "libs/Angles.so", "run/R.xml"})
             EXPECT_FALSE(xml::SameFile(file.path, path(QLatin1String(gone)))) << gone;
 }
