@@ -365,7 +365,8 @@ TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsIts
     menu("mnuFileSaveWorkspaceAs");
     const QString saved = path(QStringLiteral("saves/ws/myws.ews"));
     ASSERT_TRUE(QFileInfo::exists(saved));
-    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
+    // A copy of the specification beside it, named without a folder.
+    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("spec.xml"));
     // The one message says why the extension's dialog follows the workspace's.
     EXPECT_EQ(messages(), QStringList{clsFileCommands::ExtensionFileNotice()})
         << messages().join(QLatin1Char('\n')).toStdString();
@@ -377,14 +378,45 @@ TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceSavedInAnotherFolderFindsIts
     openWorkspace(saved);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(chartNames(), charts);
-    EXPECT_EQ(workspace().SpecificationPath(), path(QStringLiteral("saves/spec.xml")));
+    EXPECT_EQ(workspace().SpecificationPath(), path(QStringLiteral("saves/ws/spec.xml")));
     EXPECT_EQ(workspace().WorkspaceFile(), saved);
     EXPECT_EQ(window()->Caption(), QStringLiteral("myws.ews - Korrin"));
 
     // Saved again where it is, the workspace still names its files from
     // its own folder.
     menu("mnuFileSaveWorkspace");
-    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
+    EXPECT_EQ(elementText(saved, QStringLiteral("SpecificationFile")), QStringLiteral("spec.xml"));
+}
+
+// A workspace written before Save Workspace As made copies names its
+// specification in another folder ("../spec.xml"): it opens that file, and
+// Save Workspace writes the work there and names it as before.
+TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceNamingItsSpecificationInAnotherFolderOpensAndSavesAsBefore)
+{
+    const QString copied = copiedSample(QStringLiteral("BlendStation"), QStringLiteral("saves"));
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("saves/BlendStation.xml")), path(QStringLiteral("saves/spec.xml"))));
+    QDir(path(QString())).mkpath(QStringLiteral("saves/ws"));
+    QFile sample(copied);
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(sample.readAll());
+    text.replace(QStringLiteral("<SpecificationFile>BlendStation.xml</SpecificationFile>"),
+                 QStringLiteral("<SpecificationFile>../spec.xml</SpecificationFile>"));
+    const QString old = path(QStringLiteral("saves/ws/old.ews"));
+    ASSERT_TRUE(xml::SaveText(old, text).isEmpty());
+    openWorkspace(old);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(chartNames().isEmpty());
+    EXPECT_EQ(workspace().SpecificationPath(), path(QStringLiteral("saves/spec.xml")));
+    EXPECT_EQ(workspace().WorkspaceFile(), old);
+    prompts->Clear();
+    prompts->EnqueueCancel(); // the extension's dialog
+    menu("mnuFileSaveWorkspace");
+    EXPECT_EQ(elementText(old, QStringLiteral("SpecificationFile")), QStringLiteral("../spec.xml"));
+    EXPECT_EQ(QDir(path(QStringLiteral("saves/ws"))).entryList(QDir::Files), QStringList{QStringLiteral("old.ews")});
+    const xml::LoadResult written = xml::LoadFile(path(QStringLiteral("saves/spec.xml")));
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.document.documentElement().tagName(), QStringLiteral("Specification"));
+    EXPECT_FALSE(Singletons::Get<mgrWorkspaceMgr>().AnyModified());
 }
 
 TEST_F(SampleWorkspacesThroughTheProgram, AWorkspaceWhoseSpecificationCannotBeOpenedChangesNothing)
