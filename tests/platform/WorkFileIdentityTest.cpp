@@ -454,6 +454,9 @@ TEST_F(WorkFileIdentityTest, EveryCommandThatAsksForAFileToSaveAsksTheCheck)
     xml::SetSaveCheckObserver([&](const QString& file, xml::WorkFileKind, const xml::SaveTarget& answer) {
         checks.push_back({file, !answer.ok()});
     });
+    struct Unobserve {
+        ~Unobserve() { xml::SetSaveCheckObserver(nullptr); }
+    } unobserve;
 
     std::set<std::string> asked;
     const auto run = [&](const QString& command, const std::function<void()>& trigger) {
