@@ -61,9 +61,14 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         if (!xml::HasDescendant(loaded.document, required))
             return;
     }
-    if (const QString error = LoadFromXML(loaded.document, app); !error.isEmpty()) {
+    // One name, one library: a function term finds its library by name.
+    // Refused before anything of the plug-in runs.
+    QString refusal = LoadFromXML(loaded.document, app);
+    if (refusal.isEmpty())
+        refusal = app.FuncLibNameRefusal(m_name);
+    if (!refusal.isEmpty()) {
         Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                      .arg(full, error),
+                                      .arg(full, refusal),
                                   MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
