@@ -32,6 +32,27 @@ QString listed(const QStringList& items)
            + items.last();
 }
 
+// A line, made by `line` from the items listed and the key, for each key
+// that two or more of `items` share, in the order the keys first come.
+template <class Line>
+QStringList sharedKeyLines(const std::vector<std::pair<BindingKey, QString>>& items, const Line& line)
+{
+    std::map<BindingKey, QStringList> named;
+    std::vector<BindingKey> order;
+    for (const auto& [key, item] : items) {
+        QStringList& names = named[key];
+        if (names.isEmpty())
+            order.push_back(key);
+        names << item;
+    }
+    QStringList lines;
+    for (const BindingKey& key : order) {
+        if (const QStringList& names = named.at(key); names.size() > 1)
+            lines << line(listed(names), keyText(key));
+    }
+    return lines;
+}
+
 } // namespace
 
 bool KorrinTakesObjectID(int id)
@@ -64,47 +85,29 @@ QStringList ObjectIDLines(const repApplication& app)
 
 QStringList ControlKeyLines(const DesignForm& form)
 {
-    std::map<BindingKey, QStringList> controls;
-    std::vector<BindingKey> order;
-    for (const auto& control : form.Controls()) {
-        const BindingKey key{control->Name, control->Index};
-        QStringList& named = controls[key];
-        if (named.isEmpty())
-            order.push_back(key);
-        named << control->ObjectName;
-    }
-    QStringList lines;
-    for (const BindingKey& key : order) {
-        const QStringList& named = controls.at(key);
-        if (named.size() > 1)
-            lines << QStringLiteral("The controls %1 of the form are all bound as %2 (engName and engIndex): a GUI "
-                                    "object stands for one control, and the panel would report them as one.")
-                         .arg(listed(named), keyText(key));
-    }
-    return lines;
+    std::vector<std::pair<BindingKey, QString>> controls;
+    for (const auto& control : form.Controls())
+        controls.emplace_back(BindingKey{control->Name, control->Index}, control->ObjectName);
+    return sharedKeyLines(controls, [](const QString& named, const QString& key) {
+        return QStringLiteral("The controls %1 of the form are all bound as %2 (engName and engIndex): a GUI object "
+                              "stands for one control, and the panel would report them as one.")
+            .arg(named, key);
+    });
 }
 
 QStringList BoundObjectLines(const repApplication& app)
 {
-    std::map<BindingKey, QStringList> objects;
-    std::vector<BindingKey> order;
+    std::vector<std::pair<BindingKey, QString>> objects;
     for (int i = 1; i <= app.GUIObjects(); ++i) {
         const auto object = app.GUIObject(i);
-        const BindingKey key{object->EngName(), object->EngCtrlIndx()};
-        QStringList& named = objects[key];
-        if (named.isEmpty())
-            order.push_back(key);
-        named << QStringLiteral("\"%1\" (ID %2)").arg(object->Name()).arg(object->ID());
+        objects.emplace_back(BindingKey{object->EngName(), object->EngCtrlIndx()},
+                             QStringLiteral("\"%1\" (ID %2)").arg(object->Name()).arg(object->ID()));
     }
-    QStringList lines;
-    for (const BindingKey& key : order) {
-        const QStringList& named = objects.at(key);
-        if (named.size() > 1)
-            lines << QStringLiteral("The GUI objects %1 are all bound to the control %2: only one of them stands for "
-                                    "it in the panel.")
-                         .arg(listed(named), keyText(key));
-    }
-    return lines;
+    return sharedKeyLines(objects, [](const QString& named, const QString& key) {
+        return QStringLiteral("The GUI objects %1 are all bound to the control %2: only one of them stands for it in "
+                              "the panel.")
+            .arg(named, key);
+    });
 }
 
 QStringList AllLines(const repApplication& app, const DesignForm* form)

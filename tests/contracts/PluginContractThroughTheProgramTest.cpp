@@ -423,8 +423,9 @@ TEST_F(PluginContractThroughTheProgramTest, ALibraryTheDynamicLoaderRefusesIsRef
             if (c.builtAs) {
                 libraryWithDescriptor(title, QLatin1String(c.builtAs));
             } else {
-                if (asApplication)
+                if (asApplication) {
                     ASSERT_TRUE(QFile::copy(path(QLatin1String(c.title) + QStringLiteral(".so")), library));
+                }
                 describe(descriptor(title), title);
             }
             const QString refusal = QStringLiteral("The component library \"%1\" could not be loaded: %1: %2")

@@ -115,8 +115,6 @@ bool repApplication::AddFuncLib(const std::shared_ptr<repFuncLib>& library)
 {
     if (!library)
         return false;
-    if (library != m_guiFuncLib && !FuncLibNameRefusal(library->Name()).isEmpty())
-        return false;
     if (m_funcLibs.IsFull())
         return refuseFull(QStringLiteral("function libraries"), kMaxFuncLibs);
     // One above the highest number in use, so that a library added after a
@@ -478,8 +476,8 @@ QString repApplication::readDescription(const QDomDocument& doc)
     if (!xml::FirstDescendant(doc, QStringLiteral("Implemented_Functions")).isNull()) {
         auto library = std::make_shared<repFuncLib>();
         library->SetName(repFuncLib::GuiAppName());
-        m_guiFuncLib = library;
         AddFuncLib(library);
+        m_guiFuncLib = library;
         error = readSection(QStringLiteral("Implemented_Functions"), repFuncLib::kMaxFunctions,
                             QStringLiteral("functions in the library GUIApp"),
                             [this, &library](const QDomElement& item, QString& id) {

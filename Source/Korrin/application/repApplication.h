@@ -60,8 +60,8 @@ public:
     // Gives the library the ID of element type 9 numbered one above the
     // highest library number in use (1 for an empty list), then appends it.
     // Refused with a warning when the list is full or the number would pass
-    // 999, and refused when FuncLibNameRefusal refuses its name (the
-    // description's own "GUIApp" library aside).
+    // 999. The library's name is not checked here: a descriptor's library
+    // is refused by its name as it is read (FuncLibNameRefusal).
     bool AddFuncLib(const std::shared_ptr<repFuncLib>& library);
     bool AddAppType(const std::shared_ptr<repType>& type);
 
@@ -148,7 +148,9 @@ public:
     // Whether a function library of that name may join this application:
     // empty when it may, else why not. "GUIApp" names the GUI application's
     // own functions, and a function term finds its library by name, so two
-    // libraries of one name would leave a term calling either.
+    // libraries of one name would leave a term calling either. Asked by
+    // repFuncLib::LoadLibFromFile, the one path by which a descriptor's
+    // library joins (Load Function Library, an extension's libraries).
     QString FuncLibNameRefusal(const QString& name) const;
 
     // Reads an application description into a fresh model and, when every
