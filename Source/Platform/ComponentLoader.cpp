@@ -249,8 +249,16 @@ QByteArray privateBasePath()
         return {};
     const int lock = ::open(pending.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     const QByteArray named = root + '/' + kViewsPrefix + pending.right(kViewsSuffixLength);
-    if (lock < 0 || ::flock(lock, LOCK_EX) != 0
-        || ::renameat2(AT_FDCWD, pending.constData(), AT_FDCWD, named.constData(), RENAME_NOREPLACE) != 0) {
+    const auto giveName = [&] {
+        if (::renameat2(AT_FDCWD, pending.constData(), AT_FDCWD, named.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A file system that cannot refuse to replace: the name is as
+        // unlikely to be taken as the random one mkdtemp chose.
+        struct stat st {};
+        return (errno == EINVAL || errno == ENOSYS) && ::lstat(named.constData(), &st) != 0 && errno == ENOENT
+               && ::rename(pending.constData(), named.constData()) == 0;
+    };
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0 || !giveName()) {
         if (lock >= 0)
             ::close(lock);
         ::rmdir(pending.constData());
