@@ -5,6 +5,7 @@
 #include "PanelComposer/DescriptionCommands.h"
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/EngineCode.h"
+#include "PanelComposer/PanelChecks.h"
 
 #include "PromptService.h"
 #include "XmlUtil.h"
@@ -64,6 +65,9 @@ bool CodeCommands::GenerateCode()
         return false;
     }
     m_session.BindToForm();
+    // Two objects bound to one control are refused below, naming both.
+    PanelChecks::Warn(PanelChecks::ObjectIDLines(*m_session.Application())
+                      + PanelChecks::ControlKeyLines(*m_session.Form()));
 
     const QDir folder(m_session.ProjectFolder());
     const EngineCode code(*m_session.Application(), *m_session.Form(), m_session.FormPath(),

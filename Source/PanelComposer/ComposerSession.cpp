@@ -1,5 +1,7 @@
 #include "PanelComposer/ComposerSession.h"
 
+#include "PanelComposer/PanelChecks.h"
+
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/EngineCode.h"
 #include "PanelComposer/FuncLib.h"
@@ -82,8 +84,22 @@ void ComposerSession::OpenProject(const QString& formPath, const std::shared_ptr
     m_libraries.clear();
     m_descriptionPath.clear();
     MarkSaved();
+    m_controlKeyLines.clear();
+    warnOfControlKeys();
     emit FormChanged();
     emit DescriptionChanged();
+}
+
+void ComposerSession::warnOfControlKeys()
+{
+    const QStringList lines = m_form ? PanelChecks::ControlKeyLines(*m_form) : QStringList();
+    QStringList fresh;
+    for (const QString& line : lines) {
+        if (!m_controlKeyLines.contains(line))
+            fresh << line;
+    }
+    m_controlKeyLines = lines;
+    PanelChecks::Warn(fresh);
 }
 
 QString ComposerSession::RefreshForm()
@@ -103,6 +119,7 @@ QString ComposerSession::RefreshForm()
     m_form = form;
     m_formText = text;
     BindToForm();
+    warnOfControlKeys();
     emit FormChanged();
     return QString();
 }

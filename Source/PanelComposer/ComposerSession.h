@@ -13,6 +13,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -46,12 +47,13 @@ public:
     QString ProjectFolder() const;
 
     // Opens another project: its form in place of the current one, an empty
-    // description without a file, no libraries. The caller asked about
-    // unsaved changes first.
+    // description without a file, no libraries; warns of controls of the
+    // form that share a key. The caller asked about unsaved changes first.
     void OpenProject(const QString& formPath, const std::shared_ptr<const DesignForm>& form);
     // Reads the form file again; when it changed, takes the new form, binds
     // the GUI objects to its controls and their layouts to its rectangles,
-    // and says so (FormChanged). Returns an error text (the form is then
+    // warns of controls that now share a key (PanelChecks), and says so
+    // (FormChanged). Returns an error text (the form is then
     // kept as it was); empty on success or without a project.
     QString RefreshForm();
     // Binds every GUI object to the form's control of its name and index
@@ -83,6 +85,11 @@ signals:
     void DescriptionChanged();
 
 private:
+    // Warns of controls of the form that share a key, as the form is taken,
+    // once for each such key: a form read again that still holds them says
+    // nothing more.
+    void warnOfControlKeys();
+
     std::shared_ptr<repApplication> m_application;
     std::vector<std::shared_ptr<FuncLib>> m_libraries;
     QString m_descriptionPath;
@@ -90,6 +97,8 @@ private:
     std::shared_ptr<const DesignForm> m_form;
     QString m_formText;
     QString m_savedText;
+    // The lines about controls of one key the developer was last warned of.
+    QStringList m_controlKeyLines;
 };
 
 } // namespace korrin::panelcomposer

@@ -4,6 +4,7 @@
 #include "PanelComposer/ComposerTitle.h"
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/FuncLib.h"
+#include "PanelComposer/PanelChecks.h"
 #include "PanelComposer/repApplication.h"
 #include "PanelComposer/repImpFunc.h"
 
@@ -123,6 +124,7 @@ bool DescriptionCommands::SaveTo(const QString& path)
         return false;
     }
     m_session.BindToForm();
+    PanelChecks::Warn(PanelChecks::AllLines(*m_session.Application(), m_session.Form().get()));
     QString error;
     const QString text = m_session.Application()->SaveText(error);
     if (text.isNull()) {
@@ -178,6 +180,8 @@ void DescriptionCommands::LoadXML()
     m_session.SetDescriptionPath(QFileInfo(path).absoluteFilePath());
     m_session.MarkSaved();
     m_session.NotifyDescriptionChanged();
+    // What the description brings that Korrin refuses or cannot tell apart.
+    PanelChecks::Warn(PanelChecks::ObjectIDLines(*app) + PanelChecks::BoundObjectLines(*app));
 }
 
 void DescriptionCommands::LoadTypes()

@@ -12,14 +12,17 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <link.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -109,112 +112,274 @@ std::chrono::milliseconds& trialLimit()
     return limit;
 }
 
-// The folder that holds the program's private views of plug-in folders,
-// made on first use and removed when the program ends. Empty when it
-// cannot be made.
-pid_t privateOwner = 0;
-QByteArray& privateBase()
+// ---------------------------------------------------------------------------
+// The program's private folders.
+//
+// Each program keeps its views of plug-in folders in one folder of its own,
+// "korrin-plugin-views-" and six letters or digits, under $XDG_RUNTIME_DIR
+// (or /tmp), made with the user's rights only. The program holds a lock on
+// it (flock) for as long as it runs and removes it when it ends; a folder of
+// that naming, owned by the user, whose lock nobody holds was left by a
+// program that ended abnormally and is removed by the next one.
+
+constexpr char kViewsPrefix[] = "korrin-plugin-views-";
+constexpr int kViewsSuffixLength = 6;
+// The name a new folder has until its lock is taken, which the clean-up
+// never takes for a leftover.
+constexpr char kPendingViewsPrefix[] = "korrin-plugin-views.";
+
+struct PrivateBase {
+    QByteArray path;
+    int lock = -1; // the locked descriptor of the folder, open for the program's life
+    pid_t owner = 0;
+};
+
+PrivateBase& privateBase()
 {
-    static QByteArray base;
+    static PrivateBase base;
     return base;
 }
 
-void removeTree(const QByteArray& path)
+QByteArray viewsRoot()
 {
-    // A view holds only links and folders of its own: nothing it leads to
-    // is removed.
-    DIR* dir = ::opendir(path.constData());
-    if (dir) {
+    QByteArray root = qgetenv("XDG_RUNTIME_DIR");
+    struct stat st {};
+    if (root.isEmpty() || ::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || ::access(root.constData(), W_OK) != 0)
+        root = "/tmp";
+    return root;
+}
+
+// Removes the entry `name` of the folder open as `parent`, and, when it is a
+// folder, everything in it. Links are removed, never followed: a view holds
+// only links and folders of its own, and nothing a link leads to is touched.
+void removeTreeAt(int parent, const char* name)
+{
+    const int folder = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder >= 0) {
+        if (DIR* dir = ::fdopendir(folder)) {
+            const int at = ::dirfd(dir);
+            while (dirent* entry = ::readdir(dir)) {
+                if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                    continue;
+                struct stat st {};
+                if (::fstatat(at, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode))
+                    removeTreeAt(at, entry->d_name);
+                else
+                    ::unlinkat(at, entry->d_name, 0);
+            }
+            ::closedir(dir);
+        } else {
+            ::close(folder);
+        }
+    }
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+bool isViewsFolderName(const char* name)
+{
+    const std::size_t prefix = sizeof kViewsPrefix - 1;
+    if (std::strncmp(name, kViewsPrefix, prefix) != 0 || std::strlen(name) != prefix + kViewsSuffixLength)
+        return false;
+    for (const char* c = name + prefix; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c)))
+            return false;
+    }
+    return true;
+}
+
+// Removes, from the folder `root`, the private folders of programs that
+// ended without removing theirs: a folder (not a link) of this naming,
+// owned by the user, whose lock no running program holds.
+void removeLeftovers(const QByteArray& root)
+{
+    const int rootFolder = ::open(root.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (rootFolder < 0)
+        return;
+    std::vector<QByteArray> names;
+    if (DIR* dir = ::fdopendir(::dup(rootFolder))) {
         while (dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..")
-                continue;
-            const QByteArray child = path + '/' + name;
-            struct stat st {};
-            if (::lstat(child.constData(), &st) == 0 && S_ISDIR(st.st_mode))
-                removeTree(child);
-            else
-                ::unlink(child.constData());
+            if (isViewsFolderName(entry->d_name))
+                names.emplace_back(entry->d_name);
         }
         ::closedir(dir);
     }
-    ::rmdir(path.constData());
+    for (const QByteArray& name : names) {
+        struct stat st {};
+        if (::fstatat(rootFolder, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
+        const int folder = ::openat(rootFolder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0)
+            continue;
+        struct stat opened {};
+        // Held while it is removed, so that no other program takes it meanwhile.
+        if (::fstat(folder, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino
+            && ::flock(folder, LOCK_EX | LOCK_NB) == 0)
+            removeTreeAt(rootFolder, name.constData());
+        ::close(folder);
+    }
+    ::close(rootFolder);
 }
 
 void removePrivateBase()
 {
     // Only the process that made it: a child that ends through exit() runs
     // the same handlers.
-    if (::getpid() == privateOwner && !privateBase().isEmpty())
-        removeTree(privateBase());
+    PrivateBase& base = privateBase();
+    if (::getpid() == base.owner && !base.path.isEmpty())
+        removeTreeAt(AT_FDCWD, base.path.constData());
 }
 
-QByteArray privateFolder()
+// The program's private folder, made (and locked) on first use after the
+// leftovers of programs that ended abnormally are removed. Empty when it
+// cannot be made.
+QByteArray privateBasePath()
 {
-    QByteArray& base = privateBase();
-    if (base.isEmpty()) {
-        QByteArray root = qgetenv("XDG_RUNTIME_DIR");
-        struct stat st {};
-        if (root.isEmpty() || ::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
-            || ::access(root.constData(), W_OK) != 0)
-            root = "/tmp";
-        QByteArray pattern = root + "/korrin-plugins-XXXXXX";
-        if (!::mkdtemp(pattern.data()))
-            return {};
-        base = pattern;
-        privateOwner = ::getpid();
-        std::atexit(removePrivateBase);
-    }
-    static unsigned views = 0;
-    const QByteArray folder = base + '/' + QByteArray::number(++views);
-    if (::mkdir(folder.constData(), 0700) != 0)
+    PrivateBase& base = privateBase();
+    if (!base.path.isEmpty())
+        return base.path;
+    const QByteArray root = viewsRoot();
+    removeLeftovers(root);
+    // Made under a name the clean-up never takes, locked, and only then
+    // given its name, so that no program starting meanwhile takes it for a
+    // leftover.
+    QByteArray pending = root + '/' + kPendingViewsPrefix + "XXXXXX";
+    if (!::mkdtemp(pending.data()))
         return {};
-    return folder;
+    const int lock = ::open(pending.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray named = root + '/' + kViewsPrefix + pending.right(kViewsSuffixLength);
+    const auto giveName = [&] {
+        if (::renameat2(AT_FDCWD, pending.constData(), AT_FDCWD, named.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        // A file system that cannot refuse to replace: the name is as
+        // unlikely to be taken as the random one mkdtemp chose.
+        struct stat st {};
+        return (errno == EINVAL || errno == ENOSYS) && ::lstat(named.constData(), &st) != 0 && errno == ENOENT
+               && ::rename(pending.constData(), named.constData()) == 0;
+    };
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0 || !giveName()) {
+        if (lock >= 0)
+            ::close(lock);
+        ::rmdir(pending.constData());
+        return {};
+    }
+    base.path = named;
+    base.lock = lock;
+    base.owner = ::getpid();
+    std::atexit(removePrivateBase);
+    return base.path;
+}
+
+// A private view of a library's folder, made for one load: `file` is the
+// path the library is loaded by, `root` the folder that holds the view.
+struct View {
+    QByteArray root;
+    QByteArray file;
+    bool made() const { return !file.isEmpty(); }
+};
+
+// Links every name of the folder `original` into the folder `mirror`, each
+// to the original of that name, except `skip`.
+void linkEntries(const QByteArray& original, const QByteArray& mirror, const QByteArray& skip)
+{
+    DIR* dir = ::opendir(original.isEmpty() ? "/" : original.constData());
+    if (!dir)
+        return;
+    while (dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == ".." || name == skip)
+            continue;
+        [[maybe_unused]] const int linked =
+            ::symlink((original + '/' + name).constData(), (mirror + '/' + name).constData());
+    }
+    ::closedir(dir);
 }
 
 // A private view of the folder of `path` in which the library's own name
-// leads to the file open as `descriptor`, and every other name of the
-// folder leads where it leads there. Loading the library through the view
-// loads exactly the file that was opened, whatever is renamed into its
-// place meanwhile, while what the library finds beside itself (the
-// libraries it names through its own folder, the files it reads from it)
-// is what lies beside the original. The view's path, empty when it cannot
-// be made.
-QByteArray viewOf(const QString& path, int descriptor)
+// leads to the file open as `descriptor`, and every other name leads where
+// it leads there. The view holds the library's folder and every folder
+// above it, each under its own name, and in each, every other name a link
+// to the original: so every path the library forms from its own folder
+// ($ORIGIN, $ORIGIN/../lib, a file beside it) leads where it leads from
+// the original, as in a plain load, while the library itself is exactly
+// the file that was opened, whatever is renamed into its place meanwhile.
+// Not made (`file` empty) when the private folder cannot be made.
+View viewOf(const QString& path, int descriptor)
 {
-    const QFileInfo fi(path);
-    const QByteArray folder = privateFolder();
-    if (folder.isEmpty())
+    static unsigned views = 0;
+    const QByteArray base = privateBasePath();
+    if (base.isEmpty())
         return {};
-    const QByteArray original = QFile::encodeName(fi.absolutePath());
-    const QByteArray own = QFile::encodeName(fi.fileName());
-    if (DIR* dir = ::opendir(original.constData())) {
-        while (dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == ".." || name == own)
-                continue;
-            [[maybe_unused]] const int linked =
-                ::symlink((original + '/' + name).constData(), (folder + '/' + name).constData());
-        }
-        ::closedir(dir);
+    View view;
+    view.root = base + '/' + QByteArray::number(++views);
+    if (::mkdir(view.root.constData(), 0700) != 0)
+        return {};
+    const QFileInfo fi(path);
+    // The folder as the system resolves it, links and all, as the dynamic
+    // loader's paths from the library's folder are resolved.
+    QByteArray folder = QFile::encodeName(fi.absolutePath());
+    if (char* real = ::realpath(folder.constData(), nullptr)) {
+        folder = real;
+        std::free(real);
     }
-    const QByteArray view = folder + '/' + own;
+    const QByteArray own = QFile::encodeName(fi.fileName());
+    QByteArray original;
+    QByteArray mirror = view.root;
+    for (const QByteArray& component : folder.split('/')) {
+        if (component.isEmpty())
+            continue;
+        linkEntries(original, mirror, component);
+        original += '/' + component;
+        mirror += '/' + component;
+        if (::mkdir(mirror.constData(), 0700) != 0) {
+            removeTreeAt(AT_FDCWD, view.root.constData());
+            return {};
+        }
+    }
+    linkEntries(original, mirror, own);
     // Read by whichever process loads the view: the program, or the trial's
     // child, which inherits the descriptor.
+    const QByteArray file = mirror + '/' + own;
     const QByteArray opened = "/proc/self/fd/" + QByteArray::number(descriptor);
-    if (::symlink(opened.constData(), view.constData()) != 0)
+    if (::symlink(opened.constData(), file.constData()) != 0) {
+        removeTreeAt(AT_FDCWD, view.root.constData());
         return {};
+    }
+    view.file = file;
     return view;
 }
 
+void removeView(const View& view)
+{
+    if (!view.root.isEmpty())
+        removeTreeAt(AT_FDCWD, view.root.constData());
+}
+
+// A text of the dynamic loader in the user's terms: the view's path of the
+// library is the user's path, and a path through the view is the original
+// it leads to.
+QString inUserTerms(const QString& text, const View& view, const QString& path)
+{
+    QString told = text;
+    told.replace(QFile::decodeName(view.file), path);
+    told.replace(QFile::decodeName(view.root), QString());
+    return told;
+}
+
+// ---------------------------------------------------------------------------
+// The trial.
+
 // What the trial's child reports on its pipe: its first byte says how the
-// load went, the rest is what was thrown.
+// load went, the rest is what was thrown, or why the file could not be
+// loaded.
 constexpr char kTrialLoaded = 'L';
 constexpr char kTrialNotLoaded = 'N';
 constexpr char kTrialThrew = 'T';
 
-// Where the trial's child writes its report.
+// Where the trial's child writes its report, and the library it loaded.
 int trialReport = -1;
+void* trialHandle = nullptr;
 
 void report(char tag, const char* text = nullptr)
 {
@@ -243,10 +408,26 @@ void report(char tag, const char* text = nullptr)
     ::_exit(1);
 }
 
-// The trial's child: loads the file, reports that its load returned, lets
-// the library clean up after itself as a process ending would (its static
-// destructors and exit handlers run as it is closed), and ends, never
-// returning to its caller, whatever the start-up code does.
+// The last exit handler of the trial's child: the library's own ran before
+// it, as they were registered after it; the program's, registered before,
+// never run in the child (one of them ends the model checker's processes,
+// which are the program's).
+void endTrial()
+{
+    // Unloaded now that its thread-local destructors ran, the library runs
+    // its last clean-up (destructor functions).
+    if (trialHandle)
+        ::dlclose(trialHandle);
+    ::_exit(0);
+}
+
+// The trial's child: loads the file with every symbol bound, reports that
+// its load returned (or why it did not), and ends as a process ends, so
+// that the library cleans up after itself (its thread-local destructors,
+// then its static destructors and exit handlers), never returning to its
+// caller, whatever the start-up code does. Closing the library would not
+// be enough: a library whose start-up made a thread-local object with a
+// destructor stays loaded when closed, until its thread ends.
 [[noreturn]] void trialChild(const char* file, int descriptor, int reportPipe)
 {
     // It shares nothing with the program but its output, the file tried and
@@ -263,17 +444,22 @@ void report(char tag, const char* text = nullptr)
     ::setrlimit(RLIMIT_CORE, &noCore);
     trialReport = reportPipe;
     std::set_terminate(trialTerminate);
+    const bool endsAsAProcess = std::atexit(endTrial) == 0;
     // Called through a pointer whose type may throw, so that an exception
     // leaving the start-up code reaches the handler below rather than the
     // caller's frames.
     void* (*volatile open)(const char*, int) = ::dlopen;
     try {
-        void* handle = open(file, RTLD_LAZY | RTLD_LOCAL);
+        void* handle = open(file, RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
-            report(kTrialNotLoaded);
+            const char* reason = ::dlerror();
+            report(kTrialNotLoaded, reason ? reason : "");
             ::_exit(0);
         }
         report(kTrialLoaded);
+        trialHandle = handle;
+        if (endsAsAProcess)
+            std::exit(0);
         ::dlclose(handle);
     } catch (...) {
         trialTerminate();
@@ -281,17 +467,34 @@ void report(char tag, const char* text = nullptr)
     ::_exit(0);
 }
 
+QString threwText(const QString& path, const QString& what)
+{
+    return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
+                          "exception%2.")
+        .arg(path, what.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(what));
+}
+
+QString notLoadedText(const QString& path, const QString& reason)
+{
+    return QStringLiteral("The component library \"%1\" could not be loaded: %2").arg(path, reason);
+}
+
+// How the trial went: the start-up returned; the dynamic loader refused the
+// file (`refusal` gives its reason, before any start-up code ran); or the
+// start-up failed.
+struct Trial {
+    enum Outcome { Started, NotLoaded, Failed } outcome = Started;
+    QString refusal;
+};
+
 // Loads the library file in a child process first and reports how its
 // start-up code (static initializers, constructors of the libraries it
-// links) went: empty when its load returned there or the file could not be
-// loaded at all (the program's own load then names the reason), else the
-// message that refuses it. An exception leaving a library's start-up code
-// cannot be caught where the library is loaded (it ends the process, or
-// leaves the dynamic loader locked against every other thread), start-up
+// links) went. An exception leaving a library's start-up code cannot be
+// caught cleanly where the library is loaded (see loadInProgram), start-up
 // code that ends the process would end the program, and code that hangs
 // would freeze it: the program runs no start-up code that has not returned
 // in the child first, within the trial's time limit.
-QString startFailure(const QString& path, const QByteArray& view, int descriptor)
+Trial tryStart(const QString& path, const View& view, int descriptor)
 {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -302,7 +505,7 @@ QString startFailure(const QString& path, const QByteArray& view, int descriptor
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        trialChild(view.constData(), descriptor, pipeEnds[1]);
+        trialChild(view.file.constData(), descriptor, pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
     if (child < 0) {
@@ -339,44 +542,142 @@ QString startFailure(const QString& path, const QByteArray& view, int descriptor
         told.append(buffer, n);
     ::close(pipeEnds[0]);
     const char tag = told.isEmpty() ? '\0' : told.at(0);
-    const QString text = QString::fromLocal8Bit(told.mid(1));
+    const QString text = inUserTerms(QString::fromLocal8Bit(told.mid(1)), view, path);
     if (!ended) {
         const auto seconds = std::chrono::duration<double>(trialLimit()).count();
-        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code did not finish "
-                              "within %2 seconds.")
-            .arg(path, QString::number(seconds));
+        return {Trial::Failed,
+                QStringLiteral("The component library \"%1\" could not be loaded: its start-up code did not finish "
+                               "within %2 seconds.")
+                    .arg(path, QString::number(seconds))};
     }
-    if (tag == kTrialThrew) {
-        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
-                              "exception%2.")
-            .arg(path, text.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(text));
-    }
-    if (tag == kTrialLoaded || tag == kTrialNotLoaded)
+    if (tag == kTrialThrew)
+        return {Trial::Failed, threwText(path, text)};
+    if (tag == kTrialLoaded)
         return {};
+    if (tag == kTrialNotLoaded)
+        return {Trial::NotLoaded, notLoadedText(path, text)};
     if (WIFSIGNALED(status)) {
-        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code failed (signal "
-                              "%2, %3).")
-            .arg(path)
-            .arg(WTERMSIG(status))
-            .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))));
+        return {Trial::Failed,
+                QStringLiteral("The component library \"%1\" could not be loaded: its start-up code failed (signal "
+                               "%2, %3).")
+                    .arg(path)
+                    .arg(WTERMSIG(status))
+                    .arg(QString::fromLocal8Bit(::strsignal(WTERMSIG(status))))};
     }
-    return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code ended the process "
-                          "(exit status %2).")
-        .arg(path)
-        .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    return {Trial::Failed,
+            QStringLiteral("The component library \"%1\" could not be loaded: its start-up code ended the process "
+                           "(exit status %2).")
+                .arg(path)
+                .arg(WIFEXITED(status) ? WEXITSTATUS(status) : -1)};
+}
+
+// ---------------------------------------------------------------------------
+// The program's own load.
+
+// A recursive lock of the dynamic loader that this thread holds, and how
+// many times.
+struct HeldLoaderLock {
+    pthread_mutex_t* lock = nullptr;
+    int count = 0;
+};
+
+// The dynamic loader's recursive locks this thread holds. They lie in the
+// loader's own data (_rtld_global), whose size its symbol gives; each is a
+// recursive mutex, which tells its owner and count. Empty where the loader
+// has no such data.
+std::vector<HeldLoaderLock> loaderLocksHeld()
+{
+    std::vector<HeldLoaderLock> held;
+    void* const global = ::dlvsym(RTLD_DEFAULT, "_rtld_global", "GLIBC_PRIVATE");
+    Dl_info info{};
+    void* entry = nullptr;
+    if (!global || ::dladdr1(global, &info, &entry, RTLD_DL_SYMENT) == 0 || !entry)
+        return held;
+    const std::size_t size = static_cast<const ElfW(Sym)*>(entry)->st_size;
+    const pid_t self = ::gettid();
+    auto* const bytes = static_cast<unsigned char*>(global);
+    for (std::size_t at = 0; at + sizeof(pthread_mutex_t) <= size; at += alignof(pthread_mutex_t)) {
+        auto* const lock = reinterpret_cast<pthread_mutex_t*>(bytes + at);
+        if ((lock->__data.__kind & 0x7f) == PTHREAD_MUTEX_RECURSIVE_NP && lock->__data.__owner == self
+            && lock->__data.__count > 0)
+            held.push_back({lock, static_cast<int>(lock->__data.__count)});
+    }
+    return held;
+}
+
+// After an exception left a library's start-up code in dlopen: the one
+// loader lock that dlopen took and never released (the exception passed
+// over its release) is released, so that other threads can load libraries
+// and look symbols up again. False when that lock cannot be told apart.
+bool releaseLoaderLock(const std::vector<HeldLoaderLock>& before)
+{
+    std::vector<pthread_mutex_t*> raised;
+    for (const HeldLoaderLock& now : loaderLocksHeld()) {
+        int was = 0;
+        for (const HeldLoaderLock& then : before) {
+            if (then.lock == now.lock)
+                was = then.count;
+        }
+        if (now.count == was + 1)
+            raised.push_back(now.lock);
+        else if (now.count != was)
+            return false;
+    }
+    return raised.size() == 1 && ::pthread_mutex_unlock(raised.front()) == 0;
+}
+
+// The program loads the library its trial started, every symbol bound. A
+// start-up that behaves otherwise in the program than in the trial (it
+// throws now) is refused all the same: the exception is caught where the
+// library is loaded, the dynamic loader's lock that it left held is
+// released, and the library stays as far as it was loaded, as every refused
+// library stays (what its start-up registered may point into it); nothing
+// of it is called. Null with `refusal` set when it cannot be loaded.
+void* loadInProgram(const QString& path, const View& view, QString& refusal, ComponentLoader::Failure& failure)
+{
+    const std::vector<HeldLoaderLock> before = loaderLocksHeld();
+    // Called through a pointer whose type may throw, so that the exception
+    // reaches the handler here.
+    void* (*volatile open)(const char*, int) = ::dlopen;
+    bool threw = false;
+    QString what;
+    void* handle = nullptr;
+    try {
+        handle = open(view.file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    } catch (const std::exception& e) {
+        threw = true;
+        what = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        threw = true;
+    }
+    if (threw) {
+        refusal = threwText(path, what);
+        if (!releaseLoaderLock(before))
+            refusal += QStringLiteral(" Korrin may not load another library safely: save the work and start Korrin "
+                                      "again.");
+        failure = ComponentLoader::Failure::StartFailed;
+        return nullptr;
+    }
+    if (!handle) {
+        const char* reason = ::dlerror();
+        refusal = notLoadedText(path, inUserTerms(QString::fromLocal8Bit(reason ? reason : ""), view, path));
+        failure = ComponentLoader::Failure::NotLoadable;
+        return nullptr;
+    }
+    return handle;
 }
 
 // The loaded library of the file now at `path`, loading it when this file
-// was never read; null with `error` set when it cannot be loaded or failed
-// to start. The file is opened once: the file tried in the child and the
-// file the program loads are the one opened, through a private view of its
-// folder.
-void* loadLibrary(const QString& path, QString& error, bool& startFailed)
+// was never read; null with `error` and `failure` set when it cannot be
+// loaded or failed to start. The file is opened once: the file tried in the
+// child and the file the program loads are the one opened, through a
+// private view of its folder, which stays while the library is loaded and
+// is removed when the file is refused.
+void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure& failure)
 {
-    startFailed = false;
+    failure = ComponentLoader::Failure::Other;
     const auto cannotLoad = [&](int code) {
-        error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
-                    .arg(path, QString::fromLocal8Bit(std::strerror(code)));
+        error = notLoadedText(path, QString::fromLocal8Bit(std::strerror(code)));
         return nullptr;
     };
     const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -395,35 +696,44 @@ void* loadLibrary(const QString& path, QString& error, bool& startFailed)
         if (file.identity == identity) {
             ::close(descriptor);
             error = file.refusal;
-            startFailed = !file.handle;
+            if (!file.handle)
+                failure = ComponentLoader::Failure::StartFailed;
             return file.handle;
         }
     }
-    const QByteArray view = viewOf(path, descriptor);
-    if (view.isEmpty()) {
+    const View view = viewOf(path, descriptor);
+    if (!view.made()) {
         ::close(descriptor);
         error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
                                "to load it from.")
                     .arg(path);
         return nullptr;
     }
-    if (QString refusal = startFailure(path, view, descriptor); !refusal.isEmpty()) {
+    const auto refuse = [&](QString refusal, ComponentLoader::Failure why) {
+        removeView(view);
         ::close(descriptor);
         error = refusal;
-        startFailed = true;
-        files.push_back({identity, nullptr, std::move(refusal)});
+        failure = why;
+        // A file whose start-up failed is refused the same way when asked
+        // for again; one the dynamic loader refused is tried again, since
+        // what it lacked (a library beside it) may be there by then.
+        if (why == ComponentLoader::Failure::StartFailed)
+            files.push_back({identity, nullptr, std::move(refusal)});
         return nullptr;
-    }
-    void* handle = ::dlopen(view.constData(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
-    if (!handle) {
-        const char* reason = ::dlerror();
-        ::close(descriptor);
-        error = QStringLiteral("The component library \"%1\" could not be loaded: %2")
-                    .arg(path, QString::fromLocal8Bit(reason ? reason : ""));
-        return nullptr;
-    }
-    // The descriptor stays open for the life of the process: the view
-    // names it, and the library reads its own folder through the view.
+    };
+    Trial trial = tryStart(path, view, descriptor);
+    if (trial.outcome == Trial::Failed)
+        return refuse(std::move(trial.refusal), ComponentLoader::Failure::StartFailed);
+    if (trial.outcome == Trial::NotLoaded)
+        return refuse(std::move(trial.refusal), ComponentLoader::Failure::NotLoadable);
+    QString refusal;
+    ComponentLoader::Failure why = ComponentLoader::Failure::Other;
+    void* const handle = loadInProgram(path, view, refusal, why);
+    if (!handle)
+        return refuse(std::move(refusal), why);
+    // The descriptor stays open for the life of the process, and the view
+    // with it: the view names it, and the library reads its own folder
+    // through the view.
     files.push_back({identity, handle, {}});
     return handle;
 }
@@ -521,6 +831,16 @@ QString contractMismatch(void* library, const QString& path, std::span<const con
 
 } // namespace
 
+void ComponentLoader::RemoveLeftoverFolders()
+{
+    removeLeftovers(viewsRoot());
+}
+
+QString ComponentLoader::PrivateFolder()
+{
+    return QFile::decodeName(privateBase().path);
+}
+
 void ComponentLoader::SetTrialLimit(std::chrono::milliseconds limit)
 {
     trialLimit() = limit;
@@ -603,11 +923,10 @@ void* ComponentLoader::createRaw(const QString& registeredName, const QString& p
         return nullptr;
     }
 
-    bool startFailed = false;
-    void* const library = loadLibrary(path, err, startFailed);
+    Failure loadFailure = Failure::Other;
+    void* const library = loadLibrary(path, err, loadFailure);
     if (!library) {
-        if (startFailed)
-            why = Failure::StartFailed;
+        why = loadFailure;
         return nullptr;
     }
 

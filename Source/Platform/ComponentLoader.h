@@ -17,11 +17,15 @@
 // start-up code that throws, crashes, ends the process or hangs is a
 // refusal naming the file, never the end or a freeze of the program. The
 // program then loads the very file the child tried (through a private view
-// of its folder in which the library's name leads to the opened file), so a
-// file renamed into its place meanwhile is never loaded untried. The child
-// closes the library before it ends, so that what its start-up left outside
-// the process is cleaned up as at the end of a program.
-//
+// of its folder in which the library's name leads to the opened file and
+// every other path from its folder, $ORIGIN/../lib included, leads where it
+// leads from the original), so a file renamed into its place meanwhile is
+// never loaded untried. Both bind every symbol at load, so a library that
+// needs a symbol or a library nobody gives is refused naming it. The child
+// ends as a process ends, so that what its start-up left outside the
+// process is cleaned up; a start-up that still throws in the program is
+// caught there and refused. Refusals name the user's file; the private
+// folders are removed when the file is refused and when the program ends.
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against
@@ -75,10 +79,19 @@ public:
     // Why Create gave no object: a plug-in that tells a version of a
     // contract other than the program's is refused as AnotherContract; one
     // whose start-up code threw, crashed, ended the process or did not
-    // finish in time as StartFailed; every other failure (no such file,
-    // class or interface, no version told, a constructor that failed) is
-    // Other.
-    enum class Failure { None, Other, AnotherContract, StartFailed };
+    // finish in time as StartFailed; a file the dynamic loader refuses (not
+    // a library, a symbol or a library it needs that nothing gives) as
+    // NotLoadable; every other failure (no such file, class or interface,
+    // no version told, a constructor that failed) is Other.
+    enum class Failure { None, Other, AnotherContract, StartFailed, NotLoadable };
+
+    // Removes the private folders that programs which ended abnormally left
+    // behind: folders of the loader's own naming, owned by the user, that no
+    // running program holds. Run at start-up; the first load runs it too.
+    static void RemoveLeftoverFolders();
+    // The folder of this program's private views; empty before the first
+    // load made it.
+    static QString PrivateFolder();
 
     // How long a library's start-up code may take in the trial before the
     // library is refused (ten seconds unless set).

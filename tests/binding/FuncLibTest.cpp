@@ -167,24 +167,26 @@ TEST_F(FuncLibTest, ADescriptorWithoutFunctionsLoadsAnEmptyLibrary)
     EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "3");
 }
 
-TEST_F(FuncLibTest, ALibraryNamedGUIAppCallsTheGuiApplication)
+TEST_F(FuncLibTest, ALibraryNamedGUIAppIsRefusedAndGUIAppCallsTheGuiApplication)
 {
-    // Whatever its descriptor names, "GUIApp" goes to the loaded application.
+    // "GUIApp" names the loaded application's own functions: a descriptor
+    // naming its library so is refused.
     const QString path = Write(QStringLiteral("gui.xml"),
                                Descriptor(QStringLiteral("GUIApp"), QStringLiteral("NumberKit.so"),
                                           QStringLiteral("clsFuncs"), {QStringLiteral("+")}));
     auto lib = std::make_shared<repFuncLib>();
     bool success = false;
     lib->LoadLibFromFile(path, App(), success);
-    ASSERT_TRUE(success);
-    EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "N/A") << "no application is loaded";
+    ASSERT_FALSE(success);
+    EXPECT_TRUE(prompts->Last().text.endsWith(QStringLiteral("A function library may not be named \"GUIApp\": "
+                                                             "that name stands for the GUI application's own "
+                                                             "functions.")))
+        << prompts->Last().text.toStdString();
 
     QDir::setCurrent(temp.path());
     Write(QStringLiteral("TestPlugin.xml"), Description(1));
     ASSERT_TRUE(Singletons::Get<mgrGuiMgr>().LoadGUI(QStringLiteral("TestPlugin"), AppModel()));
-    EXPECT_EQ(Call(*lib, "+", {"1", "2"}), "Not implemented");
-    EXPECT_EQ(Call(*lib, "Add", {"1", "2"}), "3");
-    // The model's own library of the application answers the same way.
+    // The model's own library of the application answers.
     ASSERT_TRUE(App().GUIFuncLib());
     EXPECT_EQ(App().GUIFuncLib()->Name(), "GUIApp");
     EXPECT_EQ(Call(*App().GUIFuncLib(), "Add", {"5", "6"}), "11");

@@ -22,8 +22,17 @@
 #include <QFile>
 #include <QLibrary>
 #include <QMetaType>
+#include <QProcess>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
 
 namespace korrin::test {
 namespace {
@@ -43,7 +52,14 @@ protected:
         const QString library = path(title + QStringLiteral(".so"));
         QFile::remove(library);
         EXPECT_TRUE(QFile::copy(plugin(builtAs), library)) << builtAs.toStdString();
-        QFile out(descriptor(title));
+        describe(descriptor(title), title);
+        return library;
+    }
+    // Writes the descriptor `file` of the library `title`.so beside it, with
+    // its class clsFuncs and the one function Echo.
+    static void describe(const QString& file, const QString& title)
+    {
+        QFile out(file);
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(QStringLiteral("<Function_Library><LibName>%1</LibName><Implemented_Functions><Implemented_Function>"
                                  "<ID>1</ID><Name>Echo</Name><Description>Answers a text.</Description><ReturnType>"
@@ -52,7 +68,6 @@ protected:
                                  "</PathName><ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>")
                       .arg(title)
                       .toUtf8());
-        return library;
     }
     QString descriptor(const QString& title) const { return path(title + QStringLiteral(".xml")); }
     // The explorer's "Load Function Library" with the descriptor of `title`.
@@ -313,19 +328,28 @@ TEST_F(PluginContractThroughTheProgramTest, ALibraryWhoseStartUpEndsTheProcessOr
 TEST_F(PluginContractThroughTheProgramTest, WhatATrialsStartUpLeftOutsideItIsCleanedUpBeforeTheProgramLoadsIt)
 {
     // The library takes a lock file for the life of its process and throws
-    // when the lock is held: the trial must let it go again.
-    const QString lock = path(QStringLiteral("library.lock"));
-    qputenv("KORRIN_TEST_LOCK_FILE", QFile::encodeName(lock));
-    libraryWithDescriptor(QStringLiteral("Locks"), QStringLiteral("LocksAtStart.so"));
-    loadFunctionLibrary(QStringLiteral("Locks"));
-    qunsetenv("KORRIN_TEST_LOCK_FILE");
-    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(application()->FuncLibs(), 1);
-    EXPECT_EQ(application()->FuncLib(1)->ApplyImpFunction(
-                  QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}))),
-              QStringLiteral("started"));
-    // Held now by the program's own load.
-    EXPECT_TRUE(QFile::exists(lock));
+    // when the lock is held: the trial must let it go again, also when the
+    // start-up made a thread-local object with a destructor, which keeps
+    // the library loaded in the child after it is closed.
+    const char* builds[] = {"LocksAtStart.so", "PinsAndLocksAtStart.so"};
+    int loadedLibraries = 0;
+    for (const char* builtAs : builds) {
+        SCOPED_TRACE(builtAs);
+        prompts->Clear();
+        const QString title = ComponentLoader::FileTitle(QLatin1String(builtAs)) + QStringLiteral("Copy");
+        const QString lock = path(title + QStringLiteral(".lock"));
+        qputenv("KORRIN_TEST_LOCK_FILE", QFile::encodeName(lock));
+        libraryWithDescriptor(title, QLatin1String(builtAs));
+        loadFunctionLibrary(title);
+        qunsetenv("KORRIN_TEST_LOCK_FILE");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(application()->FuncLibs(), ++loadedLibraries);
+        EXPECT_EQ(application()->FuncLib(loadedLibraries)->ApplyImpFunction(
+                      QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}))),
+                  QStringLiteral("started"));
+        // Held now by the program's own load.
+        EXPECT_TRUE(QFile::exists(lock));
+    }
 }
 
 TEST_F(PluginContractThroughTheProgramTest, TheFileTriedIsTheFileLoaded)
@@ -355,6 +379,232 @@ TEST_F(PluginContractThroughTheProgramTest, TheFileTriedIsTheFileLoaded)
     EXPECT_EQ(error, QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
                                     "exception (the start-up went wrong).")
                          .arg(library));
+}
+
+
+// The views of plug-in folders the program holds now.
+QStringList privateViews()
+{
+    const QString base = ComponentLoader::PrivateFolder();
+    return base.isEmpty() ? QStringList{} : QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+QString echoCall()
+{
+    return QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {}));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, ALibraryTheDynamicLoaderRefusesIsRefusedNamingTheUsersFile)
+{
+    // Every symbol is bound at load: a library whose function calls what
+    // nothing defines is refused by name, rather than ending Korrin at the
+    // first call. The refusal names the file the user chose, and leaves no
+    // private folder behind.
+    {
+        QFile zero(path(QStringLiteral("Zero.so")));
+        ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* title;
+        const char* builtAs; // copied to title.so; null: the file is there already
+        const char* reason;  // after the library's path and ": "
+    };
+    const Case cases[] = {
+        {"Zero", nullptr, "file too short"},
+        {"Missing", "CallsMissing.so", "undefined symbol: korrin_test_missing_routine"},
+    };
+    const QStringList viewsBefore = privateViews();
+    for (const Case& c : cases) {
+        for (const bool asApplication : {false, true}) {
+            SCOPED_TRACE(std::string(c.title) + (asApplication ? " opened as the GUI application" : " as a library"));
+            prompts->Clear();
+            const QString title = QLatin1String(c.title) + (asApplication ? QStringLiteral("App") : QString());
+            const QString library = path(title + QStringLiteral(".so"));
+            if (c.builtAs) {
+                libraryWithDescriptor(title, QLatin1String(c.builtAs));
+            } else {
+                if (asApplication) {
+                    ASSERT_TRUE(QFile::copy(path(QLatin1String(c.title) + QStringLiteral(".so")), library));
+                }
+                describe(descriptor(title), title);
+            }
+            const QString refusal = QStringLiteral("The component library \"%1\" could not be loaded: %1: %2")
+                                        .arg(library, QLatin1String(c.reason));
+            if (asApplication) {
+                prompts->EnqueueText(library);
+                menu("mnuFileOpenUserApp");
+                EXPECT_EQ(messages(), QStringList{QStringLiteral("The GUI application \"%1\" could not be "
+                                                                 "loaded.\r\n%2")
+                                                      .arg(QDir::toNativeSeparators(library), refusal)});
+            } else {
+                loadFunctionLibrary(title);
+                EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be "
+                                                                 "loaded.\r\n%2")
+                                                      .arg(QDir::toNativeSeparators(descriptor(title)), refusal)});
+            }
+            EXPECT_EQ(application()->FuncLibs(), 0);
+            EXPECT_FALSE(Singletons::Get<mgrGuiMgr>().IsLoaded());
+        }
+    }
+    EXPECT_EQ(privateViews(), viewsBefore);
+
+    // The program goes on with libraries that load.
+    prompts->Clear();
+    libraryWithDescriptor(QStringLiteral("Sound"), QStringLiteral("TestPlugin.so"));
+    loadFunctionLibrary(QStringLiteral("Sound"));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(application()->FuncLibs(), 1);
+}
+
+TEST_F(PluginContractThroughTheProgramTest, APluginInstalledAsItsAuthorInstallsItFindsItsLibrariesThroughItsFolder)
+{
+    // Installed with CMake as a plug-in's author installs it: the plug-in in
+    // plugins/ with the RUNPATH korrin_add_plugin gives it ($ORIGIN and
+    // $ORIGIN/../lib), the helper library it links in lib/.
+    const QString prefix = path(QStringLiteral("installed"));
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QStringLiteral(KORRIN_CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(KORRIN_BUILD_DIR), QStringLiteral("--component"),
+                   QStringLiteral("KorrinTestPlugins"), QStringLiteral("--prefix"), prefix});
+    ASSERT_TRUE(install.waitForFinished(120000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+    const QString installed = prefix + QStringLiteral("/plugins/NeedsHelper.so");
+    ASSERT_TRUE(QFileInfo::exists(installed));
+    ASSERT_TRUE(QFileInfo::exists(prefix + QStringLiteral("/lib/libprobehelper.so")));
+
+    // Copied without its helper, it is refused naming the user's file.
+    const QString alone = path(QStringLiteral("alone/plugins/NeedsHelper.so"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(alone).absolutePath()));
+    ASSERT_TRUE(QFile::copy(installed, alone));
+    describe(QFileInfo(alone).absolutePath() + QStringLiteral("/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
+    prompts->EnqueueText(QFileInfo(alone).absolutePath() + QStringLiteral("/NeedsHelper.xml"));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe "
+                                                     "component library \"%2\" could not be loaded: "
+                                                     "libprobehelper.so: cannot open shared object file: No such "
+                                                     "file or directory")
+                                          .arg(QDir::toNativeSeparators(QFileInfo(alone).absolutePath()
+                                                                        + QStringLiteral("/NeedsHelper.xml")),
+                                               alone)});
+    EXPECT_EQ(application()->FuncLibs(), 0);
+
+    // Installed, it finds its helper as a plain load does, and calls it.
+    prompts->Clear();
+    describe(prefix + QStringLiteral("/plugins/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
+    prompts->EnqueueText(prefix + QStringLiteral("/plugins/NeedsHelper.xml"));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+    EXPECT_EQ(application()->FuncLib(1)->ApplyImpFunction(echoCall()), QStringLiteral("helped"));
+}
+
+TEST_F(PluginContractThroughTheProgramTest, AStartUpThatThrowsOnlyInTheProgramIsRefusedAndTheProgramGoesOn)
+{
+    // The start-up passes the trial and throws when the program loads the
+    // library: the program catches it, refuses the library naming it, and
+    // every thread can still load libraries afterwards.
+    qputenv("KORRIN_TEST_PROGRAM_PID", QByteArray::number(static_cast<qint64>(QCoreApplication::applicationPid())));
+    const auto threw = [](const QString& library) {
+        return QStringLiteral("The component library \"%1\" could not be loaded: its start-up code threw an "
+                              "exception (the start-up went wrong in the program).")
+            .arg(library);
+    };
+    const QStringList viewsBefore = privateViews();
+    for (const bool asApplication : {false, true}) {
+        SCOPED_TRACE(asApplication ? "Open GUI Application" : "Load Function Library");
+        const QString title = asApplication ? QStringLiteral("ThrowsApp") : QStringLiteral("ThrowsLib");
+        const QString library = libraryWithDescriptor(title, QStringLiteral("ThrowsInProgram.so"));
+        for (int time = 1; time <= 2; ++time) { // asked again, the same file is refused the same way
+            prompts->Clear();
+            if (asApplication) {
+                prompts->EnqueueText(library);
+                menu("mnuFileOpenUserApp");
+                EXPECT_EQ(messages(), QStringList{QStringLiteral("The GUI application \"%1\" could not be "
+                                                                 "loaded.\r\n%2")
+                                                      .arg(QDir::toNativeSeparators(library), threw(library))})
+                    << "time " << time;
+            } else {
+                loadFunctionLibrary(title);
+                EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be "
+                                                                 "loaded.\r\n%2")
+                                                      .arg(QDir::toNativeSeparators(descriptor(title)),
+                                                           threw(library))})
+                    << "time " << time;
+            }
+            EXPECT_EQ(application()->FuncLibs(), 0);
+            EXPECT_FALSE(Singletons::Get<mgrGuiMgr>().IsLoaded());
+        }
+    }
+    qunsetenv("KORRIN_TEST_PROGRAM_PID");
+    EXPECT_EQ(privateViews(), viewsBefore);
+
+    // Another thread loads a library and looks a symbol up: the dynamic
+    // loader is not left locked.
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
+    std::thread([answer] {
+        void* math = ::dlopen("libm.so.6", RTLD_NOW);
+        answer->set_value(math && ::dlsym(math, "cos"));
+    }).detach();
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_TRUE(answered.get());
+
+    // The program goes on with libraries that start.
+    prompts->Clear();
+    prompts->EnqueueText(plugin(QStringLiteral("NumberKit.xml")));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(application()->FuncLibs(), 1);
+}
+
+TEST_F(PluginContractThroughTheProgramTest, PrivateFoldersOfProgramsThatEndedAbnormallyGoAtTheNextStart)
+{
+    // Program folders as a program killed while it ran leaves them, and
+    // what must stay: a folder a running program holds, a folder of another
+    // naming, a link of that naming, and what any of them leads to.
+    const QString runtime = path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    const QString outside = path(QStringLiteral("outside.txt"));
+    {
+        QFile file(outside);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const auto folder = [&runtime](const char* name) {
+        const QString made = runtime + QLatin1Char('/') + QLatin1String(name);
+        EXPECT_TRUE(QDir().mkpath(made + QStringLiteral("/1/tmp")));
+        EXPECT_TRUE(QFile::link(QStringLiteral("/tmp"), made + QStringLiteral("/1/tmp/link")));
+        return made;
+    };
+    const QString left = folder("korrin-plugin-views-a1B2c3");
+    const QString held = folder("korrin-plugin-views-HELD99");
+    const QString otherNaming = folder("korrin-plugin-views-toolong");
+    const QString pending = folder("korrin-plugin-views.x1y2z3");
+    ASSERT_TRUE(QFile::link(outside, left + QStringLiteral("/1/tmp/file")));
+    const QString linked = runtime + QStringLiteral("/korrin-plugin-views-link12");
+    ASSERT_TRUE(QFile::link(otherNaming, linked));
+    // A running program holds its folder.
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(::flock(lock, LOCK_EX), 0);
+
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    ASSERT_TRUE(quit());
+    start();
+    if (runtimeBefore.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    ::close(lock);
+
+    EXPECT_FALSE(QFileInfo::exists(left));
+    for (const QString& kept : {held, otherNaming, pending})
+        EXPECT_TRUE(QFileInfo::exists(kept + QStringLiteral("/1/tmp/link"))) << kept.toStdString();
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside));
+    EXPECT_TRUE(QFileInfo::exists(QStringLiteral("/tmp")));
 }
 
 } // namespace

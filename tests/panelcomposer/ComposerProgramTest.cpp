@@ -771,5 +771,98 @@ TEST_F(ComposerProgramTest, GenerateCodeRefusesNamesThatCannotBeWrittenIntoTheCo
     }
 }
 
+
+// What Korrin refuses or cannot tell apart is warned of where it is made
+// and at Save to XML and Generate code, and taken all the same: a button of
+// the control array copied in the designer (the copy keeps engName and
+// engIndex), a description whose objects have an ID Korrin refuses or share
+// a control, an ID typed into the GUI Object dialog.
+TEST_F(ComposerProgramTest, TheDeveloperIsWarnedOfObjectIDsKorrinRefusesAndOfTwoControlsOrObjectsOfOneKey)
+{
+    QString form = ReadText(path(QStringLiteral("Dimmer.ui")));
+    const QString last = QStringLiteral("  <widget class=\"QPushButton\" name=\"btnPreset_2\">");
+    const qsizetype at = form.indexOf(last);
+    ASSERT_GE(at, 0);
+    const QString closing = QStringLiteral("  </widget>\n");
+    const qsizetype end = form.indexOf(closing, at) + closing.size();
+    QString copy = form.mid(at, end - at);
+    copy.replace(QStringLiteral("name=\"btnPreset_2\""), QStringLiteral("name=\"btnPreset_3\""));
+    copy.replace(QStringLiteral("<x>180</x>"), QStringLiteral("<x>260</x>"));
+    form.insert(end, copy);
+    WriteText(path(QStringLiteral("Copied.ui")), form);
+
+    QString description = ReadText(FixtureProjectFolder() + QStringLiteral("/appDimmer.xml"));
+    const QString on = QStringLiteral("<GUI_Object><Name>On</Name>");
+    const qsizetype onAt = description.indexOf(on);
+    ASSERT_GE(onAt, 0);
+    QString onAgain = description.mid(onAt, description.indexOf(QStringLiteral("</GUI_Object>"), onAt) + 13 - onAt);
+    ASSERT_TRUE(onAgain.contains(QStringLiteral("<ID>1</ID><Kind>")));
+    onAgain.replace(QStringLiteral("<Name>On</Name>"), QStringLiteral("<Name>OnAgain</Name>"));
+    onAgain.replace(QStringLiteral("<ID>1</ID><Kind>"), QStringLiteral("<ID>8</ID><Kind>"));
+    description.replace(QStringLiteral("</GUI_Objects>"), onAgain + QStringLiteral("</GUI_Objects>"));
+    const QString dial = QStringLiteral("<ENGName>sldLevel</ENGName><EngCtrlIndx>-1</EngCtrlIndx><ID>4</ID>");
+    ASSERT_TRUE(description.contains(dial));
+    description.replace(dial, QStringLiteral("<ENGName>sldLevel</ENGName><EngCtrlIndx>-1</EngCtrlIndx><ID>1500</ID>"));
+    WriteText(path(QStringLiteral("Edited.xml")), description);
+
+    const QString heading = QStringLiteral("Check the panel before Korrin reads it:\r\n");
+    const auto idLine = [](const char* name, int id) {
+        return QStringLiteral("The GUI object \"%1\" has the ID %2: Korrin reads a description only when every GUI "
+                              "object's ID lies from 0 to 999.")
+            .arg(QLatin1String(name))
+            .arg(id);
+    };
+    const QString controls = QStringLiteral("The controls btnPreset_2 and btnPreset_3 of the form are all bound as "
+                                            "btnPreset(2) (engName and engIndex): a GUI object stands for one "
+                                            "control, and the panel would report them as one.");
+    const QString objects = QStringLiteral("The GUI objects \"On\" (ID 1) and \"OnAgain\" (ID 8) are all bound to the "
+                                           "control btnOn: only one of them stands for it in the panel.");
+
+    // The form is read as the project opens, and again as the window comes
+    // back from the designer: warned once.
+    prompts->EnqueueText(path(QStringLiteral("Copied.ui")));
+    menu("OpenProject");
+    EXPECT_EQ(Messages(*prompts), QStringList{heading + controls});
+    prompts->Clear();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(window.data(), &activate);
+    EXPECT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
+
+    // The description brings an ID Korrin refuses and two objects of one
+    // control.
+    prompts->EnqueueText(path(QStringLiteral("Edited.xml")));
+    menu("LoadXML");
+    EXPECT_EQ(Messages(*prompts), QStringList{heading + idLine("Dial", 1500) + QStringLiteral("\r\n") + objects});
+    ASSERT_EQ(window->Session().Application()->GUIObjects(), 8);
+
+    // A number typed into the GUI Object dialog, taken with the warning.
+    prompts->Clear();
+    expect([](QDialog& d) {
+        ASSERT_EQ(d.windowTitle(), "GUI Object");
+        TypeInto(d, QStringLiteral("txtID"), QStringLiteral("2000"));
+        Click(d, QStringLiteral("OKButton"));
+    });
+    popupProperties(QStringLiteral("btnOff"), -1);
+    EXPECT_TRUE(dialogs->AllGiven());
+    EXPECT_EQ(Messages(*prompts), QStringList{heading + idLine("Off", 2000)});
+    EXPECT_EQ(window->Session().Application()->GUIObject(2)->ID(), 2000);
+
+    // Save to XML lists all of it, and the save is made; Generate code
+    // lists what it does not refuse itself (two objects of one control it
+    // refuses, naming both).
+    const QStringList ids{idLine("Off", 2000), idLine("Dial", 1500)};
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("appCopied.xml")));
+    menu("SaveXML");
+    EXPECT_EQ(Messages(*prompts), QStringList{heading + (ids + QStringList{controls, objects}).join(QStringLiteral("\r\n"))});
+    EXPECT_TRUE(ReadText(path(QStringLiteral("appCopied.xml"))).contains(QStringLiteral("<ID>2000</ID>")));
+    prompts->Clear();
+    menu("GenerateCode");
+    ASSERT_EQ(Messages(*prompts).size(), 2) << Messages(*prompts).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Messages(*prompts).front(), heading + (ids + QStringList{controls}).join(QStringLiteral("\r\n")));
+    EXPECT_TRUE(Messages(*prompts).back().contains(QStringLiteral("for the GUI object On and for the GUI object OnAgain")))
+        << Messages(*prompts).back().toStdString();
+}
+
 } // namespace
 } // namespace korrin::panelcomposer::test

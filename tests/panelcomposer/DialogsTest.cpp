@@ -570,6 +570,9 @@ TEST_F(DefineObjectTest, ANewObjectIsProposedAFreeNumberAndOkAsksNothing)
         {{{"btnPreset", 0, 5}, {"btnOn", -1, 6}, {"btnOff", -1, 8}}, "btnPreset", 1, 9},
         {{{"btnPreset", 1, 5}}, "btnPreset", 2, 6},
         {{{"btnOn", -1, 32767}, {"btnOff", -1, 1}}, "lblLevel", -1, 2},
+        // Korrin reads numbers up to 999 only.
+        {{{"btnOn", -1, 999}, {"btnOff", -1, 1}}, "lblLevel", -1, 2},
+        {{{"btnPreset", 0, 998}}, "btnPreset", 2, 999},
     };
     const auto app = session.Application();
     for (const auto& c : cases) {

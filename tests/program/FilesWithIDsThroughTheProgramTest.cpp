@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <utility>
+
 namespace korrin::test {
 namespace {
 
@@ -106,6 +109,8 @@ TEST_F(FilesWithIDsThroughTheProgramTest, ADescriptionWithTwoItemsOfOneIDOrOfAno
          "GUI_Objects item 2: the ID 1 is held by item 1 too."},
         {"two types of one ID", "<ID>2</ID><Name>Text</Name>", "<ID>1</ID><Name>Text</Name>",
          "Types item 2: the ID 1 is held by item 1 too."},
+        {"a type on the built-in EngineVariant's ID", "<ID>2</ID><Name>Text</Name>", "<ID>0</ID><Name>Text</Name>",
+         "Types item 2: the type ID 0 is the ID of the built-in type EngineVariant."},
         {"another kind of document", "<Application>", "<Specification>",
          "The root element is \"Specification\", not \"Application\"."},
     };
@@ -144,6 +149,110 @@ TEST_F(FilesWithIDsThroughTheProgramTest, ADescriptionWithTwoItemsOfOneIDOrOfAno
             << messages().front().toStdString();
     }
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("link.xml"))).isSymLink());
+}
+
+
+TEST_F(FilesWithIDsThroughTheProgramTest, AnExtensionsTypeOnABuiltInTypesIDIsRefused)
+{
+    // A variable of a type named by the built-in EngineVariant's ID would
+    // read back as EngineVariant.
+    openSamplePanel();
+    const int types = app()->AppTypes();
+    const QString extension = path(QStringLiteral("types.ext"));
+    const auto extensionWithTypeID = [&extension](int id) {
+        WriteText(extension, QStringLiteral("<Application_Extension><Types><Type><ID>%1</ID><Name>Mine</Name>"
+                                            "<Description/><Symbolic>True</Symbolic><Original>False</Original>"
+                                            "<Kind>String</Kind><Length>20</Length></Type></Types>"
+                                            "</Application_Extension>")
+                                 .arg(id));
+    };
+    extensionWithTypeID(0);
+    prompts->EnqueueText(extension);
+    menu("mnuFileOpenAppExt");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Error Loading the XML application extension file\r\n%1\r\nThe "
+                                                     "application extension could not be read. Types item 1: the "
+                                                     "type ID 0 is the ID of the built-in type EngineVariant.")
+                                          .arg(QDir::toNativeSeparators(extension))});
+    EXPECT_EQ(app()->AppTypes(), types);
+
+    // On an ID of its own the type joins the application.
+    prompts->Clear();
+    extensionWithTypeID(7);
+    prompts->EnqueueText(extension);
+    menu("mnuFileOpenAppExt");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(app()->AppTypes(), types + 1);
+    EXPECT_NE(app()->GetAppTypeByName(QStringLiteral("Mine"), false)->ID(),
+              app()->GetAppTypeByName(QStringLiteral("EngineVariant"), false)->ID());
+}
+
+TEST_F(FilesWithIDsThroughTheProgramTest, ALibraryOfANameLoadedAlreadyOrNamedGUIAppIsRefusedOnEveryPathThatLoadsOne)
+{
+    // A function term finds its library by name: a second library of a
+    // name, or one named as the GUI application's own functions are, would
+    // take the terms made for the other.
+    openSamplePanel();
+    const QString shipped = pluginPath(QStringLiteral("NumberKit.xml"));
+    const QString text = ReadText(shipped);
+    ASSERT_FALSE(text.isEmpty());
+    QDir(path(QString())).mkpath(QStringLiteral("again"));
+    const QString again = path(QStringLiteral("again/NumberKit.xml"));
+    WriteText(again, text);
+    const QString gui = path(QStringLiteral("GUIApp.xml"));
+    const QString named = edited(text, QStringLiteral("<LibName>NumberKit</LibName>"),
+                                 QStringLiteral("<LibName>GUIApp</LibName>"));
+    ASSERT_FALSE(named.isEmpty());
+    WriteText(gui, named);
+    const QStringList refusals{
+        QStringLiteral("The function library \"%1\" could not be loaded.\r\nA function library named \"NumberKit\" is "
+                       "loaded already (from \"%2\").")
+            .arg(QDir::toNativeSeparators(again), QDir::toNativeSeparators(shipped)),
+        QStringLiteral("The function library \"%1\" could not be loaded.\r\nA function library may not be named "
+                       "\"GUIApp\": that name stands for the GUI application's own functions.")
+            .arg(QDir::toNativeSeparators(gui))};
+
+    const struct {
+        const char* door;
+        std::function<void()> load; // loads the shipped library, then the other two
+    } doors[] = {
+        {"Load Function Library",
+         [&] {
+             for (const QString& file : {shipped, again, gui}) {
+                 prompts->EnqueueText(file);
+                 popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+             }
+         }},
+        {"Open Application Extension, the extension naming the three",
+         [&] {
+             const QString extension = path(QStringLiteral("libraries.ext"));
+             WriteText(extension, QStringLiteral("<Application_Extension><Func_Libs><XMLFile>%1</XMLFile><XMLFile>%2"
+                                                 "</XMLFile><XMLFile>%3</XMLFile></Func_Libs>"
+                                                 "</Application_Extension>")
+                                      .arg(shipped, again, gui));
+             prompts->EnqueueText(extension);
+             menu("mnuFileOpenAppExt");
+         }},
+    };
+    bool first = true;
+    for (const auto& d : doors) {
+        SCOPED_TRACE(d.door);
+        // Korrin started afresh, without libraries.
+        if (!std::exchange(first, false)) {
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::No); // the changes are not saved
+            ASSERT_TRUE(quit());
+            start();
+        }
+        openSamplePanel();
+        ASSERT_EQ(app()->FuncLibs(), 0);
+        prompts->Clear();
+        d.load();
+        EXPECT_EQ(messages(), refusals);
+        ASSERT_EQ(app()->FuncLibs(), 1);
+        EXPECT_EQ(app()->FuncLib(1)->Name(), QStringLiteral("NumberKit"));
+        EXPECT_EQ(app()->FuncLib(1)->XMLFile(), shipped);
+        EXPECT_EQ(app()->GetFuncLibByName(QStringLiteral("GUIApp")), nullptr);
+    }
 }
 
 } // namespace

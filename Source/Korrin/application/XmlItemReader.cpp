@@ -113,10 +113,12 @@ double XmlItemReader::Number(const QString& name)
 int XmlItemReader::RepNumber(const QString& name)
 {
     const int n = Int16(name);
-    if (Ok() && (n < 0 || n > 999)) {
-        Fail(QStringLiteral("the element \"%1\" holds %2; numbers must lie from 0 to 999.")
+    if (Ok() && !IsRepNumber(n)) {
+        Fail(QStringLiteral("the element \"%1\" holds %2; numbers must lie from %3 to %4.")
                  .arg(name)
-                 .arg(n));
+                 .arg(n)
+                 .arg(kMinRepNumber)
+                 .arg(kMaxRepNumber));
         return 0;
     }
     return n;

@@ -35,8 +35,14 @@ public:
     std::optional<int> OptInt16(const QString& name);
     std::optional<bool> OptBool(const QString& name);
 
-    // A repository number read from `name` (required), which must lie in
-    // 0..999 so that the repository ID stays inside its type.
+    // The numbers a repository item (a GUI or internal object, a class, a
+    // type) may have in a file, so that its repository ID stays inside its
+    // type: 0 to 999.
+    static constexpr int kMinRepNumber = 0;
+    static constexpr int kMaxRepNumber = 999;
+    static constexpr bool IsRepNumber(int n) { return n >= kMinRepNumber && n <= kMaxRepNumber; }
+    // A repository number read from `name` (required), which must be
+    // IsRepNumber.
     int RepNumber(const QString& name);
 
     // Records a fault of the caller's own (the first one is kept).

@@ -17,6 +17,7 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 
+#include <QDir>
 #include <QDomDocument>
 #include <QHash>
 
@@ -78,6 +79,36 @@ bool repApplication::AddClass(const std::shared_ptr<repClass>& cls)
     if (m_classes.IsFull())
         return refuseFull(QStringLiteral("classes"), kMaxClasses);
     return cls && m_classes.Add(cls);
+}
+
+std::shared_ptr<repType> repApplication::ReadType(const QDomElement& item, QString& error)
+{
+    auto type = std::make_shared<repType>();
+    error = type->LoadXML(item);
+    if (!error.isEmpty())
+        return nullptr;
+    if (const std::shared_ptr<repType> builtIn = repType::BuiltInOfID(type->ID())) {
+        error = QStringLiteral("the type ID %1 is the ID of the built-in type %2.")
+                    .arg(repRepository::RevRepIndex(elem_type::kType, type->ID()))
+                    .arg(builtIn->Name());
+        return nullptr;
+    }
+    return type;
+}
+
+QString repApplication::FuncLibNameRefusal(const QString& name) const
+{
+    if (name == repFuncLib::GuiAppName())
+        return QStringLiteral("A function library may not be named \"%1\": that name stands for the GUI "
+                              "application's own functions.")
+            .arg(name);
+    if (const std::shared_ptr<repFuncLib> held = GetFuncLibByName(name)) {
+        const QString from = held->XMLFile();
+        return QStringLiteral("A function library named \"%1\" is loaded already%2.")
+            .arg(name, from.isEmpty() ? QString()
+                                      : QStringLiteral(" (from \"%1\")").arg(QDir::toNativeSeparators(from)));
+    }
+    return QString();
 }
 
 bool repApplication::AddFuncLib(const std::shared_ptr<repFuncLib>& library)
@@ -395,11 +426,11 @@ QString repApplication::readDescription(const QDomDocument& doc)
     // name their types and objects their classes.
     QString error = readSection(QStringLiteral("Types"), kMaxTypes - 1, QStringLiteral("types besides EngineVariant"),
                                 [this](const QDomElement& item, QString& id) {
-                                    auto type = std::make_shared<repType>();
-                                    QString e = type->LoadXML(item);
-                                    id = type->ID();
-                                    if (e.isEmpty())
+                                    QString e;
+                                    if (const std::shared_ptr<repType> type = ReadType(item, e)) {
+                                        id = type->ID();
                                         m_types.Add(type);
+                                    }
                                     return e;
                                 });
     if (!error.isEmpty())

@@ -22,6 +22,7 @@
 #include <unordered_map>
 
 class QDomDocument;
+class QDomElement;
 
 namespace korrin {
 
@@ -58,7 +59,9 @@ public:
     bool AddClass(const std::shared_ptr<repClass>& cls);
     // Gives the library the ID of element type 9 numbered one above the
     // highest library number in use (1 for an empty list), then appends it.
-    // Refused with a warning when the list is full or the number would pass 999.
+    // Refused with a warning when the list is full or the number would pass
+    // 999. The library's name is not checked here: a descriptor's library
+    // is refused by its name as it is read (FuncLibNameRefusal).
     bool AddFuncLib(const std::shared_ptr<repFuncLib>& library);
     bool AddAppType(const std::shared_ptr<repType>& type);
 
@@ -135,6 +138,20 @@ public:
     // EngineVariant has 0). Refused with a warning, giving -1, when the
     // number would pass 999.
     int GetNewTypeID() const;
+
+    // Reads a "Type" element of a description or an extension, the one
+    // reader of a type the program takes from a file; null with `error` set
+    // when it cannot be read or takes a built-in type's ID, which whatever
+    // names the type by its ID would confuse with the built-in one.
+    static std::shared_ptr<repType> ReadType(const QDomElement& item, QString& error);
+
+    // Whether a function library of that name may join this application:
+    // empty when it may, else why not. "GUIApp" names the GUI application's
+    // own functions, and a function term finds its library by name, so two
+    // libraries of one name would leave a term calling either. Asked by
+    // repFuncLib::LoadLibFromFile, the one path by which a descriptor's
+    // library joins (Load Function Library, an extension's libraries).
+    QString FuncLibNameRefusal(const QString& name) const;
 
     // Reads an application description into a fresh model and, when every
     // item read without fault, puts it in place of this model's content.

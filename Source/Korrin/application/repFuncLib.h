@@ -88,8 +88,13 @@ public:
     // contract shows that the library could not be loaded with the
     // loader's text, which names the plug-in and both versions; a
     // descriptor the reader refuses (two functions of one ID, too many
-    // functions, an unreadable function) shows that the library could not
-    // be loaded with the file and the reason; other failures show nothing. XMLFile is set, to `path` as given, only on success.
+    // functions, an unreadable function) or whose library name `app`
+    // refuses (repApplication::FuncLibNameRefusal: "GUIApp", a name a
+    // loaded library has) shows that the library could not be loaded with
+    // the file and the reason, before its plug-in is loaded; so does a
+    // plug-in whose start-up failed or that the dynamic loader refuses;
+    // other failures show nothing. XMLFile is set, to `path` as given, only
+    // on success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

@@ -64,9 +64,14 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         if (!xml::HasDescendant(loaded.document, required))
             return;
     }
-    if (const QString error = LoadFromXML(loaded.document, app); !error.isEmpty()) {
+    // One name, one library: a function term finds its library by name.
+    // Refused before anything of the plug-in runs.
+    QString refusal = LoadFromXML(loaded.document, app);
+    if (refusal.isEmpty())
+        refusal = app.FuncLibNameRefusal(m_name);
+    if (!refusal.isEmpty()) {
         Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                      .arg(full, error),
+                                      .arg(full, refusal),
                                   MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
@@ -75,12 +80,15 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     ComponentLoader::Failure failure = ComponentLoader::Failure::None;
     if (const QString error = ConnectToComponent(hint, &failure); !error.isEmpty()) {
-        // A plug-in of another Korrin, or one whose start-up code failed, is
-        // refused in words: it is there, and only a new build makes it load.
-        // Other failures stay unreported: no such plug-in, class or
-        // interface, and a plug-in that tells no version of RoutineContract,
-        // as a GUI application named by a descriptor does.
-        if (failure == ComponentLoader::Failure::AnotherContract || failure == ComponentLoader::Failure::StartFailed)
+        // A plug-in of another Korrin, one whose start-up code failed, and
+        // one the dynamic loader refuses (a symbol or a library it needs
+        // that nothing gives) are refused in words: it is there, and only a
+        // new build or what it lacks makes it load. Other failures stay
+        // unreported: no such plug-in, class or interface, and a plug-in
+        // that tells no version of RoutineContract, as a GUI application
+        // named by a descriptor does.
+        if (failure == ComponentLoader::Failure::AnotherContract || failure == ComponentLoader::Failure::StartFailed
+            || failure == ComponentLoader::Failure::NotLoadable)
             Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
                                           .arg(full, error),
                                       MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));

@@ -203,4 +203,10 @@ const std::shared_ptr<repType>& repType::BuiltInEngineVariant()
     return builtIn;
 }
 
+std::shared_ptr<repType> repType::BuiltInOfID(const QString& id)
+{
+    const std::shared_ptr<repType>& engineVariant = BuiltInEngineVariant();
+    return engineVariant->ID() == id ? engineVariant : nullptr;
+}
+
 } // namespace korrin

@@ -94,6 +94,9 @@ public:
     // Clock's Time property uses it, so it never changes when another
     // application is loaded.
     static const std::shared_ptr<repType>& BuiltInEngineVariant();
+    // The built-in type whose ID `id` is (EngineVariant's, ID10000), null
+    // when none has it.
+    static std::shared_ptr<repType> BuiltInOfID(const QString& id);
 
     // The value a new property of this type starts with: an Enum's first
     // value, a Range's minimum, with `treeRoot` a Tree's root key; else empty.

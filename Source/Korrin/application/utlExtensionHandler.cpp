@@ -114,9 +114,9 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     };
 
     QString error = forEachItem(QStringLiteral("Types"), [&](const QDomElement& item) {
-        auto type = std::make_shared<repType>();
-        QString e = type->LoadXML(item);
-        if (!e.isEmpty())
+        QString e;
+        std::shared_ptr<repType> type = repApplication::ReadType(item, e);
+        if (!type)
             return e;
         // Original types are never written to an extension: one the model
         // lacks would be lost by the next save.
@@ -292,8 +292,10 @@ void utlExtensionHandler::mergeFuncLib(repApplication& app, const QString& descr
     }
     auto library = std::make_shared<repFuncLib>();
     bool success = false;
+    // A name already held, or "GUIApp", is refused with a warning as the
+    // descriptor is read.
     library->LoadLibFromFile(descriptor, app, success);
-    if (!success || app.GetFuncLibByName(library->Name()) || !app.AddFuncLib(library))
+    if (!success || !app.AddFuncLib(library))
         library->Clean();
 }
 

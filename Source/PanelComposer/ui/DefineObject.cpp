@@ -9,13 +9,12 @@
 #include "PanelComposer/ui/dlgAppObject.h"
 
 #include "PromptService.h"
+#include "application/XmlItemReader.h"
 #include "application/clsLayout.h"
 
 #include <QSet>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 namespace korrin::panelcomposer::DefineProperty {
 
@@ -27,7 +26,8 @@ int NewObjectID(const repApplication& app, const repGUIObject& object)
         held.insert(app.GUIObject(i)->ID());
         highest = std::max(highest, app.GUIObject(i)->ID());
     }
-    constexpr int kLargest = std::numeric_limits<std::int16_t>::max();
+    // Korrin reads an object's number only up to this.
+    constexpr int kLargest = XmlItemReader::kMaxRepNumber;
     if (object.EngCtrlIndx() > 0)
         if (const auto lead = GetArrayLeadObject(app, object); lead) {
             const int id = lead->ID() + object.EngCtrlIndx();
@@ -36,7 +36,8 @@ int NewObjectID(const repApplication& app, const repGUIObject& object)
         }
     if (highest < kLargest)
         return highest + 1;
-    // The description holds at most 200 objects, so a free number is found.
+    // The description holds at most 200 objects, so a free number is found
+    // below the largest.
     int id = 1;
     while (held.contains(id))
         ++id;

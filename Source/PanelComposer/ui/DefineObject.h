@@ -22,8 +22,8 @@ namespace DefineProperty {
 // control array whose element 0 the description holds, that element's
 // number plus k (the generated code reports element k so) when no object
 // holds it; otherwise one above the highest number the description's
-// objects hold (1 when none holds a positive one), or, past the 16-bit
-// range, the lowest positive number no object holds.
+// objects hold (1 when none holds a positive one), or, past the largest
+// number Korrin reads (999), the lowest positive number no object holds.
 int NewObjectID(const repApplication& app, const repGUIObject& object);
 
 // `selected` is the control selected on the form (none when nothing is).

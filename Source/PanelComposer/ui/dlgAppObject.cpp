@@ -1,6 +1,7 @@
 #include "PanelComposer/ui/dlgAppObject.h"
 
 #include "PanelComposer/ComposerTitle.h"
+#include "PanelComposer/PanelChecks.h"
 #include "PanelComposer/repApplication.h"
 #include "PanelComposer/repGUIObject.h"
 #include "PanelComposer/repProperty.h"
@@ -345,6 +346,10 @@ void dlgAppObject::okClicked()
     if (*id == 0
         && !confirmed(QStringLiteral("No ID was assigned to this object. Are you sure you want to close the dialog?")))
         return;
+    // Taken all the same: the developer may number the objects anew before
+    // the description goes to Korrin.
+    if (const QString line = PanelChecks::ObjectIDLine(m_txtName->text(), *id); !line.isEmpty())
+        PanelChecks::Warn({line});
     if (m_object) {
         m_object->SetName(m_txtName->text());
         m_object->SetID(*id);

@@ -11,6 +11,20 @@
 //                                     static destructor removes it, as a
 //                                     lock is taken for the life of a
 //                                     process;
+//   KORRIN_TEST_START_PINS            a static initializer makes a
+//                                     thread-local object with a
+//                                     destructor, which keeps the library
+//                                     loaded when it is closed until its
+//                                     thread ends;
+//   KORRIN_TEST_START_THROWS_IN_PROGRAM  a static initializer throws in the
+//                                     process whose number
+//                                     KORRIN_TEST_PROGRAM_PID gives, and
+//                                     only there;
+//   KORRIN_TEST_CALLS_MISSING         its function calls a function that
+//                                     nothing defines;
+//   KORRIN_TEST_NEEDS_HELPER          its function answers what the helper
+//                                     library it links (libprobehelper)
+//                                     answers;
 //   KORRIN_TEST_START_SWAPS           a static initializer renames the file
 //                                     KORRIN_TEST_SWAP_SOURCE names to the
 //                                     name KORRIN_TEST_SWAP_TARGET gives, as
@@ -34,9 +48,17 @@
 #include <stdexcept>
 #include <string>
 
-#if defined(KORRIN_TEST_START_QUICK_EXITS) || defined(KORRIN_TEST_START_HANGS) || defined(KORRIN_TEST_START_LOCKS)
+#if defined(KORRIN_TEST_START_QUICK_EXITS) || defined(KORRIN_TEST_START_HANGS) || defined(KORRIN_TEST_START_LOCKS) \
+    || defined(KORRIN_TEST_START_THROWS_IN_PROGRAM)
 #include <fcntl.h>
 #include <unistd.h>
+#endif
+
+#if defined(KORRIN_TEST_CALLS_MISSING)
+extern "C" const char* korrin_test_missing_routine();
+#endif
+#if defined(KORRIN_TEST_NEEDS_HELPER)
+extern "C" const char* korrin_probe_helper_answer();
 #endif
 #if defined(KORRIN_TEST_START_SWAPS)
 #include <cstdio>
@@ -120,6 +142,30 @@ struct Lock {
 const Lock lock;
 #endif
 
+#if defined(KORRIN_TEST_START_PINS)
+struct Pinned {
+    std::string text = "pinned";
+    ~Pinned() { text.clear(); }
+};
+int pin()
+{
+    thread_local Pinned pinned;
+    return static_cast<int>(pinned.text.size());
+}
+const int pinned = pin();
+#endif
+
+#if defined(KORRIN_TEST_START_THROWS_IN_PROGRAM)
+int failInTheProgram()
+{
+    const char* program = std::getenv("KORRIN_TEST_PROGRAM_PID");
+    if (program && std::atol(program) == static_cast<long>(::getpid()))
+        throw std::runtime_error("the start-up went wrong in the program");
+    return 0;
+}
+const int started = failInTheProgram();
+#endif
+
 #if defined(KORRIN_TEST_START_SWAPS)
 int swapInANewBuild()
 {
@@ -152,6 +198,10 @@ public:
         result = (QByteArray(type.name()) + ' ' + QByteArray::number(value ? static_cast<Registered*>(value)->mark : -1))
                      .toStdString();
         type.destroy(value);
+#elif defined(KORRIN_TEST_CALLS_MISSING)
+        result = korrin_test_missing_routine();
+#elif defined(KORRIN_TEST_NEEDS_HELPER)
+        result = korrin_probe_helper_answer();
 #else
         result = "started";
 #endif

@@ -1,5 +1,6 @@
 #include "MainModule.h"
 
+#include "ComponentLoader.h"
 #include "InternalError.h"
 #include "ProgramWiring.h"
 #include "TopMost.h"
@@ -41,6 +42,9 @@ void MainModule::Main()
     // A save past the file-size limit fails and says so rather than ending
     // the program.
     xml::IgnoreFileSizeSignal();
+    // Private folders of plug-in loads that a program ending abnormally
+    // left behind go.
+    ComponentLoader::RemoveLeftoverFolders();
     // A window left from an earlier start (a test's) goes first, with the
     // routines its menus call.
     delete mainWindow().data();
