@@ -62,7 +62,7 @@ protected:
     // Where the checker takes its inputs and leaves its answers: the
     // per-user exchange folder, the program's folder being left as the
     // installation laid it out.
-    QString Exchange() const { return path(QStringLiteral("user/SmartPlayOut/Checker")); }
+    static QString Exchange() { return utlCheckerDriver::LocalExchangeFolder(); }
     // Every file and folder below the program's folder.
     QStringList ProgramTree() const
     {
@@ -111,7 +111,7 @@ protected:
     QStringList RunFound() const
     {
         clsMCRun run;
-        const xml::LoadResult loaded = xml::LoadFile(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
+        const xml::LoadResult loaded = xml::LoadFile(QDir(utlCheckerDriver::UserFolder()).filePath(QStringLiteral("Run.txt")));
         EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
         EXPECT_EQ(run.LoadXML(loaded.document), QString());
         QStringList lines;

@@ -266,15 +266,17 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
         // folder; the checker folder holds its scripts alone, and the
         // program's folder was not written.
         const QString exchange = utlCheckerDriver::LocalExchangeFolder();
-        EXPECT_EQ(exchange, path("user/SmartPlayOut/Checker"));
+        const QString own = utlCheckerDriver::UserFolder();
+        EXPECT_EQ(exchange, own + "/Checker");
+        EXPECT_EQ(QFileInfo(own).absolutePath(), path("user/SmartPlayOut"));
         EXPECT_EQ(RanIn(exchange, c.script), Canonical(exchange));
         EXPECT_EQ(RanIn(exchange, QStringLiteral("sim.sh")), Canonical(exchange));
         EXPECT_EQ(QDir(Checker()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{c.script, QStringLiteral("sim.sh")}));
         EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(path("user/SmartPlayOut/model.smv.cmu")));
-        EXPECT_TRUE(Read(path("user/SmartPlayOut/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
-        EXPECT_EQ(Read(path("user/SmartPlayOut/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(own + "/model.smv.cmu"));
+        EXPECT_TRUE(Read(own + "/model.smv.cmu").contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
+        EXPECT_EQ(Read(own + "/Run.txt"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
         button("Stop");
         Restart();
         WatchTheWaits();
@@ -801,7 +803,7 @@ TEST_F(DriversThroughTheProgramTest, ARunThatCannotBePlayedIsDroppedOnceAndPlayO
         many += QStringLiteral("<MCRunEvent><EventKind>Send</EventKind><Name>_100_ID1008_ID0001_s</Name>"
                                "<LSCOrigID/></MCRunEvent>\n");
     many += QStringLiteral("</MCRunEvents></MCRun>\n");
-    const QString run = QDir::toNativeSeparators(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
+    const QString run = QDir::toNativeSeparators(QDir(utlCheckerDriver::UserFolder()).filePath(QStringLiteral("Run.txt")));
     struct Case {
         const char* what;
         QString answer;

@@ -66,10 +66,10 @@
 #include <vector>
 
 class QEventLoop;
-class QProcess;
 
 namespace korrin {
 
+class clsCheckProcess;
 class ISMVTranslation;
 class spoData;
 
@@ -111,16 +111,24 @@ public:
     static constexpr int kAnswerEndWait = 60000;
     // Tests shorten it; returns the wait it replaces.
     static int SetAnswerEndWait(int milliseconds);
+    // How long a request withdrawn from a shared folder may still be
+    // answered: until then an answer that names no request may be its
+    // answer, and is not taken.
+    static constexpr int kWithdrawnWait = 300000;
+    // Tests shorten it; returns the wait it replaces.
+    static int SetWithdrawnWait(int milliseconds);
     // The line a request's model file begins with through a shared folder.
     static QString RequestLine(const QString& number) { return QStringLiteral("-- request ") + number; }
-    // The request an answer names (its first line), empty when it names
-    // none.
+    // The request an answer names (its first line, after a UTF-8 byte-order
+    // mark), empty when it names none.
     static QString RequestOf(const QByteArray& answer);
 
     // Ends every waiting check as Cancel does, and every process a check
     // started: at play-out's end and at the program's end.
     static void CancelAll();
-    // The process groups of scripts that run now (tests look for leftovers).
+    // The checks' scripts whose processes have not all ended yet, each by
+    // the process id of the program it runs under (tests look for
+    // leftovers).
     static QList<qint64> RunningScripts();
     // Tests shorten the wait between polls; returns the interval it replaces.
     static int SetPollInterval(int milliseconds);
@@ -139,11 +147,22 @@ public:
     utlCheckerDriver(const utlCheckerDriver&) = delete;
     utlCheckerDriver& operator=(const utlCheckerDriver&) = delete;
 
-    // The per-user folder of the checks' working files, and the folder
-    // where a checker on this computer takes its inputs and leaves its
-    // answers; empty when there is no per-user data folder.
+    // This program's folder of the checks' working files (in the per-user
+    // folder "SmartPlayOut"), and the folder inside it where a checker on
+    // this computer takes its inputs and leaves its answers; empty when
+    // there is no per-user data folder.
     static QString UserFolder();
     static QString LocalExchangeFolder();
+
+    // A file as it stands: another file written under its name is another.
+    struct FileIdentity {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changed = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
 
     // The checker's folder; empty when its option names none.
     QString CheckerFolder() const { return m_folder.path; }
@@ -236,6 +255,9 @@ protected:
     // Starts the script in the checker's folder; warns and fails when it is
     // missing or cannot be started.
     bool startScript(Script script);
+    // Notes a file this check wrote into a shared folder: Cancel deletes it
+    // while it is the one written.
+    void noteHandedOver(const QString& name);
 
     // Whether the answer `name` in the checker's folder is complete: it
     // exists, is not empty, had the same size at the previous poll, names
@@ -247,7 +269,7 @@ protected:
     virtual bool hasEnd(const QString& name, const QByteArray& text) const = 0;
     // What an answer without its end lacks, for the warning.
     virtual QString endMark(const QString& name) const = 0;
-    // Ends the scripts the check started (their process groups).
+    // Ends the scripts the check started and everything they started.
     void endScripts();
     // Copies the answer over `to` (see CopyAnswer) and deletes it from the
     // checker's folder; warns and fails when the copy fails or the answer
@@ -268,6 +290,17 @@ private:
     template <class Steps>
     bool translate(Steps steps);
     void tick();
+    // The script on this computer has ended, and everything it started:
+    // nothing writes its answer any more.
+    bool scriptEnded() const;
+    // Ends the check of a script that ended without its answer `name`.
+    void failWithoutAnswer(const QString& name);
+    // Whether the answer `name` in a shared folder answers this check's
+    // request (its first line `text`); an answer to another of this
+    // program's requests is deleted, one of another program is left where
+    // it is, and one that names no request fails the check while a request
+    // withdrawn from the folder may still be answered.
+    bool answersThisRequest(const QString& name, const QByteArray& text);
 
     QString m_checker;
     Folder m_folder;
@@ -288,11 +321,15 @@ private:
     QHash<QString, int> m_endless;
     // The number of the check's request.
     QString m_request;
-    // The scripts started for the check, each the leader of its group (its
-    // id kept: the process forgets it once it has finished).
+    // Through a shared folder: the files this request handed over, as
+    // written, and the answers that stood in the folder before it (another
+    // program's, or nobody's): neither is this request's answer.
+    QHash<QString, FileIdentity> m_handed;
+    QHash<QString, FileIdentity> m_standing;
+    // The scripts started for the check, with everything they start.
     struct Started {
-        std::unique_ptr<QProcess> process;
-        qint64 group = 0;
+        QString name;
+        std::unique_ptr<clsCheckProcess> process;
     };
     std::vector<Started> m_scripts;
 };
