@@ -234,7 +234,7 @@ void utlSMVUtils::checkDeclaredNames() const
         const QString what = cls ? QStringLiteral("the class %1").arg(quoted(cls->Name()))
                                  : QStringLiteral("the object %1").arg(quoted(object ? object->strName()
                                                                                         : instance->AppObjectID()));
-        const QString origin = QStringLiteral("the location of %1").arg(what) + ofChart(&chart);
+        const QString origin = QStringLiteral("the location of %1 in the chart %2").arg(what, quoted(chart.Name()));
         take(names.GetNameLOC(*instance, false), origin);
         const auto prechart = chart.PreChart();
         if (prechart && prechart->InstanceParticipates(*instance))
