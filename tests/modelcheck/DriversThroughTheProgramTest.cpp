@@ -226,18 +226,21 @@ protected:
     // Lines of a checker script that start two processes which leave the
     // script's process group: one in a session of its own (setsid) and one
     // under `timeout`, which leads a group of its own; each keeps no file
-    // of the program or the test open. Their process ids are noted as
-    // setsid.pid and timeout.pid in `notes` (the script's folder when
-    // empty).
+    // of the program or the test open. Each notes its process id (as
+    // setsid.pid, and timeout's as timeout.pid, in `notes`, or in the
+    // script's folder when that is empty) once it has left the group, and
+    // the script goes on once both have.
     static QString LeavingTheGroup(const QString& notes = QString())
     {
         const QString closing = QStringLiteral("for f in /proc/$$/fd/*; do n=${f##*/}; [ \"$n\" -gt 2 ] && eval "
                                                "\"exec $n>&-\"; done; ");
-        const QString in = notes.isEmpty() ? QString() : QStringLiteral("'%1/").arg(notes);
-        const QString end = notes.isEmpty() ? QString() : QStringLiteral("'");
-        return QStringLiteral("bash -c '%1exec setsid sleep 600' &\necho $! > %2setsid.pid%3\n"
-                              "bash -c '%1exec timeout 600 sleep 600' &\necho $! > %2timeout.pid%3\n")
-            .arg(closing, in, end);
+        const QString in = notes.isEmpty() ? QString() : notes + QLatin1Char('/');
+        return QStringLiteral(
+                   "bash -c '%1exec setsid sh -c \"echo \\$\\$ > \\\"%2setsid.pid\\\"; exec sleep 600\"' &\n"
+                   "bash -c '%1exec timeout 600 sh -c \"echo \\$PPID > \\\"%2timeout.pid\\\"; exec sleep 600\"' &\n"
+                   "n=0\nwhile { [ ! -s \"%2setsid.pid\" ] || [ ! -s \"%2timeout.pid\" ]; } && [ $n -lt 1000 ]; do "
+                   "sleep 0.01; n=$((n+1)); done\n")
+            .arg(closing, in);
     }
     // A checker script that notes its process id and its child's, and runs
     // on with its child and with two processes that left its group: after
