@@ -1334,6 +1334,57 @@ TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderWithdrawnRequestsAreRem
     EXPECT_NE(lamp, "Red");
 }
 
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderAWithdrawnRequestIsForgottenOnceItsTimeIsOut)
+{
+    // A withdrawn request whose answer can no longer come (its time is out
+    // at once here) holds back no later answer that names no request.
+    const int wait = utlCheckerDriver::SetWithdrawnWait(0);
+    const QString shared = Checker();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "the user cancels" : "the other computer answers, naming no request");
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", shared);
+        button("PlayOut");
+        polls = 0;
+        bool answered = false;
+        bool simulated = false;
+        onPoll = [&](int poll) {
+            if (cancel) {
+                if (poll == 1)
+                    cancelDuringWait = true;
+                return;
+            }
+            if (!answered && !RequestNumberInShared().isEmpty()) {
+                Answer(shared, QStringLiteral("Run.txt"), Read(Fixture(QStringLiteral("superstep.out"))));
+                answered = true;
+            }
+            if (!simulated && Exists(QDir(shared).filePath(QStringLiteral("simulate.pf")))) {
+                Answer(shared, QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+                simulated = true;
+            }
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        if (cancel) {
+            EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+        } else {
+            EXPECT_TRUE(simulated);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+        }
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        for (const QString& left : QDir(shared).entryList(QDir::Files))
+            QFile::remove(QDir(shared).filePath(left));
+    }
+    utlCheckerDriver::SetWithdrawnWait(wait);
+}
+
 TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderALateAnswerToAnEarlierStartsRequestIsNotTaken)
 {
     // An earlier start of the program, in a process of the same id (a new
