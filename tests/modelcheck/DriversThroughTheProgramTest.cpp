@@ -7,10 +7,18 @@
 // the same for the traced existential chart; an empty folder box gives its
 // warning and play-out goes on by itself. The processes a check starts end
 // with it (Cancel, the end play-out and the program call, an answer taken
-// while the script's child runs on) and with the program, however it ends
-// (killed included, in a process of its own); through a shared folder, with a
-// watcher standing in for the other computer, an answer is taken only
-// whole and only for its own request, Cancel withdraws the request, and a
+// while the script's child runs on), those that left the script's group
+// (setsid, timeout) included, and with the program, however it ends
+// (killed included, in a process of its own); a script that ends without
+// its answer ends the check at once, quoting its error output, and no
+// signal reaches its former group afterwards. Two programs of one user
+// check in folders of their own, and two programs on one shared folder
+// leave each other's answers (the other program runs this executable in a
+// process of its own). Through a shared folder, with a watcher standing in
+// for the other computer, an answer is taken only whole and only for its
+// own request (a byte-order mark aside, and never a late answer to an
+// earlier start's request), Cancel withdraws the request, which is
+// remembered whatever answers are refused until its time is out, and a
 // run that cannot be played is dropped with one warning.
 #include "FakeCheckerFiles.h"
 #include "SmartPlayOutTestSupport.h"

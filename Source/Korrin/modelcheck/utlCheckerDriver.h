@@ -12,29 +12,45 @@
 //
 // Answers are taken whole: a file counts once it is not empty, its size has
 // not changed since the previous poll, and it has its end: the end mark of
-// its kind (the counter-example's closing line "-- ### end of the execution
-// sequence ###", the run's closing tag), or, on this computer, the script
-// that writes it has ended (the bundled scripts write each answer under
-// another name and rename it when it is whole). An answer that stays
-// without its end for kAnswerEndWait is refused with one warning; a prefix
-// is never taken. Answers an earlier check left behind are deleted before
-// the inputs are handed over. A driver serves one check; once it is done it
-// stops its timer and ignores any tick still queued, so a driver kept alive
-// after its check never touches a later check's files.
+// its kind (the counter-example's closing line, a line that is "-- ### end
+// of the execution sequence ###", the run's closing tag), or, on this
+// computer, the script that writes it has ended (the bundled scripts write
+// each answer under another name and rename it when it is whole). On this
+// computer a script that ends with no answer ends the check at once: no
+// answer can come; the warning says how it ended and quotes the end of its
+// error output. An answer that stays without its end for kAnswerEndWait is
+// refused with one warning; a prefix is never taken. A driver serves one
+// check; once it is done it stops its timer and ignores any tick still
+// queued, so a driver kept alive after its check never touches a later
+// check's files.
 //
-// Requests are numbered ("<program's process id>.<count>"): through a
-// shared folder the model file handed over begins with the line
-// "-- request <number>", and an answer that begins with a request line of
-// its own ("-- request <number>", in a run document "<!-- request <number>
-// -->") is taken only when it names this check's request; one that names
-// another (a request withdrawn by Cancel) is deleted and the wait goes on.
+// Each program's exchanges are its own. On this computer the working files
+// and the checker's exchange lie in this program's folder (clsCheckFolder),
+// and answers an earlier check left there are deleted before the inputs
+// are handed over. Through a shared folder, which other programs may use
+// too, requests are numbered ("<process id>.<count>.<token>", the token
+// drawn at the program's start): the model file handed over begins with
+// the line "-- request <number>", and an answer that begins with a request
+// line of its own ("-- request <number>", in a run document "<!-- request
+// <number> -->", a UTF-8 byte-order mark before it aside) is taken only
+// when it names this check's request. An answer to another request of this
+// program (one withdrawn by Cancel) is deleted; another program's is left
+// where it is; the wait goes on. An answer that stood in the folder before
+// the request was handed over is never taken. One that names no request is
+// taken, unless a request this program withdrew from the folder may still
+// be answered (until kWithdrawnWait has passed or an answer naming it was
+// seen): then the check fails with one warning. A program deletes only the
+// files of its own requests.
 //
-// The driver owns what it starts: each script runs in a process group of
-// its own, which is ended (the script and everything it started) when the
-// check ends however it ends, when the driver goes, when a new check
-// starts, and through CancelAll (play-out's end, the program's end). Cancel
-// also withdraws the request from a shared folder: its input files are
-// deleted, so the other machine sees it is no longer wanted.
+// The driver owns what it starts: each script runs under korrin-checkrun
+// (clsCheckProcess), which ends the script and everything it started, also
+// processes that left its group or session, when the check ends however
+// it ends, when the driver goes, when a new check starts, through
+// CancelAll (play-out's end, the program's end) and when the program ends
+// without passing its own code. No process of a check is signalled by its
+// number from here. Cancel also withdraws the request from a shared
+// folder: the input files it handed over are deleted while they are the
+// ones it wrote, so the other machine sees it is no longer wanted.
 //
 // Folders: the checker folder is the checker's option with backslashes
 // turned into "/"; an absolute path is taken as it is, a relative one (the
@@ -43,14 +59,15 @@
 // names no folder on this computer: once the model files are written the
 // check warns, naming the option, and fails before anything is handed
 // over. The working folder, where the model files and the run file are
-// written, is the folder the check is given, else the per-user folder
-// "SmartPlayOut" in the per-user data folder. A checker on this computer
-// never has its folder written (it may lie in an installed tree the user
-// cannot write): its inputs and answers are exchanged in the per-user
-// folder "SmartPlayOut/Checker", where its script runs, given that folder
-// as its argument. A checker on another machine exchanges them in the
-// shared folder its option names. Folders are made when first needed; the
-// process's current folder is never used or changed.
+// written, is the folder the check is given, else this program's folder in
+// the per-user folder "SmartPlayOut" of the per-user data folder. A checker
+// on this computer never has its folder written (it may lie in an
+// installed tree the user cannot write): its inputs and answers are
+// exchanged in the folder "Checker" of this program's folder, where its
+// script runs, given that folder as its argument. A checker on another
+// machine exchanges them in the shared folder its option names. Folders are
+// made when first needed; the process's current folder is never used or
+// changed.
 #pragma once
 
 #include "IModelChecker.h"
