@@ -106,6 +106,26 @@ protected:
         onDialog = nullptr;
     }
 
+    // With "CMU - PC" (and events logged) in Play Out, station 2 goes to
+    // High: korrin-smv finds the super-step it finds under the sample's
+    // names (station 2's thermometer shows 100, its lamp turns red), and
+    // the run is played.
+    void PlayTheSamplesSuperStep()
+    {
+        LogEventsWith("optCMUPC");
+        button("PlayOut");
+        PlayoutMessages confirmed;
+        SetStation2High();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        QStringList run = RunFound();
+        run.sort();
+        EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)",
+                                    "_Red_ID1011_ID0002_r (2)", "_Red_ID1011_ID0002_s (1)"}));
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        button("Stop");
+    }
+
     // The run korrin-smv's simulation left, as the driver took it into the
     // working folder: its events as the Events Tracer lists a run.
     QStringList RunFound() const
@@ -242,18 +262,7 @@ TEST_F(BundledCheckerThroughTheProgramTest, ChartsWhoseNamesMeetInTheModelGetThe
     ASSERT_TRUE(heats && red);
     heats->SetName(QStringLiteral("Heat_pre"));
     red->SetName(QStringLiteral("Heat"));
-    LogEventsWith("optCMUPC");
-    button("PlayOut");
-    PlayoutMessages confirmed;
-    SetStation2High();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    QStringList run = RunFound();
-    run.sort();
-    EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)", "_Red_ID1011_ID0002_r (2)",
-                                "_Red_ID1011_ID0002_s (1)"}));
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
-    button("Stop");
+    PlayTheSamplesSuperStep();
 }
 
 TEST_F(BundledCheckerThroughTheProgramTest, NamesHoldingTheClosingMarksGetTheSameSuperStep)
@@ -272,18 +281,7 @@ TEST_F(BundledCheckerThroughTheProgramTest, NamesHoldingTheClosingMarksGetTheSam
     const auto lamp = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QStringLiteral("ID1011"));
     ASSERT_NE(lamp, nullptr);
     lamp->SetstrName(QStringLiteral("Lamp###"));
-    LogEventsWith("optCMUPC");
-    button("PlayOut");
-    PlayoutMessages confirmed;
-    SetStation2High();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    QStringList run = RunFound();
-    run.sort();
-    EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)", "_Red_ID1011_ID0002_r (2)",
-                                "_Red_ID1011_ID0002_s (1)"}));
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
-    button("Stop");
+    PlayTheSamplesSuperStep();
 }
 
 TEST_F(BundledCheckerThroughTheProgramTest, AnObjectNamedLikeAGeneratedModelNameIsRefusedNamingBoth)

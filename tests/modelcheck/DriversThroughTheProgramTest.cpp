@@ -300,15 +300,6 @@ protected:
             QTest::qWait(10);
         return done();
     }
-    // Station 2's switch goes back to its lowest setting.
-    void SetStation2Low()
-    {
-        auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
-        ASSERT_NE(station2, nullptr);
-        auto* slider = station2->findChild<QSlider*>();
-        ASSERT_NE(slider, nullptr);
-        QTest::keyClick(slider, Qt::Key_Home);
-    }
     // The request the model in the shared folder names, as a number.
     QString RequestNumberInShared() const
     {
