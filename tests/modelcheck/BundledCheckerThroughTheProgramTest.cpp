@@ -62,7 +62,7 @@ protected:
     // Where the checker takes its inputs and leaves its answers: the
     // per-user exchange folder, the program's folder being left as the
     // installation laid it out.
-    QString Exchange() const { return path(QStringLiteral("user/SmartPlayOut/Checker")); }
+    static QString Exchange() { return utlCheckerDriver::LocalExchangeFolder(); }
     // Every file and folder below the program's folder.
     QStringList ProgramTree() const
     {
@@ -106,12 +106,32 @@ protected:
         onDialog = nullptr;
     }
 
+    // With "CMU - PC" (and events logged) in Play Out, station 2 goes to
+    // High: korrin-smv finds the super-step it finds under the sample's
+    // names (station 2's thermometer shows 100, its lamp turns red), and
+    // the run is played.
+    void PlayTheSamplesSuperStep()
+    {
+        LogEventsWith("optCMUPC");
+        button("PlayOut");
+        PlayoutMessages confirmed;
+        SetStation2High();
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        QStringList run = RunFound();
+        run.sort();
+        EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)",
+                                    "_Red_ID1011_ID0002_r (2)", "_Red_ID1011_ID0002_s (1)"}));
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        button("Stop");
+    }
+
     // The run korrin-smv's simulation left, as the driver took it into the
     // working folder: its events as the Events Tracer lists a run.
     QStringList RunFound() const
     {
         clsMCRun run;
-        const xml::LoadResult loaded = xml::LoadFile(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
+        const xml::LoadResult loaded = xml::LoadFile(QDir(utlCheckerDriver::UserFolder()).filePath(QStringLiteral("Run.txt")));
         EXPECT_TRUE(loaded.ok()) << loaded.error.toStdString();
         EXPECT_EQ(run.LoadXML(loaded.document), QString());
         QStringList lines;
@@ -242,18 +262,78 @@ TEST_F(BundledCheckerThroughTheProgramTest, ChartsWhoseNamesMeetInTheModelGetThe
     ASSERT_TRUE(heats && red);
     heats->SetName(QStringLiteral("Heat_pre"));
     red->SetName(QStringLiteral("Heat"));
-    LogEventsWith("optCMUPC");
-    button("PlayOut");
-    PlayoutMessages confirmed;
-    SetStation2High();
-    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    QStringList run = RunFound();
-    run.sort();
-    EXPECT_EQ(run, (QStringList{"_100_ID1008_ID0001_r (2)", "_100_ID1008_ID0001_s (1)", "_Red_ID1011_ID0002_r (2)",
-                                "_Red_ID1011_ID0002_s (1)"}));
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
-    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
-    button("Stop");
+    PlayTheSamplesSuperStep();
+}
+
+TEST_F(BundledCheckerThroughTheProgramTest, NamesHoldingTheClosingMarksGetTheSameSuperStep)
+{
+    // Charts and an object whose names hold "###": the counter-example's
+    // state lines hold it too, and the answer still ends at its closing
+    // line alone. The check finds the super-step it finds under the
+    // sample's names.
+    OpenOvenShopWithModelChecking();
+    for (const auto& chart : Singletons::Get<repRepository>().Specification()->AllLSCs()) {
+        if (chart->Name() == QLatin1String("Station 2 heats and shows red"))
+            chart->SetName(QStringLiteral("Heat###"));
+        else if (chart->Name() == QLatin1String("Red only when hot"))
+            chart->SetName(QStringLiteral("Red###Hot"));
+    }
+    const auto lamp = Singletons::Get<repRepository>().Application()->GetGuiObjectByID(QStringLiteral("ID1011"));
+    ASSERT_NE(lamp, nullptr);
+    lamp->SetstrName(QStringLiteral("Lamp###"));
+    PlayTheSamplesSuperStep();
+}
+
+TEST_F(BundledCheckerThroughTheProgramTest, AnObjectNamedLikeAGeneratedModelNameIsRefusedNamingBoth)
+{
+    // The lamp is named as the model names a chart's activity, a location
+    // and a prechart's violation: the model would declare the name twice.
+    // The check is refused naming both, before the checker runs, and
+    // play-out goes on by itself.
+    struct Case {
+        QString object;
+        QString other;
+    };
+    const std::vector<Case> cases = {
+        {QStringLiteral("active_Heat"), QStringLiteral("the activity of the chart \"Heat\"")},
+        {QStringLiteral("loc_Thermometer_Heat"), QStringLiteral("the location of the object \"Thermometer\" in the "
+                                                                "chart \"Heat\"")},
+        {QStringLiteral("violated_Heat_pre"), QStringLiteral("the violation of the prechart of the chart \"Heat\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object.toStdString());
+        OpenOvenShopWithModelChecking();
+        for (const auto& chart : Singletons::Get<repRepository>().Specification()->AllLSCs()) {
+            if (chart->Name() == QLatin1String("Station 2 heats and shows red"))
+                chart->SetName(QStringLiteral("Heat"));
+        }
+        const auto application = Singletons::Get<repRepository>().Application();
+        const auto lamp = application->GetGuiObjectByID(QStringLiteral("ID1011"));
+        const auto thermometer = application->GetGuiObjectByID(QStringLiteral("ID1008"));
+        ASSERT_TRUE(lamp && thermometer);
+        lamp->SetstrName(c.object);
+        thermometer->SetstrName(QStringLiteral("Thermometer"));
+        LogEventsWith("optCMUPC");
+        QDir(Exchange()).removeRecursively();
+        button("PlayOut");
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+        const QString shown = messages().first();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("The model cannot tell "))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.other)) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("the object \"%1\" (ID1011)").arg(c.object))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("both are named \"%1\"").arg(c.object))) << shown.toStdString();
+        // Nothing was handed to the checker.
+        EXPECT_FALSE(Exists(QDir(Exchange()).filePath(QStringLiteral("SmvFile.smv"))));
+        // Play-out reacted by itself.
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        button("Stop");
+        Restart();
+    }
 }
 
 TEST_F(BundledCheckerThroughTheProgramTest, SatisfyFromAnyConfigurationPlaysTheRunTheBundledCheckerFound)

@@ -88,7 +88,7 @@ TEST_F(CheckerAnswerPastTheLimitTest, AnAnswerLargerThanTheLimitIsNotTakenAndThe
     FakeScript(checker(), QStringLiteral("RunSMVPC.sh"), answer, QStringLiteral("Run.txt"));
     FakeScript(checker(), QStringLiteral("sim.sh"), fixture(QStringLiteral("superstep_run.xml")),
                QStringLiteral("Run.xml"));
-    const QString run = path(QStringLiteral("user/SmartPlayOut/Run.txt"));
+    const QString run = QDir(utlCheckerDriver::UserFolder()).filePath(QStringLiteral("Run.txt"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(run).absolutePath()));
     const QString old = QStringLiteral("the run of an earlier check");
     Write(run, old);

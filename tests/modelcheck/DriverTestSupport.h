@@ -49,10 +49,10 @@ protected:
     }
 
     QString Temp(const QString& name) const { return QDir(m_temp.path()).filePath(name); }
-    // The program's folder, which the checks never write, and the per-user
-    // folder of their working files.
+    // The program's folder, which the checks never write, and this
+    // program's folder of their working files in the per-user folder.
     QString Program() const { return Temp(QStringLiteral("program")); }
-    QString Work() const { return Temp(QStringLiteral("user/SmartPlayOut")); }
+    QString Work() const { return utlCheckerDriver::UserFolder(); }
     QString Checker() const { return Temp(QStringLiteral("checker")); }
     QString InWork(const QString& name) const { return QDir(Work()).filePath(name); }
     QString InChecker(const QString& name) const { return QDir(Checker()).filePath(name); }

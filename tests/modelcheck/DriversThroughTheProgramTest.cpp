@@ -7,10 +7,18 @@
 // the same for the traced existential chart; an empty folder box gives its
 // warning and play-out goes on by itself. The processes a check starts end
 // with it (Cancel, the end play-out and the program call, an answer taken
-// while the script's child runs on) and with the program, however it ends
-// (killed included, in a process of its own); through a shared folder, with a
-// watcher standing in for the other computer, an answer is taken only
-// whole and only for its own request, Cancel withdraws the request, and a
+// while the script's child runs on), those that left the script's group
+// (setsid, timeout) included, and with the program, however it ends
+// (killed included, in a process of its own); a script that ends without
+// its answer ends the check at once, quoting its error output, and no
+// signal reaches its former group afterwards. Two programs of one user
+// check in folders of their own, and two programs on one shared folder
+// leave each other's answers (the other program runs this executable in a
+// process of its own). Through a shared folder, with a watcher standing in
+// for the other computer, an answer is taken only whole and only for its
+// own request (a byte-order mark aside, and never a late answer to an
+// earlier start's request), Cancel withdraws the request, which is
+// remembered whatever answers are refused until its time is out, and a
 // run that cannot be played is dropped with one warning.
 #include "FakeCheckerFiles.h"
 #include "SmartPlayOutTestSupport.h"
@@ -24,19 +32,49 @@
 #include "playout/mgrExecutionMgr.h"
 #include "shell/mgrWorkspaceMgr.h"
 
+#include "WorkingFolder.h"
+
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <functional>
+
+namespace korrin::test {
+namespace {
+
+// The signals the program's own code sends while a test records them.
+struct SentSignal {
+    pid_t pid;
+    int signal;
+};
+std::vector<SentSignal>* signalsSent = nullptr;
+
+} // namespace
+} // namespace korrin::test
+
+// Every kill() of the program's code in this executable passes here, since
+// the executable defines it, and goes on to the system unchanged: the test
+// of a check's former process group sees what was sent, and to whom.
+extern "C" int kill(pid_t pid, int signal) noexcept
+{
+    if (korrin::test::signalsSent)
+        korrin::test::signalsSent->push_back({pid, signal});
+    return static_cast<int>(::syscall(SYS_kill, pid, signal));
+}
 
 namespace korrin::test {
 namespace {
@@ -193,12 +231,32 @@ protected:
     {
         return Read(QDir(utlCheckerDriver::LocalExchangeFolder()).filePath(name)).trimmed().toLongLong();
     }
+    // Lines of a checker script that start two processes which leave the
+    // script's process group: one in a session of its own (setsid) and one
+    // under `timeout`, which leads a group of its own; each keeps no file
+    // of the program or the test open. Each notes its process id (as
+    // setsid.pid, and timeout's as timeout.pid, in `notes`, or in the
+    // script's folder when that is empty) once it has left the group, and
+    // the script goes on once both have.
+    static QString LeavingTheGroup(const QString& notes = QString())
+    {
+        const QString closing = QStringLiteral("for f in /proc/$$/fd/*; do n=${f##*/}; [ \"$n\" -gt 2 ] && eval "
+                                               "\"exec $n>&-\"; done; ");
+        const QString in = notes.isEmpty() ? QString() : notes + QLatin1Char('/');
+        return QStringLiteral(
+                   "bash -c '%1exec setsid sh -c \"echo \\$\\$ > \\\"%2setsid.pid\\\"; exec sleep 600\"' &\n"
+                   "bash -c '%1exec timeout 600 sh -c \"echo \\$PPID > \\\"%2timeout.pid\\\"; exec sleep 600\"' &\n"
+                   "n=0\nwhile { [ ! -s \"%2setsid.pid\" ] || [ ! -s \"%2timeout.pid\" ]; } && [ $n -lt 1000 ]; do "
+                   "sleep 0.01; n=$((n+1)); done\n")
+            .arg(closing, in);
+    }
     // A checker script that notes its process id and its child's, and runs
-    // on with its child: after copying the answer when given one, or
-    // without answering.
+    // on with its child and with two processes that left its group: after
+    // copying the answer when given one, or without answering.
     void SlowScript(const QString& script, const QString& answer = QString())
     {
-        QString text = QStringLiteral("#!/bin/sh\necho $$ > script.pid\nsleep 600 &\necho $! > child.pid\n");
+        QString text = QStringLiteral("#!/bin/sh\necho $$ > script.pid\n") + LeavingTheGroup() +
+                       QStringLiteral("sleep 600 &\necho $! > child.pid\n");
         if (!answer.isEmpty())
             text += QStringLiteral("cp '%1' Run.txt.part && mv -f Run.txt.part Run.txt\n").arg(answer);
         Write(QDir(Checker()).filePath(script), text + QStringLiteral("wait\n"));
@@ -217,6 +275,80 @@ protected:
     {
         const QString model = QDir(Checker()).filePath(utlCheckerDriver::ModelFile());
         return Exists(model) ? Read(model).section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+    }
+
+    // Cancel in the check's progress dialog; false when none is shown.
+    static bool PressCancel()
+    {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<frmStepsProgress*>(top);
+            auto* cancel = progress && progress->isVisible()
+                               ? progress->findChild<QPushButton*>(QStringLiteral("cmdCancel"))
+                               : nullptr;
+            if (cancel) {
+                cancel->click();
+                return true;
+            }
+        }
+        return false;
+    }
+    // Waits (at most `milliseconds`, the windows served) until `done`.
+    static bool WaitFor(const std::function<bool()>& done, int milliseconds)
+    {
+        QDeadlineTimer deadline(milliseconds);
+        while (!done() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return done();
+    }
+    // The request the model in the shared folder names, as a number.
+    QString RequestNumberInShared() const
+    {
+        return RequestInShared().mid(utlCheckerDriver::RequestLine(QString()).size()).trimmed();
+    }
+
+    // Another program of the user, in a process of its own: this test's
+    // executable again, running AnotherProgramOfTheUser below, which plays
+    // station 2 to High with smart play-out through the checker folder (or
+    // the shared folder) `folder`, using this test's per-user folder. `sync`
+    // is a folder both programs' scripts and watchers leave marks in; the
+    // other program's output goes to "other.log" there.
+    std::unique_ptr<QProcess> StartAnotherProgram(const QString& role, const QString& sync, const QString& folder)
+    {
+        auto other = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("KORRIN_TEST_OTHER_ROLE"), role);
+        environment.insert(QStringLiteral("KORRIN_TEST_OTHER_SYNC"), sync);
+        environment.insert(QStringLiteral("KORRIN_TEST_OTHER_FOLDER"), folder);
+        environment.insert(QStringLiteral("KORRIN_TEST_OTHER_USER"), path(QStringLiteral("user")));
+        other->setProcessEnvironment(environment);
+        other->setProgram(QCoreApplication::applicationFilePath());
+        other->setArguments({QStringLiteral("--gtest_filter=DriversThroughTheProgramTest.DISABLED_AnotherProgramOfTheUser"),
+                             QStringLiteral("--gtest_also_run_disabled_tests")});
+        other->setStandardOutputFile(QDir(sync).filePath(QStringLiteral("other.log")));
+        other->setProcessChannelMode(QProcess::MergedChannels);
+        other->start();
+        return other;
+    }
+    // Waits for the other program to end; whether it passed its test.
+    static ::testing::AssertionResult OtherProgramPassed(QProcess& other, const QString& sync)
+    {
+        const bool ended = other.waitForFinished(90000);
+        const QString log = Read(QDir(sync).filePath(QStringLiteral("other.log")));
+        if (!ended) {
+            other.kill();
+            other.waitForFinished(5000);
+            return ::testing::AssertionFailure() << "the other program did not end:\n" << log.toStdString();
+        }
+        if (other.exitStatus() != QProcess::NormalExit || other.exitCode() != 0 ||
+            !log.contains(QLatin1String("[  PASSED  ] 1 test")))
+            return ::testing::AssertionFailure() << "the other program failed:\n" << log.toStdString();
+        return ::testing::AssertionSuccess();
+    }
+    // The number of polls the other program's check has made, as its
+    // watcher notes them.
+    static int OtherPolls(const QString& sync)
+    {
+        return int(Read(QDir(sync).filePath(QStringLiteral("other.polls"))).count(QLatin1Char('\n')));
     }
 
 private:
@@ -266,15 +398,17 @@ TEST_F(DriversThroughTheProgramTest, AUserEventInPlayOutRunsTheCheckerOnThisComp
         // folder; the checker folder holds its scripts alone, and the
         // program's folder was not written.
         const QString exchange = utlCheckerDriver::LocalExchangeFolder();
-        EXPECT_EQ(exchange, path("user/SmartPlayOut/Checker"));
+        const QString own = utlCheckerDriver::UserFolder();
+        EXPECT_EQ(exchange, own + "/Checker");
+        EXPECT_EQ(QFileInfo(own).absolutePath(), path("user/SmartPlayOut"));
         EXPECT_EQ(RanIn(exchange, c.script), Canonical(exchange));
         EXPECT_EQ(RanIn(exchange, QStringLiteral("sim.sh")), Canonical(exchange));
         EXPECT_EQ(QDir(Checker()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name),
                   (QStringList{c.script, QStringLiteral("sim.sh")}));
         EXPECT_EQ(QDir(path("work")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
-        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(path("user/SmartPlayOut/model.smv.cmu")));
-        EXPECT_TRUE(Read(path("user/SmartPlayOut/model.smv.cmu")).contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
-        EXPECT_EQ(Read(path("user/SmartPlayOut/Run.txt")), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+        EXPECT_EQ(Read(QDir(exchange).filePath("SmvFile.smv")), Read(own + "/model.smv.cmu"));
+        EXPECT_TRUE(Read(own + "/model.smv.cmu").contains(c.nuSMV ? "INVARSPEC" : "SPEC"));
+        EXPECT_EQ(Read(own + "/Run.txt"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
         button("Stop");
         Restart();
         WatchTheWaits();
@@ -463,10 +597,11 @@ TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWit
 
 TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesIt)
 {
-    // "CMU - PC" in a checker folder whose script runs on with a child:
+    // "CMU - PC" in a checker folder whose script runs on with a child and
+    // with two processes that left its process group (setsid, timeout):
     // the user cancels, play-out's (and the program's) end cancels, or the
     // script answers and runs on. A few seconds later neither the script
-    // nor its child nor anything else of its process group runs.
+    // nor any of those processes nor anything else of their groups runs.
     struct Case {
         const char* what;
         bool answers;
@@ -507,9 +642,13 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesIt)
         EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
         const qint64 script = NotedPid(QStringLiteral("script.pid"));
         const qint64 child = NotedPid(QStringLiteral("child.pid"));
+        const qint64 session = NotedPid(QStringLiteral("setsid.pid"));
+        const qint64 timeout = NotedPid(QStringLiteral("timeout.pid"));
         ASSERT_GT(script, 0);
         ASSERT_GT(child, 0);
-        EXPECT_EQ(RunningAfterAWhile({script, child}), QList<qint64>());
+        ASSERT_GT(session, 0);
+        ASSERT_GT(timeout, 0);
+        EXPECT_EQ(RunningAfterAWhile({script, child, session, timeout}), QList<qint64>());
         EXPECT_TRUE(utlCheckerDriver::RunningScripts().isEmpty());
         button("Stop");
         Restart();
@@ -520,11 +659,12 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesIt)
 TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesTheProgram)
 {
     // The program ends while "CMU - PC" waits for a script that runs on
-    // with a child: killed (SIGTERM, SIGKILL), or by an exit that passes
+    // with a child and with two processes that left its group (setsid,
+    // timeout): killed (SIGTERM, SIGKILL), or by an exit that passes
     // neither the main window nor the end of play-out. The program runs in
     // a process of its own, started again from this test; the script notes
-    // its process id, its child's and its group's in a folder of this
-    // test. A few seconds after the end none of them runs.
+    // the process ids and its group's in a folder of this test. A few
+    // seconds after the end none of them runs.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const char* notesVariable = "KORRIN_TEST_CHECK_NOTES";
     const auto run = [this, notesVariable](const std::function<void()>& end) {
@@ -533,11 +673,11 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesTheProgram)
         const QString notes = qEnvironmentVariable(notesVariable);
         Write(QDir(Checker()).filePath(QStringLiteral("RunSMVPC.sh")),
               QStringLiteral("#!/bin/sh\necho $$ > '%1/script.pid'\ncut -d' ' -f5 /proc/$$/stat > '%1/group.pid'\n"
-                             "echo $$ > script.pid\n"
+                             "echo $$ > script.pid\n%2"
                              "bash -c 'for f in /proc/$$/fd/*; do n=${f##*/}; [ \"$n\" -gt 2 ] && eval \"exec $n>&-\"; "
                              "done; exec sleep 600' &\n"
                              "echo $! > '%1/child.pid'\necho $! > child.pid\nwait\n")
-                  .arg(notes));
+                  .arg(notes, LeavingTheGroup(notes)));
         OpenOvenShopWithModelChecking();
         ChooseChecker("optCMUPC", "txtCMUPC", Checker());
         button("PlayOut");
@@ -575,19 +715,24 @@ TEST_F(DriversThroughTheProgramTest, NoProcessOfACheckOutlivesTheProgram)
         const qint64 script = noted("script.pid");
         const qint64 child = noted("child.pid");
         const qint64 group = noted("group.pid");
+        const qint64 session = noted("setsid.pid");
+        const qint64 timeout = noted("timeout.pid");
         ASSERT_GT(script, 0);
         ASSERT_GT(child, 0);
         ASSERT_GT(group, 0);
-        EXPECT_EQ(RunningAfterAWhile({script, child, group}), QList<qint64>());
+        ASSERT_GT(session, 0);
+        ASSERT_GT(timeout, 0);
+        EXPECT_EQ(RunningAfterAWhile({script, child, group, session, timeout}), QList<qint64>());
     }
 }
 
 TEST_F(DriversThroughTheProgramTest, FileExitWhileACheckRunsAsksAboutTheWorkEndsTheCheckAndCloses)
 {
-    // "CMU - PC" whose script never answers and runs on with a child. While
-    // the check waits, with unsaved work, the user chooses File > Exit and
-    // drops the work: the check ends, the program closes once the reaction
-    // is over, and neither the script nor its child runs on.
+    // "CMU - PC" whose script never answers and runs on with a child and
+    // two processes that left its group. While the check waits, with
+    // unsaved work, the user chooses File > Exit and drops the work: the
+    // check ends, the program closes once the reaction is over, and none of
+    // the script's processes runs on.
     QDir(utlCheckerDriver::LocalExchangeFolder()).removeRecursively();
     SlowScript(QStringLiteral("RunSMVPC.sh"));
     OpenOvenShopWithModelChecking();
@@ -628,9 +773,13 @@ TEST_F(DriversThroughTheProgramTest, FileExitWhileACheckRunsAsksAboutTheWorkEnds
     EXPECT_EQ(window(), nullptr);
     const qint64 script = NotedPid(QStringLiteral("script.pid"));
     const qint64 child = NotedPid(QStringLiteral("child.pid"));
+    const qint64 session = NotedPid(QStringLiteral("setsid.pid"));
+    const qint64 timeout = NotedPid(QStringLiteral("timeout.pid"));
     ASSERT_GT(script, 0);
     ASSERT_GT(child, 0);
-    EXPECT_EQ(RunningAfterAWhile({script, child}), QList<qint64>());
+    ASSERT_GT(session, 0);
+    ASSERT_GT(timeout, 0);
+    EXPECT_EQ(RunningAfterAWhile({script, child, session, timeout}), QList<qint64>());
     EXPECT_TRUE(utlCheckerDriver::RunningScripts().isEmpty());
 }
 
@@ -801,7 +950,7 @@ TEST_F(DriversThroughTheProgramTest, ARunThatCannotBePlayedIsDroppedOnceAndPlayO
         many += QStringLiteral("<MCRunEvent><EventKind>Send</EventKind><Name>_100_ID1008_ID0001_s</Name>"
                                "<LSCOrigID/></MCRunEvent>\n");
     many += QStringLiteral("</MCRunEvents></MCRun>\n");
-    const QString run = QDir::toNativeSeparators(path(QStringLiteral("user/SmartPlayOut/Run.txt")));
+    const QString run = QDir::toNativeSeparators(QDir(utlCheckerDriver::UserFolder()).filePath(QStringLiteral("Run.txt")));
     struct Case {
         const char* what;
         QString answer;
@@ -843,6 +992,485 @@ TEST_F(DriversThroughTheProgramTest, ARunThatCannotBePlayedIsDroppedOnceAndPlayO
         Restart();
         WatchTheWaits();
     }
+}
+
+TEST_F(DriversThroughTheProgramTest, AScriptThatEndsWithoutItsAnswerEndsTheCheckAtOnceQuotingItsErrorOutput)
+{
+    // "CMU - PC" whose script (or, after a whole counter-example, whose
+    // simulation script) ends without leaving its answer: no answer can
+    // come, so the check ends at once, without the user's Cancel, and says
+    // how the script ended and what its error output ended with. Play-out
+    // goes on by itself; nothing the script started is left running.
+    QStringList many;
+    for (int line = 1; line <= 30; ++line)
+        many << QStringLiteral("echo 'step %1 failed' >&2").arg(line);
+    QStringList manyShown;
+    for (int line = 21; line <= 30; ++line)
+        manyShown << QStringLiteral("step %1 failed").arg(line);
+    struct Case {
+        const char* what;
+        QString script;
+        QString text;
+        bool simulation;
+        QString how;
+        QString errors;
+    };
+    const std::vector<Case> cases = {
+        {"the checker is missing",
+         QStringLiteral("echo \"RunSMVPC.sh: 9: smv: not found\" >&2\nexit 127\n"), QString(), false,
+         QStringLiteral("exit status 127"), QStringLiteral("RunSMVPC.sh: 9: smv: not found")},
+        {"the script is killed", QStringLiteral("kill -9 $$\n"), QString(), false, QStringLiteral("signal 9"),
+         QString()},
+        {"the script leaves a child that would answer later",
+         QStringLiteral("(sleep 3; cp '%1' Run.txt.part && mv -f Run.txt.part Run.txt) &\necho $! > late.pid\n"
+                        "echo 'the checker runs on by itself' >&2\nexit 0\n")
+             .arg(Fixture(QStringLiteral("superstep.out"))),
+         QString(), false, QStringLiteral("exit status 0"), QStringLiteral("the checker runs on by itself")},
+        {"much error output: its last lines", many.join(QLatin1Char('\n')) + QStringLiteral("\nexit 1\n"), QString(),
+         false, QStringLiteral("exit status 1"), manyShown.join(QStringLiteral("\r\n"))},
+        {"the simulation script", QString(),
+         QStringLiteral("#!/bin/sh\necho 'simulate.pf:3: the trace does not fit the model' >&2\nexit 2\n"), true,
+         QStringLiteral("exit status 2"), QStringLiteral("simulate.pf:3: the trace does not fit the model")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(utlCheckerDriver::LocalExchangeFolder()).removeRecursively();
+        if (c.simulation) {
+            FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"), Fixture(QStringLiteral("superstep.out")),
+                       QStringLiteral("Run.txt"));
+            Write(QDir(Checker()).filePath(QStringLiteral("sim.sh")), c.text);
+        } else {
+            Write(QDir(Checker()).filePath(QStringLiteral("RunSMVPC.sh")), QStringLiteral("#!/bin/sh\n") + c.script);
+        }
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+        button("PlayOut");
+        polls = 0;
+        // A check that would wait on is cancelled after a few seconds, so
+        // that the test fails rather than waits.
+        bool cancelled = false;
+        onPoll = [&cancelled](int poll) {
+            if (poll == 600)
+                cancelled = PressCancel();
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        EXPECT_FALSE(cancelled);
+        const QString exchange = utlCheckerDriver::LocalExchangeFolder();
+        const QString script = c.simulation ? QStringLiteral("sim.sh") : QStringLiteral("RunSMVPC.sh");
+        const QString answer = c.simulation ? QStringLiteral("Run.xml") : QStringLiteral("Run.txt");
+        const QString expected =
+            QStringLiteral("The script %1 of the model checker \"CMU - PC\" ended (%2) without leaving its answer %3 "
+                           "in %4: no answer can come.\r\n")
+                .arg(script, c.how, answer, QDir::toNativeSeparators(exchange)) +
+            (c.errors.isEmpty() ? QStringLiteral("It wrote no error output.")
+                                : QStringLiteral("Its error output ends:\r\n") + c.errors);
+        EXPECT_EQ(messages(), QStringList{expected});
+        EXPECT_FALSE(ProgressShown());
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+        const qint64 late = NotedPid(QStringLiteral("late.pid"));
+        if (late > 0) {
+            EXPECT_EQ(RunningAfterAWhile({late}), QList<qint64>());
+            EXPECT_FALSE(Exists(QDir(exchange).filePath(QStringLiteral("Run.txt"))));
+        }
+        EXPECT_TRUE(utlCheckerDriver::RunningScripts().isEmpty());
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, OnceAChecksScriptHasEndedNoSignalReachesItsFormerGroup)
+{
+    // "CMU - PC" whose script notes its process id and its process group,
+    // then ends at once (its checker is missing). From then on the group's
+    // number is free for any other program to take as its own. Cancel
+    // (pressed while the check would still wait), the next check and the
+    // end of play-out and of the program send no signal to that number,
+    // nor to the script's own.
+    Write(QDir(Checker()).filePath(QStringLiteral("RunSMVPC.sh")),
+          QStringLiteral("#!/bin/sh\n[ -e script.pid ] || echo $$ > script.pid\n"
+                         "[ -e group.pid ] || cut -d' ' -f5 /proc/$$/stat > group.pid\nexit 127\n"));
+    QDir(utlCheckerDriver::LocalExchangeFolder()).removeRecursively();
+    std::vector<SentSignal> sent;
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+    button("PlayOut");
+    signalsSent = &sent;
+    // Cancel, once the script has ended, while the check still waits.
+    onPoll = [this](int) {
+        const qint64 script = NotedPid(QStringLiteral("script.pid"));
+        const QString state = script > 0 ? StateOf(script) : QStringLiteral("R");
+        if (state.isEmpty() || state == QLatin1String("Z"))
+            PressCancel();
+    };
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    onPoll = nullptr;
+    {
+        PlayoutMessages confirmed;
+        SetStation2Low();
+    }
+    ModelCheckers::CancelChecks();
+    button("Stop");
+    Restart();
+    WatchTheWaits();
+    signalsSent = nullptr;
+    const qint64 script = NotedPid(QStringLiteral("script.pid"));
+    const qint64 group = NotedPid(QStringLiteral("group.pid"));
+    ASSERT_GT(script, 0);
+    ASSERT_GT(group, 0);
+    for (const SentSignal& signal : sent) {
+        EXPECT_FALSE(signal.pid == pid_t(group) || signal.pid == -pid_t(group) || signal.pid == pid_t(script) ||
+                     signal.pid == -pid_t(script) || signal.pid == 0 || signal.pid == -1)
+            << "signal " << signal.signal << " sent to " << signal.pid;
+    }
+}
+
+TEST_F(DriversThroughTheProgramTest, TwoProgramsOfOneUserCheckInFoldersOfTheirOwn)
+{
+    // Two programs of one user play station 2 to High at once with "CMU -
+    // PC". The other program's checker takes its time: its script waits
+    // until this program's check is over. Each program's script runs in a
+    // folder of its own, and each plays its own checker's answer. A folder
+    // a killed program left is removed, the other program's, which it
+    // still uses, is not, nor a folder that is no program's; the other
+    // program's folder goes when it ends.
+    const QString sync = path(QStringLiteral("sync"));
+    ASSERT_TRUE(QDir().mkpath(sync));
+    const QString base = path(QStringLiteral("user/SmartPlayOut"));
+    const QString killed = QDir(base).filePath(QStringLiteral("run-1-0123456789abcdef"));
+    const QString notes = QDir(base).filePath(QStringLiteral("notes"));
+    ASSERT_TRUE(QDir().mkpath(killed) && QDir().mkpath(notes));
+    Write(QDir(killed).filePath(QStringLiteral(".lock")), QString());
+    Write(QDir(killed).filePath(QStringLiteral("model.smv")), QStringLiteral("MODULE main\n"));
+    Write(QDir(notes).filePath(QStringLiteral("mine.txt")), QStringLiteral("the user's"));
+
+    const QString otherChecker = path(QStringLiteral("otherChecker"));
+    ASSERT_TRUE(QDir().mkpath(otherChecker));
+    Write(QDir(otherChecker).filePath(QStringLiteral("RunSMVPC.sh")),
+          QStringLiteral("#!/bin/sh\npwd > '%1/other.ran'\n: > '%1/other.waiting'\nn=0\n"
+                         "while [ ! -e '%1/done' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done\n"
+                         "cp '%2' Run.txt.part && mv -f Run.txt.part Run.txt\n")
+              .arg(sync, Fixture(QStringLiteral("superstep.out"))));
+    FakeScript(otherChecker, QStringLiteral("sim.sh"), Fixture(QStringLiteral("superstep_run.xml")),
+               QStringLiteral("Run.xml"));
+    const auto other = StartAnotherProgram(QStringLiteral("local"), sync, otherChecker);
+    ASSERT_TRUE(WaitFor([&] { return Exists(QDir(sync).filePath(QStringLiteral("other.waiting"))); }, 60000))
+        << Read(QDir(sync).filePath(QStringLiteral("other.log"))).toStdString();
+    const QString otherRan = Read(QDir(sync).filePath(QStringLiteral("other.ran"))).trimmed();
+
+    FakeChecker(QStringLiteral("RunSMVPC.sh"), QStringLiteral("superstep.out"), QStringLiteral("superstep_run.xml"));
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUPC", "txtCMUPC", Checker());
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+    const QString exchange = utlCheckerDriver::LocalExchangeFolder();
+    EXPECT_EQ(RanIn(exchange, QStringLiteral("RunSMVPC.sh")), Canonical(exchange));
+    EXPECT_NE(otherRan, Canonical(exchange));
+    EXPECT_TRUE(QFileInfo(otherRan).isDir());
+    EXPECT_FALSE(Exists(killed));
+    EXPECT_EQ(Read(QDir(notes).filePath(QStringLiteral("mine.txt"))), "the user's");
+
+    Write(QDir(sync).filePath(QStringLiteral("done")), QString());
+    EXPECT_TRUE(OtherProgramPassed(*other, sync));
+    // The other program's folder went with it.
+    EXPECT_FALSE(Exists(QFileInfo(otherRan).absolutePath()));
+    button("Stop");
+}
+
+TEST_F(DriversThroughTheProgramTest, TwoProgramsOnOneSharedFolderLeaveEachOthersAnswers)
+{
+    // Two programs hand their requests to one shared folder ("CMU - Unix");
+    // the other computer answers this program's request first, numbered,
+    // while the other program's check polls the folder. The other program
+    // leaves that answer where it is, and this program plays it; then the
+    // other computer answers the other program's request, which plays its
+    // own answer.
+    const QString sync = path(QStringLiteral("sync"));
+    ASSERT_TRUE(QDir().mkpath(sync));
+    const QString shared = Checker();
+    const QString runTxt = QDir(shared).filePath(QStringLiteral("Run.txt"));
+    const QString runXml = QDir(shared).filePath(QStringLiteral("Run.xml"));
+    const QString script = QDir(shared).filePath(QStringLiteral("simulate.pf"));
+    const QString counterExample = Read(Fixture(QStringLiteral("superstep.out")));
+    const QString run = Read(Fixture(QStringLiteral("superstep_run.xml")));
+    const auto other = StartAnotherProgram(QStringLiteral("shared"), sync, shared);
+    ASSERT_TRUE(WaitFor([&] { return !RequestNumberInShared().isEmpty() && OtherPolls(sync) >= 2; }, 60000))
+        << Read(QDir(sync).filePath(QStringLiteral("other.log"))).toStdString();
+    const QString otherRequest = RequestNumberInShared();
+
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", shared);
+    button("PlayOut");
+    bool answered = false;
+    bool simulated = false;
+    bool otherPolled = false;
+    onPoll = [&](int) {
+        const QString request = RequestNumberInShared();
+        if (!answered && !request.isEmpty() && request != otherRequest) {
+            Answer(shared, QStringLiteral("Run.txt"), utlCheckerDriver::RequestLine(request) + '\n' + counterExample);
+            answered = true;
+            // The other program's check looks at the answer a few times
+            // before this one polls again.
+            const int seen = OtherPolls(sync);
+            otherPolled = WaitFor([&] { return OtherPolls(sync) >= seen + 3; }, 10000);
+        }
+        if (answered && !simulated && Exists(script)) {
+            Answer(shared, QStringLiteral("Run.xml"),
+                   QStringLiteral("<!-- request %1 -->\n").arg(RequestNumberInShared()) + run);
+            simulated = true;
+        }
+    };
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    onPoll = nullptr;
+    EXPECT_TRUE(otherPolled);
+    EXPECT_TRUE(simulated);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
+
+    // The other computer takes the simulation script it ran, and answers
+    // the other program's request.
+    QFile::remove(script);
+    Answer(shared, QStringLiteral("Run.txt"), utlCheckerDriver::RequestLine(otherRequest) + '\n' + counterExample);
+    EXPECT_TRUE(WaitFor([&] { return Exists(script); }, 60000));
+    Answer(shared, QStringLiteral("Run.xml"), QStringLiteral("<!-- request %1 -->\n").arg(otherRequest) + run);
+    EXPECT_TRUE(OtherProgramPassed(*other, sync));
+    EXPECT_FALSE(Exists(runTxt));
+    EXPECT_FALSE(Exists(runXml));
+}
+
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderWithdrawnRequestsAreRememberedWhateverIsRefused)
+{
+    // Through a shared folder whose other computer does not number its
+    // answers, the user cancels two checks. The third check's unnumbered
+    // answer is refused, and so is the fourth's (it may be the late answer
+    // to the first): refusing one forgets no withdrawn request. An answer
+    // that begins with a UTF-8 byte-order mark before its request line
+    // names its request, and is taken.
+    const QString shared = Checker();
+    const QString counterExample = Read(Fixture(QStringLiteral("superstep.out")));
+    const QString run = Read(Fixture(QStringLiteral("superstep_run.xml")));
+    const QString refusal = "The model checker's answer " +
+                            QDir::toNativeSeparators(QDir(shared).filePath(QStringLiteral("Run.txt"))) +
+                            " names no request, and a request withdrawn from the folder may still be answered";
+    enum class Answers { None, Unnumbered, ByteOrderMark };
+    const auto check = [&](Answers answers) {
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", shared);
+        button("PlayOut");
+        prompts->Clear();
+        bool answered = false;
+        bool simulated = false;
+        onPoll = [&](int poll) {
+            const QString request = RequestNumberInShared();
+            if (answers == Answers::None) {
+                if (poll == 1)
+                    cancelDuringWait = true;
+                return;
+            }
+            if (!answered && !request.isEmpty()) {
+                const QString first = answers == Answers::ByteOrderMark
+                                          ? QStringLiteral("\xFEFF") + utlCheckerDriver::RequestLine(request) + '\n'
+                                          : QString();
+                Answer(shared, QStringLiteral("Run.txt"), first + counterExample);
+                answered = true;
+            }
+            if (!simulated && Exists(QDir(shared).filePath(QStringLiteral("simulate.pf")))) {
+                const QString first = answers == Answers::ByteOrderMark
+                                          ? QStringLiteral("\xFEFF<!-- request %1 -->\n").arg(request)
+                                          : QString();
+                Answer(shared, QStringLiteral("Run.xml"), first + run);
+                simulated = true;
+            }
+        };
+        polls = 0;
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        const QStringList shown = messages();
+        const QString lamp = ValueOf(QStringLiteral("ID1011"));
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        for (const QString& left : QDir(shared).entryList(QDir::Files))
+            QFile::remove(QDir(shared).filePath(left));
+        return std::make_pair(shown, lamp);
+    };
+    for (int cancelled = 1; cancelled <= 2; ++cancelled) {
+        EXPECT_EQ(check(Answers::None).first,
+                  QStringList{"The model check was cancelled. Play-out goes on without it."});
+    }
+    for (const char* which : {"the third check", "the fourth check"}) {
+        SCOPED_TRACE(which);
+        const auto [shown, lamp] = check(Answers::Unnumbered);
+        ASSERT_EQ(shown.size(), 1) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown.first().startsWith(refusal)) << shown.first().toStdString();
+        EXPECT_EQ(lamp, "Red");
+    }
+    const auto [shown, lamp] = check(Answers::ByteOrderMark);
+    EXPECT_TRUE(shown.isEmpty()) << shown.join('\n').toStdString();
+    EXPECT_NE(lamp, "Red");
+}
+
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderAWithdrawnRequestIsForgottenOnceItsTimeIsOut)
+{
+    // A withdrawn request whose answer can no longer come (its time is out
+    // at once here) holds back no later answer that names no request.
+    const int wait = utlCheckerDriver::SetWithdrawnWait(0);
+    const QString shared = Checker();
+    for (const bool cancel : {true, false}) {
+        SCOPED_TRACE(cancel ? "the user cancels" : "the other computer answers, naming no request");
+        OpenOvenShopWithModelChecking();
+        ChooseChecker("optCMUUnix", "txtCMUUnix", shared);
+        button("PlayOut");
+        polls = 0;
+        bool answered = false;
+        bool simulated = false;
+        onPoll = [&](int poll) {
+            if (cancel) {
+                if (poll == 1)
+                    cancelDuringWait = true;
+                return;
+            }
+            if (!answered && !RequestNumberInShared().isEmpty()) {
+                Answer(shared, QStringLiteral("Run.txt"), Read(Fixture(QStringLiteral("superstep.out"))));
+                answered = true;
+            }
+            if (!simulated && Exists(QDir(shared).filePath(QStringLiteral("simulate.pf")))) {
+                Answer(shared, QStringLiteral("Run.xml"), Read(Fixture(QStringLiteral("superstep_run.xml"))));
+                simulated = true;
+            }
+        };
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        onPoll = nullptr;
+        cancelDuringWait = false;
+        if (cancel) {
+            EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+        } else {
+            EXPECT_TRUE(simulated);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+            EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+        }
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+        for (const QString& left : QDir(shared).entryList(QDir::Files))
+            QFile::remove(QDir(shared).filePath(left));
+    }
+    utlCheckerDriver::SetWithdrawnWait(wait);
+}
+
+TEST_F(DriversThroughTheProgramTest, ThroughASharedFolderALateAnswerToAnEarlierStartsRequestIsNotTaken)
+{
+    // An earlier start of the program, in a process of the same id (a new
+    // process namespace, an id used again), counted its requests as this
+    // start does; the other computer's late answer to one of them (no run
+    // exists) comes before the answer to this check's request. The late
+    // answer is not taken: the check plays its own answer.
+    const QString shared = Checker();
+    OpenOvenShopWithModelChecking();
+    ChooseChecker("optCMUUnix", "txtCMUUnix", shared);
+    button("PlayOut");
+    int late = 0;
+    bool answered = false;
+    bool simulated = false;
+    QString earlier;
+    onPoll = [&](int poll) {
+        const QString request = RequestNumberInShared();
+        if (request.isEmpty())
+            return;
+        if (late == 0) {
+            // The same process id and count, and what tells the earlier
+            // start's numbers from this start's, where numbers have it.
+            const QStringList parts = request.split(QLatin1Char('.'));
+            earlier = parts.mid(0, 2).join(QLatin1Char('.'));
+            if (parts.size() > 2)
+                earlier += QStringLiteral(".0123456789abcdef");
+            Answer(shared, QStringLiteral("Run.txt"),
+                   utlCheckerDriver::RequestLine(earlier) +
+                       QStringLiteral("\n-- specification AG (active_Heat = 1 ) is true\n"));
+            late = poll;
+        } else if (!answered && poll >= late + 4) {
+            Answer(shared, QStringLiteral("Run.txt"), utlCheckerDriver::RequestLine(request) + '\n' +
+                                                          Read(Fixture(QStringLiteral("superstep.out"))));
+            answered = true;
+        }
+        if (!simulated && Exists(QDir(shared).filePath(QStringLiteral("simulate.pf")))) {
+            Answer(shared, QStringLiteral("Run.xml"),
+                   QStringLiteral("<!-- request %1 -->\n").arg(request) +
+                       Read(Fixture(QStringLiteral("superstep_run.xml"))));
+            simulated = true;
+        }
+    };
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    onPoll = nullptr;
+    EXPECT_FALSE(earlier.isEmpty());
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(simulated);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
+}
+
+// The other program of the tests of two programs above, started by them in
+// a process of its own (it does nothing when run otherwise): with this
+// test's per-user folder given by the starting test, it plays station 2 to
+// High with smart play-out through the folder given ("CMU - PC" with a
+// checker folder, or "CMU - Unix" with a shared folder), notes each poll
+// of its check, and expects its own checker's run played.
+TEST_F(DriversThroughTheProgramTest, DISABLED_AnotherProgramOfTheUser)
+{
+    const QString role = qEnvironmentVariable("KORRIN_TEST_OTHER_ROLE");
+    if (role.isEmpty())
+        GTEST_SKIP() << "started by the tests of two programs";
+    const QString sync = qEnvironmentVariable("KORRIN_TEST_OTHER_SYNC");
+    const QString folder = qEnvironmentVariable("KORRIN_TEST_OTHER_FOLDER");
+    WorkingFolder::SetFolders(path(QStringLiteral("work")), qEnvironmentVariable("KORRIN_TEST_OTHER_USER"));
+    OpenOvenShopWithModelChecking();
+    if (role == QLatin1String("local"))
+        ChooseChecker("optCMUPC", "txtCMUPC", folder);
+    else
+        ChooseChecker("optCMUUnix", "txtCMUUnix", folder);
+    button("PlayOut");
+    const QString pollsNoted = QDir(sync).filePath(QStringLiteral("other.polls"));
+    onPoll = [&pollsNoted](int poll) { Append(pollsNoted, QString::number(poll) + QLatin1Char('\n')); };
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    onPoll = nullptr;
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
 }
 
 } // namespace

@@ -193,20 +193,22 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
 {
     LampColours();
     const QString shared = Checker();
-    // What an aborted check left behind, and the scripts of a checker on
-    // this computer, which this driver never starts.
+    // What an aborted check left behind, naming no request (it may be
+    // another program's: it is left where it is, and never taken as this
+    // check's answer), and the scripts of a checker on this computer, which
+    // this driver never starts.
     Write(InChecker(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
     Write(InChecker(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
     FakeChecker(shared, QStringLiteral("RunSMVPC.sh"));
     const QString counterExample = LampCounterExample();
 
     const auto driver = Driver(Kind::CmuUnix, shared);
-    bool staleGone = false;
+    bool staleLeft = false;
     bool answered = false;
     bool ran = false;
     Watch(*driver, [&](int poll) {
         if (poll == 1)
-            staleGone = !Exists(InChecker(kRunTxt)) && !Exists(InChecker(kRunXml));
+            staleLeft = Exists(InChecker(kRunTxt)) && Exists(InChecker(kRunXml));
         if (!answered && Exists(InChecker("SmvFile.smv")) && Exists(InChecker("GoodOrder.ord"))) {
             Answer(shared, kRunTxt, Read(counterExample));
             answered = true;
@@ -218,7 +220,7 @@ TEST_F(SMVDriversTest, ThroughASharedFolderTheOtherMachineAnswersAndNothingIsSta
     });
     const QString result = driver->SatisfyExistentialLSC(nullptr, true);
 
-    EXPECT_TRUE(staleGone);
+    EXPECT_TRUE(staleLeft);
     EXPECT_EQ(result, InWork(kRunTxt));
     EXPECT_EQ(Read(result), Read(Fixture(QStringLiteral("superstep_run.xml"))));
     EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();

@@ -110,12 +110,18 @@ protected:
     // Station 2's switch goes to High, as the user's End key puts it.
     void SetStation2High()
     {
+        PressOnStation2(Qt::Key_End);
+        ASSERT_EQ(ValueOf(QStringLiteral("ID1005")), "High");
+    }
+    // Station 2's switch goes back to its lowest setting (the Home key).
+    void SetStation2Low() { PressOnStation2(Qt::Key_Home); }
+    static void PressOnStation2(Qt::Key key)
+    {
         auto* station2 = PanelControl(QStringLiteral("Switch3_1"));
         ASSERT_NE(station2, nullptr);
         auto* slider = station2->findChild<QSlider*>();
         ASSERT_NE(slider, nullptr);
-        QTest::keyClick(slider, Qt::Key_End);
-        ASSERT_EQ(ValueOf(QStringLiteral("ID1005")), "High");
+        QTest::keyClick(slider, key);
     }
 
     // Tools > Execution Configuration...: the charts named as the dialog

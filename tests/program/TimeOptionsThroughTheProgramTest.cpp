@@ -107,6 +107,40 @@ TEST_F(TimeOptionsThroughTheProgram, AWorkspacesTimeUnitTheOptionsRefuseOpensAsT
     }
 }
 
+TEST_F(TimeOptionsThroughTheProgram, TheNoticeNamesTheTimeUnitAsTheWorkspaceHoldsIt)
+{
+    // A unit the options read as a whole number after rounding: the notice
+    // names what the file holds, not the rounded number.
+    const struct {
+        bool automatic;
+        const char* held;
+    } rows[] = {{true, "0.4"}, {true, " 0.49 "}, {false, "-0.6"}, {true, "-3e0"}};
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.held);
+        const QString file = path(QStringLiteral("held%1.ews").arg(++n));
+        writeTimeWorkspace(file, row.automatic, 7);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(written.readAll());
+        written.close();
+        ASSERT_EQ(text.count(QStringLiteral("<TimeUnitDuration>7</TimeUnitDuration>")), 1);
+        text.replace(QStringLiteral("<TimeUnitDuration>7</TimeUnitDuration>"),
+                     QStringLiteral("<TimeUnitDuration>%1</TimeUnitDuration>").arg(QLatin1String(row.held)));
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        written.write(text.toUtf8());
+        written.close();
+        prompts->Clear();
+        prompts->EnqueueText(file);
+        menu("mnuFileOpenWorkspace");
+        EXPECT_EQ(timeOptions().TimeUnitDuration(), 1000);
+        ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(messages().first().contains(
+            QStringLiteral("The option \"TimeUnitDuration\" holds %1,").arg(QString::fromLatin1(row.held).trimmed())))
+            << messages().first().toStdString();
+    }
+}
+
 TEST_F(TimeOptionsThroughTheProgram, OkDuringPlayOutStartsAndStopsTheAutomaticTicksAtOnce)
 {
     QTimer* timer = window()->ClockTimer();

@@ -652,6 +652,52 @@ TEST_F(ModelWriterTest, NamesThatMeetOnceCleanedAreToldApartOrRefusedNamingBoth)
     EXPECT_EQ(MalformedModel(Model(utlSMVUtils::kSatisfyCurrent)), QStringList());
 }
 
+TEST_F(ModelWriterTest, ANameThatMeetsAGeneratedNameIsRefusedNamingBoth)
+{
+    // A variable and an object named as the model names a chart's activity
+    // or a location: the model would declare the name twice. The check is
+    // refused before anything is written, naming both.
+    struct Row {
+        const char* what;
+        QString variable;
+        QString lamp;
+        QString message;
+    };
+    const Row rows[] = {
+        {"a variable named like a chart's activity", QStringLiteral("active_Night"), QStringLiteral("Lamp"),
+         QStringLiteral("The model cannot tell the activity of the chart \"Night\" from the variable "
+                        "\"active_Night\" of the chart \"Dial\": both are named \"active_Night\" in the model. "
+                        "Rename one of them.")},
+        {"an object named like a location", QStringLiteral("N"), QStringLiteral("loc_User_Night"),
+         QStringLiteral("The model cannot tell the location of the object \"User\" in the chart \"Night\" from "
+                        "the object \"loc_User_Night\" (ID1002): both are named \"loc_User_Night\" in the model. "
+                        "Rename one of them.")},
+    };
+    int n = 20;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fan();
+        m_lamp->SetstrName(row.lamp);
+        auto dial = Plain(++n, QStringLiteral("Dial"), {"ID0001", "ID2001"}, [&](repLSC& c) {
+            Set(c, "ID0001", "ID2001", 1, QStringLiteral("0"), true)->Variable()->SetName(row.variable);
+        });
+        Of(*dial, "ID2001")->SetSymbolic(true);
+        Scope({Plain(++n, QStringLiteral("Night"), {"ID0001", "ID1002", "ID2001"},
+                     [&](repLSC& c) {
+                         Set(c, "ID0001", "ID1002", 1, QStringLiteral("Red"));
+                         Set(c, "ID0001", "ID2001", 1, QStringLiteral("1"));
+                     }),
+               dial});
+        try {
+            (void)Model(utlSMVUtils::kSatisfyCurrent);
+            ADD_FAILURE() << "written";
+        } catch (const spoRefusal& refusal) {
+            EXPECT_EQ(refusal.Message(), row.message);
+        }
+    }
+    m_lamp->SetstrName(QStringLiteral("Lamp"));
+}
+
 TEST_F(ModelWriterTest, TheTokenAlphabet)
 {
     for (const char* name : {"a", "_x", "Oven_Temp", "loc_Fan-1", "x$y#z", "next_", "AGx", "nextx", "On"})

@@ -230,10 +230,13 @@ bool clsOptions::LoadXML(const QDomElement& options, QString* error, QStringList
     // value it shows.
     const qint16 least = LeastTimeUnitDuration(loaded.AutoTimeAdvance());
     if (loaded.TimeUnitDuration() < least) {
+        // Named as the file holds it ("0.4"), not as it was rounded.
+        const QString held = xml::FirstDescendant(options, QStringLiteral("TimeUnitDuration")).text().trimmed();
         if (replaced)
             *replaced << QStringLiteral("The option \"TimeUnitDuration\" holds %1, but the duration of one time unit "
                                         "is a whole number from %2 to 32767%3; its default %4 is used.")
-                             .arg(QString::number(loaded.TimeUnitDuration()), QString::number(least),
+                             .arg(held.isEmpty() ? QString::number(loaded.TimeUnitDuration()) : held,
+                                  QString::number(least),
                                   loaded.AutoTimeAdvance() ? QStringLiteral(" with automatic clock ticks")
                                                            : QString(),
                                   QString::number(kDefaultTimeUnitDuration));

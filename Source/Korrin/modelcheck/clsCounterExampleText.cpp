@@ -45,6 +45,12 @@ bool clsCounterExampleText::IsFalseVerdict(QStringView line)
     return Matches(line, {u"specification", u"is false"}) || Matches(line, {u"invariant", u"is false"});
 }
 
+bool clsCounterExampleText::IsClosingLine(QStringView line)
+{
+    const QStringView text = line.trimmed();
+    return text == u"-- ### end of the execution sequence ###" || text == u"###";
+}
+
 bool clsCounterExampleText::IsStateHeader(QStringView line)
 {
     return line.startsWith(u"State") || line.startsWith(u"state") || line.trimmed().startsWith(u"-> State:");

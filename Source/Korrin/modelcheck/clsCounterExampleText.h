@@ -33,6 +33,11 @@ public:
     // NuSMV's for a SPEC) or "invariant ... is false" (NuSMV's for an
     // INVARSPEC).
     static bool IsFalseVerdict(QStringView line);
+    // The line that closes a counter-example: exactly "-- ### end of the
+    // execution sequence ###" (the bundled checker's) or "###", blanks
+    // around it aside. No line of a state can be either, whatever the
+    // names of the model hold: a state line assigns a value to a name.
+    static bool IsClosingLine(QStringView line);
     // A line that starts with "State" or "state", or NuSMV's header
     // "-> State: 1.2 <-" after any blanks.
     static bool IsStateHeader(QStringView line);

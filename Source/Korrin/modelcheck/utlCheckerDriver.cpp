@@ -1,6 +1,8 @@
 #include "utlCheckerDriver.h"
 
 #include "ISMVTranslation.h"
+#include "clsCheckFolder.h"
+#include "clsCheckProcess.h"
 #include "clsMCRun.h"
 
 #include "PromptService.h"
@@ -12,20 +14,16 @@
 #include "smv/spoRefusal.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
-#include <set>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,52 +89,44 @@ std::vector<utlCheckerDriver*>& liveDrivers()
     return drivers;
 }
 
-// The process groups of the scripts that run, each named by its leader.
-// Whatever ends the program ends them: the drivers when they go, CancelAll
-// at the program's end, and an exit handler for an end that skips both.
-std::set<pid_t>& runningGroups()
+int& withdrawnWait()
 {
-    static std::set<pid_t> groups;
-    return groups;
+    static int wait = utlCheckerDriver::kWithdrawnWait;
+    return wait;
 }
 
-void endGroup(pid_t group)
+// A request withdrawn by Cancel from a shared folder, and until when an
+// answer to it may still come.
+struct Withdrawn {
+    QString request;
+    QDeadlineTimer until;
+};
+
+// The requests this program withdrew from each shared folder that may still
+// be answered: no answer naming them has come and their time has not run
+// out. An answer that names no request may answer one of them.
+QList<Withdrawn>& withdrawnFrom(const QString& folder)
 {
-    if (group > 0)
-        ::kill(-group, SIGKILL);
+    static QHash<QString, QList<Withdrawn>> withdrawn;
+    QList<Withdrawn>& requests = withdrawn[folder];
+    requests.removeIf([](const Withdrawn& request) { return request.until.hasExpired(); });
+    return requests;
 }
 
-void endRunningGroups()
+void forgetWithdrawn(const QString& folder, const QString& request)
 {
-    for (const pid_t group : runningGroups())
-        endGroup(group);
-    runningGroups().clear();
+    withdrawnFrom(folder).removeIf([&request](const Withdrawn& withdrawn) { return withdrawn.request == request; });
 }
 
-void registerGroup(pid_t group)
+// What tells one file from another that takes its name: its device and
+// inode, size and time of change.
+utlCheckerDriver::FileIdentity identityOf(const QString& path)
 {
-    // The set is made before the exit handler is registered, so it is
-    // destroyed only after the handler has run.
-    std::set<pid_t>& groups = runningGroups();
-    static const bool handled = std::atexit([] { endRunningGroups(); }) == 0;
-    (void)handled;
-    groups.insert(group);
-}
-
-// The requests withdrawn by Cancel from each shared folder that no answer
-// has been seen for yet: an answer that names no request may answer one.
-QHash<QString, QStringList>& withdrawnRequests()
-{
-    static QHash<QString, QStringList> withdrawn;
-    return withdrawn;
-}
-
-// The number of the next request: the program's process id and a count, so
-// that no two requests of this or another run of the program share one.
-QString nextRequest()
-{
-    static quint64 count = 0;
-    return QStringLiteral("%1.%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return {true, quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec};
 }
 
 // The answer's text, for its end and its request, when it is a regular file
@@ -192,12 +182,22 @@ int utlCheckerDriver::SetAnswerEndWait(int milliseconds)
     return previous;
 }
 
+int utlCheckerDriver::SetWithdrawnWait(int milliseconds)
+{
+    const int previous = withdrawnWait();
+    withdrawnWait() = milliseconds;
+    return previous;
+}
+
 QString utlCheckerDriver::RequestOf(const QByteArray& answer)
 {
     // The first line: "-- request <number>", or as a comment of a run
-    // document "<!-- request <number> -->".
-    const qsizetype end = answer.indexOf('\n');
-    QByteArray line = (end < 0 ? answer : answer.left(end)).trimmed();
+    // document "<!-- request <number> -->". A UTF-8 byte-order mark, which
+    // some editors and copies put before the text, is no part of it.
+    static const QByteArray byteOrderMark = "\xEF\xBB\xBF";
+    const QByteArray text = answer.startsWith(byteOrderMark) ? answer.mid(byteOrderMark.size()) : answer;
+    const qsizetype end = text.indexOf('\n');
+    QByteArray line = (end < 0 ? text : text.left(end)).trimmed();
     if (line.startsWith("<!--") && line.endsWith("-->"))
         line = line.mid(2, line.size() - 5).trimmed();
     static const QByteArray mark = "-- request ";
@@ -215,15 +215,12 @@ void utlCheckerDriver::CancelAll()
         if (std::find(liveDrivers().begin(), liveDrivers().end(), driver) != liveDrivers().end())
             driver->Cancel();
     }
-    endRunningGroups();
+    clsCheckProcess::EndAll();
 }
 
 QList<qint64> utlCheckerDriver::RunningScripts()
 {
-    QList<qint64> groups;
-    for (const pid_t group : runningGroups())
-        groups << qint64(group);
-    return groups;
+    return clsCheckProcess::Running();
 }
 
 utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, const QString& checker)
@@ -248,7 +245,8 @@ utlCheckerDriver::Folder utlCheckerDriver::ResolveFolder(const QString& option, 
 QString utlCheckerDriver::UserFolder()
 {
     const QString userData = WorkingFolder::UserDataFolder();
-    return userData.isEmpty() ? QString() : QDir::cleanPath(userData + QStringLiteral("/SmartPlayOut"));
+    return userData.isEmpty() ? QString()
+                              : clsCheckFolder::Below(QDir::cleanPath(userData + QStringLiteral("/SmartPlayOut")));
 }
 
 QString utlCheckerDriver::LocalExchangeFolder()
@@ -273,15 +271,10 @@ utlCheckerDriver::~utlCheckerDriver()
 
 void utlCheckerDriver::endScripts()
 {
-    for (const Started& script : m_scripts) {
-        const auto group = static_cast<pid_t>(script.group);
-        // The group outlives its leader while anything the script started
-        // runs: it is ended whether the script still runs or not.
-        if (runningGroups().erase(group) > 0)
-            endGroup(group);
-        if (script.process->state() != QProcess::NotRunning)
-            script.process->waitForFinished(5000);
-    }
+    // Each script's processes, the ones that left its group or session
+    // included, end with it; nothing is signalled by its number here.
+    for (Started& script : m_scripts)
+        script.process->End();
     m_scripts.clear();
 }
 
@@ -294,13 +287,16 @@ void utlCheckerDriver::Cancel()
     m_failure = Failure::Cancelled;
     finish(kModelcheckerFailure);
     // The other machine sees the request withdrawn: its input files are
-    // gone. An answer it still leaves names this request and is refused by
-    // the next check.
+    // gone (those still as this check wrote them: another program's request
+    // may have replaced them). An answer it still leaves names this
+    // request and is deleted by a later check.
     if (!m_onThisComputer && !m_exchange.isEmpty()) {
-        for (const QString& input : {ModelFile(), SimulationModelFile(), OrderFile(), ProofFile(),
-                                     SimulationScriptFile(), SimulationScriptFile() + QStringLiteral(".tmp")})
-            QFile::remove(inChecker(input));
-        withdrawnRequests()[m_exchange] << m_request;
+        for (auto handed = m_handed.cbegin(); handed != m_handed.cend(); ++handed) {
+            if (identityOf(inChecker(handed.key())) == handed.value())
+                QFile::remove(inChecker(handed.key()));
+        }
+        m_handed.clear();
+        withdrawnFrom(m_exchange) << Withdrawn{m_request, QDeadlineTimer(withdrawnWait())};
     }
 }
 
@@ -370,7 +366,9 @@ void utlCheckerDriver::beginCheck()
             driver->endScripts();
     }
     endScripts();
-    m_request = nextRequest();
+    m_request = clsCheckFolder::NextRequest();
+    m_handed.clear();
+    m_standing.clear();
 }
 
 QString utlCheckerDriver::superStepCheck(const QString& defDirName)
@@ -463,10 +461,25 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
     const auto failWith = [&](const QString& otherwise) {
         fail(warning + QStringLiteral("\r\n") + folderProblem(otherwise));
     };
-    // An answer left by an aborted check would be taken as this one's.
+    // An answer left by an aborted check would be taken as this one's. The
+    // folder on this computer is this program's own; in a shared folder an
+    // answer is deleted only when it names a request of this program, and
+    // one that names none is noted, so that it is never taken as this
+    // check's: it may be another program's.
     for (const QString& answer : {CounterExampleFile(), RunFile()}) {
         QFile old(inChecker(answer));
-        if (QFileInfo::exists(old.fileName()) && !old.remove()) {
+        if (!QFileInfo::exists(old.fileName()))
+            continue;
+        if (!m_onThisComputer) {
+            QByteArray text;
+            const QString request = readAnswer(old.fileName(), text) ? RequestOf(text) : QString();
+            if (request.isEmpty() || !clsCheckFolder::IsOwnRequest(request)) {
+                m_standing.insert(answer, identityOf(old.fileName()));
+                continue;
+            }
+            forgetWithdrawn(m_exchange, request);
+        }
+        if (!old.remove()) {
             failWith(QStringLiteral("The answer %1 of an earlier check cannot be deleted from the folder %2: %3")
                          .arg(answer, folder, old.errorString()));
             return false;
@@ -485,8 +498,15 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
             failWith(QStringLiteral("%1 cannot be written into the folder %2: %3").arg(name, folder, reason));
             return false;
         }
+        noteHandedOver(name);
     }
     return true;
+}
+
+void utlCheckerDriver::noteHandedOver(const QString& name)
+{
+    if (!m_onThisComputer)
+        m_handed.insert(name, identityOf(inChecker(name)));
 }
 
 bool utlCheckerDriver::startScript(Script script)
@@ -503,73 +523,128 @@ bool utlCheckerDriver::startScript(Script script)
     // The script runs in the exchange folder, which it is also given as its
     // argument; it stays in the checker's folder, which is never written.
     // The paths are arguments of their own: nothing in them is read by a
-    // shell as a command line.
-    // The script runs in a process group of its own, so that ending the
-    // check ends it and everything it started. The group's leader starts it
-    // and ends with it; a guard in the group reads the leader's input,
-    // which this program alone writes to: when the program ends, however it
-    // ends (killed included), the input closes and the guard ends the whole
-    // group, the children the script left running too. The script's own
-    // input is empty.
-    static const QString kLeader =
-        QStringLiteral("exec 3<&0; { read -r _; kill -9 0; } <&3 & exec 3<&-; sh \"$0\" \"$1\" & wait $!");
-    auto process = std::make_unique<QProcess>();
-    process->setProgram(QStringLiteral("sh"));
-    process->setArguments({QStringLiteral("-c"), kLeader, path, m_exchange});
-    process->setWorkingDirectory(m_exchange);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
-    process->setChildProcessModifier([] {
-        ::setsid();
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
-    process->start();
-    if (!process->waitForStarted()) {
-        fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started.").arg(name, m_checker));
+    // shell as a command line. It runs under the program's supervisor,
+    // which ends it and everything it starts when the check ends, and when
+    // the program ends however it ends.
+    auto process = std::make_unique<clsCheckProcess>();
+    if (const QString problem = process->Start(m_exchange, QStringLiteral("sh"), {path, m_exchange});
+        !problem.isEmpty()) {
+        fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started: %3")
+                 .arg(name, m_checker, problem));
         return false;
     }
-    const qint64 group = process->processId();
-    registerGroup(static_cast<pid_t>(group));
-    m_scripts.push_back({std::move(process), group});
+    m_scripts.push_back({name, std::move(process)});
     return true;
+}
+
+bool utlCheckerDriver::scriptEnded() const
+{
+    return m_onThisComputer && !m_scripts.empty()
+           && std::all_of(m_scripts.begin(), m_scripts.end(),
+                          [](const Started& script) { return script.process->Ended(); });
+}
+
+void utlCheckerDriver::failWithoutAnswer(const QString& name)
+{
+    const Started& script = m_scripts.front();
+    // The end of its error output, as the user would read it last: its last
+    // lines, within a width a message box shows.
+    constexpr int kLines = 10;
+    constexpr int kCharacters = 1000;
+    QStringList lines = script.process->ErrorOutput().split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    QString tail = lines.mid(qMax<qsizetype>(0, lines.size() - kLines)).join(QStringLiteral("\r\n"));
+    if (tail.size() > kCharacters)
+        tail = QStringLiteral("...") + tail.right(kCharacters);
+    QString text = QStringLiteral("The script %1 of the model checker \"%2\" ended (%3) without leaving its answer "
+                                  "%4 in %5: no answer can come.")
+                       .arg(script.name, m_checker, script.process->HowItEnded(), name,
+                            QDir::toNativeSeparators(m_exchange));
+    text += tail.isEmpty() ? QStringLiteral("\r\nIt wrote no error output.")
+                           : QStringLiteral("\r\nIts error output ends:\r\n") + tail;
+    fail(text);
 }
 
 bool utlCheckerDriver::answerReady(const QString& name)
 {
-    const QFileInfo info(inChecker(name));
-    if (!info.isFile() || info.size() == 0) {
+    const QString path = inChecker(name);
+    // On this computer, once the script and all it started have ended,
+    // nothing writes the answer any more: it is taken as it stands, and
+    // when there is none, none can come.
+    const bool ended = scriptEnded();
+    const QFileInfo info(path);
+    const auto forget = [&] {
         m_sizes.remove(name);
         m_endless.remove(name);
+    };
+    if (!info.isFile() || info.size() == 0) {
+        forget();
+        if (ended)
+            failWithoutAnswer(name);
+        return false;
+    }
+    // An answer that stood in a shared folder before this request was
+    // handed over is another's.
+    if (const auto standing = m_standing.constFind(name);
+        standing != m_standing.cend() && *standing == identityOf(path)) {
+        forget();
         return false;
     }
     const auto seen = m_sizes.constFind(name);
-    if (seen == m_sizes.cend() || *seen != info.size()) {
+    if (!ended && (seen == m_sizes.cend() || *seen != info.size())) {
         m_sizes.insert(name, info.size());
         m_endless.remove(name);
         return false;
     }
     QByteArray text;
     // What cannot be read here is refused, with its reason, by the copy.
-    if (!readAnswer(inChecker(name), text)) {
+    if (!readAnswer(path, text)) {
         m_sizes.remove(name);
         return true;
     }
-    // An answer to another request (one withdrawn by Cancel) is no
-    // answer to this one.
+    if (!m_onThisComputer && !answersThisRequest(name, text)) {
+        forget();
+        return false;
+    }
+    // On this computer the script writes the answer whole before it ends.
+    if (hasEnd(name, text) || ended) {
+        forget();
+        return true;
+    }
+    const int polls = ++m_endless[name];
+    if (qint64(polls) * qMax(1, pollInterval()) >= answerEndWait()) {
+        fail(QStringLiteral("The model checker's answer %1 has stayed without its end (%2) for %3 seconds: it was "
+                            "not taken.")
+                 .arg(QDir::toNativeSeparators(path), endMark(name))
+                 .arg(answerEndWait() / 1000.0));
+    }
+    return false;
+}
+
+bool utlCheckerDriver::answersThisRequest(const QString& name, const QByteArray& text)
+{
     const QString request = RequestOf(text);
-    if (!request.isEmpty() && request != m_request) {
-        QFile::remove(inChecker(name));
-        m_sizes.remove(name);
-        m_endless.remove(name);
-        withdrawnRequests()[m_exchange].removeAll(request);
+    if (request == m_request)
+        return true;
+    if (!request.isEmpty()) {
+        // A late answer to a request this program withdrew is its own to
+        // delete; another program's answer is left for that program.
+        if (clsCheckFolder::IsOwnRequest(request)) {
+            QFile::remove(inChecker(name));
+            forgetWithdrawn(m_exchange, request);
+        }
         return false;
     }
     // One that names none, while a request withdrawn from the folder may
     // still be answered, cannot be told from that request's answer: it is
-    // not taken, and the check says why.
-    if (request.isEmpty() && !m_onThisComputer && !withdrawnRequests().value(m_exchange).isEmpty()) {
-        withdrawnRequests().remove(m_exchange);
-        QFile::remove(inChecker(name));
+    // not taken, and the check says why. The withdrawn requests are still
+    // remembered: this answer may be the late answer of none of them.
+    if (!withdrawnFrom(m_exchange).isEmpty()) {
         fail(QStringLiteral("The model checker's answer %1 names no request, and a request withdrawn from the folder "
                             "may still be answered: it cannot be told whose answer it is, and was not taken. The "
                             "other computer should begin each answer with its request's first line (\"-- request "
@@ -577,24 +652,7 @@ bool utlCheckerDriver::answerReady(const QString& name)
                  .arg(QDir::toNativeSeparators(inChecker(name))));
         return false;
     }
-    // On this computer the script writes the answer whole before it ends.
-    const bool scriptEnded = m_onThisComputer
-                             && std::none_of(m_scripts.begin(), m_scripts.end(), [](const Started& script) {
-                                    return script.process->state() != QProcess::NotRunning;
-                                });
-    if (hasEnd(name, text) || scriptEnded) {
-        m_sizes.remove(name);
-        m_endless.remove(name);
-        return true;
-    }
-    const int polls = ++m_endless[name];
-    if (qint64(polls) * qMax(1, pollInterval()) >= answerEndWait()) {
-        fail(QStringLiteral("The model checker's answer %1 has stayed without its end (%2) for %3 seconds: it was "
-                            "not taken.")
-                 .arg(QDir::toNativeSeparators(inChecker(name)), endMark(name))
-                 .arg(answerEndWait() / 1000.0));
-    }
-    return false;
+    return true;
 }
 
 QString utlCheckerDriver::CopyAnswer(const QString& from, const QString& to, qint64 limit)
@@ -689,6 +747,8 @@ void utlCheckerDriver::tick()
     if (m_done || m_polling)
         return;
     m_polling = true;
+    for (Started& script : m_scripts)
+        script.process->Poll();
     const IStepsProgress* progress = StepsProgress();
     if (progress && progress->Cancelled())
         Cancel();

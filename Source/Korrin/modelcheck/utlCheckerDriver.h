@@ -12,29 +12,45 @@
 //
 // Answers are taken whole: a file counts once it is not empty, its size has
 // not changed since the previous poll, and it has its end: the end mark of
-// its kind (the counter-example's closing line "-- ### end of the execution
-// sequence ###", the run's closing tag), or, on this computer, the script
-// that writes it has ended (the bundled scripts write each answer under
-// another name and rename it when it is whole). An answer that stays
-// without its end for kAnswerEndWait is refused with one warning; a prefix
-// is never taken. Answers an earlier check left behind are deleted before
-// the inputs are handed over. A driver serves one check; once it is done it
-// stops its timer and ignores any tick still queued, so a driver kept alive
-// after its check never touches a later check's files.
+// its kind (the counter-example's closing line, a line that is "-- ### end
+// of the execution sequence ###", the run's closing tag), or, on this
+// computer, the script that writes it has ended (the bundled scripts write
+// each answer under another name and rename it when it is whole). On this
+// computer a script that ends with no answer ends the check at once: no
+// answer can come; the warning says how it ended and quotes the end of its
+// error output. An answer that stays without its end for kAnswerEndWait is
+// refused with one warning; a prefix is never taken. A driver serves one
+// check; once it is done it stops its timer and ignores any tick still
+// queued, so a driver kept alive after its check never touches a later
+// check's files.
 //
-// Requests are numbered ("<program's process id>.<count>"): through a
-// shared folder the model file handed over begins with the line
-// "-- request <number>", and an answer that begins with a request line of
-// its own ("-- request <number>", in a run document "<!-- request <number>
-// -->") is taken only when it names this check's request; one that names
-// another (a request withdrawn by Cancel) is deleted and the wait goes on.
+// Each program's exchanges are its own. On this computer the working files
+// and the checker's exchange lie in this program's folder (clsCheckFolder),
+// and answers an earlier check left there are deleted before the inputs
+// are handed over. Through a shared folder, which other programs may use
+// too, requests are numbered ("<process id>.<count>.<token>", the token
+// drawn at the program's start): the model file handed over begins with
+// the line "-- request <number>", and an answer that begins with a request
+// line of its own ("-- request <number>", in a run document "<!-- request
+// <number> -->", a UTF-8 byte-order mark before it aside) is taken only
+// when it names this check's request. An answer to another request of this
+// program (one withdrawn by Cancel) is deleted; another program's is left
+// where it is; the wait goes on. An answer that stood in the folder before
+// the request was handed over is never taken. One that names no request is
+// taken, unless a request this program withdrew from the folder may still
+// be answered (until kWithdrawnWait has passed or an answer naming it was
+// seen): then the check fails with one warning. A program deletes only the
+// files of its own requests.
 //
-// The driver owns what it starts: each script runs in a process group of
-// its own, which is ended (the script and everything it started) when the
-// check ends however it ends, when the driver goes, when a new check
-// starts, and through CancelAll (play-out's end, the program's end). Cancel
-// also withdraws the request from a shared folder: its input files are
-// deleted, so the other machine sees it is no longer wanted.
+// The driver owns what it starts: each script runs under korrin-checkrun
+// (clsCheckProcess), which ends the script and everything it started, also
+// processes that left its group or session, when the check ends however
+// it ends, when the driver goes, when a new check starts, through
+// CancelAll (play-out's end, the program's end) and when the program ends
+// without passing its own code. No process of a check is signalled by its
+// number from here. Cancel also withdraws the request from a shared
+// folder: the input files it handed over are deleted while they are the
+// ones it wrote, so the other machine sees it is no longer wanted.
 //
 // Folders: the checker folder is the checker's option with backslashes
 // turned into "/"; an absolute path is taken as it is, a relative one (the
@@ -43,14 +59,15 @@
 // names no folder on this computer: once the model files are written the
 // check warns, naming the option, and fails before anything is handed
 // over. The working folder, where the model files and the run file are
-// written, is the folder the check is given, else the per-user folder
-// "SmartPlayOut" in the per-user data folder. A checker on this computer
-// never has its folder written (it may lie in an installed tree the user
-// cannot write): its inputs and answers are exchanged in the per-user
-// folder "SmartPlayOut/Checker", where its script runs, given that folder
-// as its argument. A checker on another machine exchanges them in the
-// shared folder its option names. Folders are made when first needed; the
-// process's current folder is never used or changed.
+// written, is the folder the check is given, else this program's folder in
+// the per-user folder "SmartPlayOut" of the per-user data folder. A checker
+// on this computer never has its folder written (it may lie in an
+// installed tree the user cannot write): its inputs and answers are
+// exchanged in the folder "Checker" of this program's folder, where its
+// script runs, given that folder as its argument. A checker on another
+// machine exchanges them in the shared folder its option names. Folders are
+// made when first needed; the process's current folder is never used or
+// changed.
 #pragma once
 
 #include "IModelChecker.h"
@@ -66,10 +83,10 @@
 #include <vector>
 
 class QEventLoop;
-class QProcess;
 
 namespace korrin {
 
+class clsCheckProcess;
 class ISMVTranslation;
 class spoData;
 
@@ -111,16 +128,24 @@ public:
     static constexpr int kAnswerEndWait = 60000;
     // Tests shorten it; returns the wait it replaces.
     static int SetAnswerEndWait(int milliseconds);
+    // How long a request withdrawn from a shared folder may still be
+    // answered: until then an answer that names no request may be its
+    // answer, and is not taken.
+    static constexpr int kWithdrawnWait = 300000;
+    // Tests shorten it; returns the wait it replaces.
+    static int SetWithdrawnWait(int milliseconds);
     // The line a request's model file begins with through a shared folder.
     static QString RequestLine(const QString& number) { return QStringLiteral("-- request ") + number; }
-    // The request an answer names (its first line), empty when it names
-    // none.
+    // The request an answer names (its first line, after a UTF-8 byte-order
+    // mark), empty when it names none.
     static QString RequestOf(const QByteArray& answer);
 
     // Ends every waiting check as Cancel does, and every process a check
     // started: at play-out's end and at the program's end.
     static void CancelAll();
-    // The process groups of scripts that run now (tests look for leftovers).
+    // The checks' scripts whose processes have not all ended yet, each by
+    // the process id of the program it runs under (tests look for
+    // leftovers).
     static QList<qint64> RunningScripts();
     // Tests shorten the wait between polls; returns the interval it replaces.
     static int SetPollInterval(int milliseconds);
@@ -139,11 +164,22 @@ public:
     utlCheckerDriver(const utlCheckerDriver&) = delete;
     utlCheckerDriver& operator=(const utlCheckerDriver&) = delete;
 
-    // The per-user folder of the checks' working files, and the folder
-    // where a checker on this computer takes its inputs and leaves its
-    // answers; empty when there is no per-user data folder.
+    // This program's folder of the checks' working files (in the per-user
+    // folder "SmartPlayOut"), and the folder inside it where a checker on
+    // this computer takes its inputs and leaves its answers; empty when
+    // there is no per-user data folder.
     static QString UserFolder();
     static QString LocalExchangeFolder();
+
+    // A file as it stands: another file written under its name is another.
+    struct FileIdentity {
+        bool exists = false;
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = 0;
+        qint64 changed = 0;
+        bool operator==(const FileIdentity&) const = default;
+    };
 
     // The checker's folder; empty when its option names none.
     QString CheckerFolder() const { return m_folder.path; }
@@ -236,6 +272,9 @@ protected:
     // Starts the script in the checker's folder; warns and fails when it is
     // missing or cannot be started.
     bool startScript(Script script);
+    // Notes a file this check wrote into a shared folder: Cancel deletes it
+    // while it is the one written.
+    void noteHandedOver(const QString& name);
 
     // Whether the answer `name` in the checker's folder is complete: it
     // exists, is not empty, had the same size at the previous poll, names
@@ -247,7 +286,7 @@ protected:
     virtual bool hasEnd(const QString& name, const QByteArray& text) const = 0;
     // What an answer without its end lacks, for the warning.
     virtual QString endMark(const QString& name) const = 0;
-    // Ends the scripts the check started (their process groups).
+    // Ends the scripts the check started and everything they started.
     void endScripts();
     // Copies the answer over `to` (see CopyAnswer) and deletes it from the
     // checker's folder; warns and fails when the copy fails or the answer
@@ -268,6 +307,17 @@ private:
     template <class Steps>
     bool translate(Steps steps);
     void tick();
+    // The script on this computer has ended, and everything it started:
+    // nothing writes its answer any more.
+    bool scriptEnded() const;
+    // Ends the check of a script that ended without its answer `name`.
+    void failWithoutAnswer(const QString& name);
+    // Whether the answer `name` in a shared folder answers this check's
+    // request (its first line `text`); an answer to another of this
+    // program's requests is deleted, one of another program is left where
+    // it is, and one that names no request fails the check while a request
+    // withdrawn from the folder may still be answered.
+    bool answersThisRequest(const QString& name, const QByteArray& text);
 
     QString m_checker;
     Folder m_folder;
@@ -288,11 +338,15 @@ private:
     QHash<QString, int> m_endless;
     // The number of the check's request.
     QString m_request;
-    // The scripts started for the check, each the leader of its group (its
-    // id kept: the process forgets it once it has finished).
+    // Through a shared folder: the files this request handed over, as
+    // written, and the answers that stood in the folder before it (another
+    // program's, or nobody's): neither is this request's answer.
+    QHash<QString, FileIdentity> m_handed;
+    QHash<QString, FileIdentity> m_standing;
+    // The scripts started for the check, with everything they start.
     struct Started {
-        std::unique_ptr<QProcess> process;
-        qint64 group = 0;
+        QString name;
+        std::unique_ptr<clsCheckProcess> process;
     };
     std::vector<Started> m_scripts;
 };

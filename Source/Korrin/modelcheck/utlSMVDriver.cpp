@@ -1,6 +1,7 @@
 #include "utlSMVDriver.h"
 
 #include "ISMVTranslation.h"
+#include "clsCounterExampleText.h"
 #include "clsMCRun.h"
 #include "utlSMVTranslation.h"
 
@@ -9,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -118,17 +121,28 @@ void utlSMVDriver::takeCounterExample()
              + QStringLiteral("\r\n") + answerBeginning(runPath()));
         return;
     }
+    // Through a shared folder the script is written in the working folder,
+    // which is this program's alone, and copied from there: as
+    // simulate.pf.tmp, then as simulate.pf, which the other machine runs.
     const QString script = inChecker(SimulationScriptFile());
-    const QString written = m_setup.onThisComputer ? script : script + QStringLiteral(".tmp");
+    const QString written =
+        m_setup.onThisComputer ? script : WorkFolder() + QLatin1Char('/') + SimulationScriptFile();
     if (const QString error = m_simulation.BuildSimulationProof(written, trace, steps, m_utils.SMVUtils().EventNames());
         !error.isEmpty()) {
         fail(error);
         return;
     }
-    if (m_setup.onThisComputer)
+    if (m_setup.onThisComputer) {
         startScript(Script::Simulation);
-    else if (const QString error = copyOver(written, script); !error.isEmpty())
-        fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
+        return;
+    }
+    for (const QString& name : {SimulationScriptFile() + QStringLiteral(".tmp"), SimulationScriptFile()}) {
+        if (const QString error = copyOver(written, inChecker(name)); !error.isEmpty()) {
+            fail(m_setup.copyWarning + QStringLiteral("\r\n") + error);
+            return;
+        }
+        noteHandedOver(name);
+    }
 }
 
 QString utlSMVDriver::answerBeginning(const QString& fileName)
@@ -153,11 +167,15 @@ bool utlSMVDriver::hasEnd(const QString& name, const QByteArray& text) const
     const QByteArray lines = text.left(text.lastIndexOf('\n') + 1);
     if (name == RunFile())
         return text.contains("</MCRun>");
-    if (lines.contains("###"))
+    const QList<QByteArray> split = lines.split('\n');
+    // The closing line alone, whatever a name in a state holds.
+    if (std::any_of(split.begin(), split.end(), [](const QByteArray& line) {
+            return clsCounterExampleText::IsClosingLine(QString::fromUtf8(line));
+        }))
         return true;
     // A true verdict needs no counter-example, so no closing line follows.
     bool trueVerdict = false;
-    for (const QByteArray& line : lines.split('\n')) {
+    for (const QByteArray& line : split) {
         if (line.contains("is false") || line.contains("as demonstrated by"))
             return false;
         if ((line.contains("specification") || line.contains("invariant")) && line.contains("is true"))

@@ -14,13 +14,12 @@ namespace korrin {
 namespace {
 
 const QString kTraceJoin = QStringLiteral(" & ");
-const QString kClosingMarks = QStringLiteral("###");
 
 // A line that ends the state before it (besides a state header).
 bool isClosingLine(const QString& line)
 {
     return line.startsWith(QLatin1String("No more specifications")) || line == QLatin1String("Verifying the INVAR")
-           || line.contains(kClosingMarks);
+           || clsCounterExampleText::IsClosingLine(line);
 }
 
 // The mark a checker puts before the state where a lasso's loop starts
@@ -229,7 +228,7 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
     const auto handle = [&](const QString& line) {
         if (isLoopMark(line))
             return true;
-        const bool closing = line.contains(kClosingMarks);
+        const bool closing = clsCounterExampleText::IsClosingLine(line);
         const bool header = clsCounterExampleText::IsStateHeader(line);
         if (header || isClosingLine(line)) {
             stateOpen = header;
@@ -256,7 +255,7 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
             *configHandler().GetCurrentAppConfiguration(*Singletons::Get<repRepository>().Application()), translation);
         while (!text.AtEnd() && states < 2) {
             const QString line = text.ReadLine();
-            if (line.contains(kClosingMarks) || (states > 0 && isCommentLine(line))) {
+            if (clsCounterExampleText::IsClosingLine(line) || (states > 0 && isCommentLine(line))) {
                 pending = line;
                 break;
             }
@@ -272,11 +271,11 @@ int utlSimulation::CreateTraceFromFile(Trace& trace, const QString& fileName, bo
         trace[0] = current;
     }
 
-    bool sawClosing = pending && pending->contains(kClosingMarks);
+    bool sawClosing = pending && clsCounterExampleText::IsClosingLine(*pending);
     bool goOn = !pending || handle(*pending);
     while (goOn && !text.AtEnd()) {
         const QString line = text.ReadLine();
-        sawClosing = sawClosing || line.contains(kClosingMarks);
+        sawClosing = sawClosing || clsCounterExampleText::IsClosingLine(line);
         goOn = handle(line);
     }
     if (goOn)

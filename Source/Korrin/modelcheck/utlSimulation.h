@@ -10,7 +10,9 @@
 // each the lines of one state joined by " & ", as the checker printed them.
 // The first state (where play-out stands) yields no step; every following
 // state becomes one once its end is marked by the next state header or a
-// closing line ("###", as the bundled checker and CMU SMV close it). A
+// closing line (a line that is "-- ### end of the execution sequence ###",
+// as the bundled checker closes it, or "###" alone; a state line that holds
+// "###" in a name is a state line). A
 // counter-example that a checker leaves without a closing line (NuSMV)
 // ends with its last state at the end of the file or at the checker's next
 // comment line ("-- specification ... is true"); the mark before a lasso's
@@ -35,8 +37,8 @@ public:
     // Results of CreateTraceFromFile besides a number of steps.
     static constexpr int kNoRunExists = -1;
     static constexpr int kNoVerdict = -2;
-    // A counter-example of a checker that closes it ("###") that ends
-    // without its closing line: a part of the answer, never played.
+    // A counter-example of a checker that closes it, ended without its
+    // closing line: a part of the answer, never played.
     static constexpr int kUnclosed = -3;
 
     using Trace = std::array<QString, kMaxSteps + 1>;

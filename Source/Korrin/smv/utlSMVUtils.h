@@ -172,10 +172,15 @@ private:
     // property or message gives is one its type has, the conditions compare
     // what the model holds with values it can hold, and no message is a
     // symbolic method call; no symbolic value is also the name of a
-    // variable or definition. Throws spoRefusal naming the object, property
-    // or chart and the text.
+    // variable or definition; no two things of the model get one name.
+    // Throws spoRefusal naming the object, property or chart and the text.
     void checkTokens() const;
     void checkNames() const;
+    // Every name the model declares in main (its variables, the objects'
+    // processes and the events' definitions), each with what gives it: a
+    // name that two things give (an object named "active_Heat" and the
+    // activity of the chart "Heat") is refused naming both.
+    void checkDeclaredNames() const;
     void checkProperties() const;
     void checkVariables() const;
     void checkConditions() const;

@@ -29,6 +29,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -67,6 +69,7 @@ QString ofChart(const repLSC* chart)
 void utlSMVUtils::checkTokens() const
 {
     checkNames();
+    checkDeclaredNames();
     checkProperties();
     checkVariables();
     checkConditions();
@@ -193,6 +196,90 @@ void utlSMVUtils::checkNames() const
     for (const auto& time : m_model->timeVariables)
         spoTokens::CheckName(time.name, QStringLiteral("the time variable %1").arg(quoted(time.variable->Name())) +
                                             ofChart(utlMCUtils::GetChartByID(Scope(), time.variable->LSCID()).get()));
+}
+
+void utlSMVUtils::checkDeclaredNames() const
+{
+    // Each name with what gives it, as a refusal names it; one thing may
+    // give its name more than once (a loop counted in a variable of its
+    // chart is declared by both).
+    QHash<QString, QString> declared;
+    const auto take = [&](const QString& name, const QString& origin) {
+        const auto it = declared.constFind(name);
+        if (it == declared.cend()) {
+            declared.insert(name, origin);
+            return;
+        }
+        if (*it == origin)
+            return;
+        throw spoRefusal(QStringLiteral("The model cannot tell %1 from %2: both are named %3 in the model. Rename "
+                                        "one of them.")
+                             .arg(*it, origin, quoted(name)));
+    };
+    spoNames names(Scope());
+    for (int c = 1; c <= Charts(); ++c) {
+        const auto chart = Chart(c);
+        if (!chart)
+            continue;
+        const QString ofIt = ofChart(chart.get());
+        take(names.GetNameLSC(*chart, false), QStringLiteral("the activity") + ofIt);
+        if (chart->PreChart()) {
+            take(names.GetNameLSC(*chart, true), QStringLiteral("the activity of the prechart") + ofIt);
+            take(names.GetNamePreViolation(*chart), QStringLiteral("the violation of the prechart") + ofIt);
+        }
+    }
+    ForEachInstance([&](const repLSC& chart, const std::shared_ptr<repInstance>& instance) {
+        const auto cls = instance->Symbolic() ? instance->ObjectClass() : nullptr;
+        const auto object = instance->AppObject();
+        const QString what = cls ? QStringLiteral("the class %1").arg(quoted(cls->Name()))
+                                 : QStringLiteral("the object %1").arg(quoted(object ? object->strName()
+                                                                                        : instance->AppObjectID()));
+        const QString origin = QStringLiteral("the location of %1 in the chart %2").arg(what, quoted(chart.Name()));
+        take(names.GetNameLOC(*instance, false), origin);
+        const auto prechart = chart.PreChart();
+        if (prechart && prechart->InstanceParticipates(*instance))
+            take(names.GetNameLOC(*instance, true), origin + QStringLiteral(" (its prechart)"));
+    });
+    for (const auto& variable : m_model->variables) {
+        const QString origin = QStringLiteral("the variable %1").arg(quoted(variable->Name())) +
+                               ofChart(utlMCUtils::GetChartByID(Scope(), variable->LSCID()).get());
+        take(variable->Name(), origin);
+        take(variable->Name() + QStringLiteral("_bound"), origin + QStringLiteral(" (whether it is bound)"));
+    }
+    for (const auto& counter : m_model->loopCounters) {
+        const repLSC* chart = counter.loop->RootLSC();
+        // A loop counted in a variable of its chart counts in that variable.
+        const bool inVariable =
+            std::any_of(m_model->variables.begin(), m_model->variables.end(), [&](const auto& variable) {
+                return chart && variable->Name() == counter.name && variable->LSCID() == chart->ID();
+            });
+        if (!inVariable)
+            take(counter.name, QStringLiteral("the counter of a loop") + ofChart(chart));
+    }
+    for (const auto& time : m_model->timeVariables)
+        take(time.name, QStringLiteral("the time variable %1").arg(quoted(time.variable->Name())) +
+                            ofChart(utlMCUtils::GetChartByID(Scope(), time.variable->LSCID()).get()));
+    for (const Property& p : m_model->properties)
+        take(p.name,
+             QStringLiteral("the property %1 of the object %2").arg(quoted(p.property->Name()), quoted(p.object->strName())));
+    for (const auto& classVariable : m_model->classVariables) {
+        const auto cls = classVariable.instance->ObjectClass();
+        const QString origin = QStringLiteral("the class variable of the class %1")
+                                   .arg(quoted(cls ? cls->Name() : QString())) +
+                               ofChart(classVariable.instance->LSC());
+        take(classVariable.name, origin);
+        take(classVariable.name + QStringLiteral("_bound"), origin + QStringLiteral(" (whether it is bound)"));
+    }
+    for (const auto& object : m_model->objects)
+        take(spoNames::GetObjectName(*object), objectShown(*object));
+    for (const QString& event : m_model->events) {
+        // The clock's tick is defined only when the model measures time.
+        if (event == spoNames::TickEvent() && m_model->timeVariables.empty())
+            continue;
+        const auto message = spoMessages(Scope()).GetMessageByEventName(event);
+        take(QStringLiteral("next_") + event,
+             QStringLiteral("the event %1").arg(quoted(event)) + (message ? ofChart(message->RootLSC()) : QString()));
+    }
 }
 
 void utlSMVUtils::checkProperties() const
