@@ -23,6 +23,25 @@ std::shared_ptr<IChartSeam> currentChart()
     return source ? source() : nullptr;
 }
 
+mgrEnvironmentMgr::PlayModeStopper& playModeStopper()
+{
+    static mgrEnvironmentMgr::PlayModeStopper stopper;
+    return stopper;
+}
+
+// What runs holds the whole work: a command waits for it, told what it is
+// (the foremost of what runs).
+WorkHolders::Registration runningHolder(const mgrEnvironmentMgr& environment, const QString& name)
+{
+    return WorkHolders::Register({name, WorkHolders::kEverything,
+                                  [&environment] {
+                                      return environment.Running()
+                                                 ? mgrEnvironmentMgr::RunningText(environment.CurrentActivity())
+                                                 : QString();
+                                  },
+                                  {}, {}});
+}
+
 } // namespace
 
 void mgrEnvironmentMgr::SetCurrentChartSource(CurrentChartSource source)
@@ -30,9 +49,34 @@ void mgrEnvironmentMgr::SetCurrentChartSource(CurrentChartSource source)
     currentChartSource() = std::move(source);
 }
 
+void mgrEnvironmentMgr::SetPlayModeStopper(PlayModeStopper stopper)
+{
+    playModeStopper() = std::move(stopper);
+}
+
 void mgrEnvironmentMgr::SetPlayMode(qint32 mode)
 {
+    const bool changed = mode != m_playMode;
     m_playMode = mode;
+    if (changed || !m_modeHolder) {
+        m_modeHolder.Reset();
+        if (mode == kPlayIn || mode == kPlayOut)
+            m_modeHolder = WorkHolders::Register(
+                {mode == kPlayIn ? QStringLiteral("play-in") : QStringLiteral("play-out"), WorkHolders::kWork, {},
+                 [this] {
+                     if (const PlayModeStopper stop = playModeStopper())
+                         stop();
+                     if (m_playMode != kIdle)
+                         SetPlayMode(kIdle);
+                 },
+                 [mode] {
+                     WorkHolders::Charts charts;
+                     if (mode == kPlayIn)
+                         if (std::shared_ptr<IChartSeam> lsc = currentChart())
+                             charts.push_back(std::move(lsc));
+                     return charts;
+                 }});
+    }
     if (const std::shared_ptr<IChartSeam> lsc = currentChart())
         lsc->NotifyLSCUpdated();
 }
@@ -94,12 +138,17 @@ mgrEnvironmentMgr::RunningScope::RunningScope(mgrEnvironmentMgr& environment, Ac
               : activity == Activity::ReactionRunning ? &environment.m_reactions
                                                       : nullptr)
 {
-    if (m_count)
-        ++*m_count;
+    if (!m_count)
+        return;
+    ++*m_count;
+    m_holder = runningHolder(environment, activity == Activity::ReplayWaiting    ? QStringLiteral("a replay")
+                                          : activity == Activity::CheckRunning ? QStringLiteral("a model check")
+                                                                               : QStringLiteral("a reaction"));
 }
 
 mgrEnvironmentMgr::RunningScope::~RunningScope()
 {
+    m_holder.Reset();
     if (m_count)
         --*m_count;
     m_environment.leftRunning();
@@ -108,6 +157,10 @@ mgrEnvironmentMgr::RunningScope::~RunningScope()
 void mgrEnvironmentMgr::SetShowingMessage(bool v)
 {
     m_showingMessage = v;
+    if (v && !m_messageHolder)
+        m_messageHolder = runningHolder(*this, QStringLiteral("a play-out message"));
+    else if (!v)
+        m_messageHolder.Reset();
     if (!v)
         leftRunning();
 }
