@@ -8,6 +8,8 @@
 #include "AssembledProgram.h"
 #include "TestPluginFolder.h"
 
+#include "CallText.h"
+#include "application/mgrGuiMgr.h"
 #include "application/IAppObject.h"
 #include "application/repApplication.h"
 #include "application/repProperty.h"
@@ -24,6 +26,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "playout/IPlayoutQuestions.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/frmRunManager.h"
 
@@ -33,9 +36,24 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace korrin::test {
+
+// The play-out message as a user sees it wait: the user does `whileShown`
+// instead of pressing OK at once.
+struct MessagesWithUser : IPlayoutQuestions {
+    int shown = 0;
+    std::function<void()> whileShown;
+    void ShowMessage(const QString&) override
+    {
+        ++shown;
+        if (whileShown)
+            whileShown();
+    }
+    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
+};
 
 class RunsProgram : public AssembledProgram {
 protected:
@@ -77,6 +95,32 @@ protected:
         for (int i = 0; list && i < list->count(); ++i)
             result << list->item(i)->text();
         return result;
+    }
+
+    // The user changes the first object of the test panel (the Lamp of
+    // LampFanPanel.h) on the panel.
+    static void userTurnsLamp(const char* value)
+    {
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", value})));
+    }
+
+    // The chart "Waiting", numbered `number`: "When the user turns the
+    // object on, the user turns it off again". Once "on" is played, its
+    // copy waits for "off".
+    static std::shared_ptr<repLSC> waitingChart(int number, const std::shared_ptr<IAppObject>& object)
+    {
+        auto waiting = std::make_shared<repLSC>();
+        waiting->InitSelf(number);
+        waiting->SetName(QStringLiteral("Waiting"));
+        const auto user = waiting->AddNewInstance(QStringLiteral("ID0001"), 0);
+        const auto objectInst = waiting->AddNewInstance(object->ID(), 0);
+        waiting->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        waiting->Cursor()->SetDisplayOrder(waiting->PreChart()->ChartEnd()->DisplayOrder());
+        constant(*waiting, user, objectInst, object->GetPropertyByID(1), QStringLiteral("on"));
+        waiting->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        constant(*waiting, user, objectInst, object->GetPropertyByID(1), QStringLiteral("off"));
+        return waiting;
     }
 
     // Adds to `chart` the message setting `property` to the constant `value`.
