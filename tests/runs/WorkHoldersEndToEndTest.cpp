@@ -294,7 +294,7 @@ TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsWhatHoldsIt)
             ASSERT_NO_FATAL_FAILURE(holder.make());
             ASSERT_TRUE(holder.held());
             const std::vector<WorkHolders::Entry> before = WorkHolders::Current();
-            ASSERT_FALSE(before.empty());
+            EXPECT_FALSE(before.empty());
             SCOPED_TRACE("held by " + holderNames(before).toStdString());
             // Nothing is unsaved: no question comes before the file dialog.
             Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
@@ -323,7 +323,7 @@ TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
         SCOPED_TRACE(holder.name);
         ASSERT_NO_FATAL_FAILURE(holder.make());
         const std::vector<WorkHolders::Entry> before = WorkHolders::Current();
-        ASSERT_FALSE(before.empty());
+        EXPECT_FALSE(before.empty());
         QStringList held;
         bool holdsTheRun = false;
         for (const WorkHolders::Entry& entry : before) {
