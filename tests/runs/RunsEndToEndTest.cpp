@@ -676,26 +676,17 @@ TEST_F(RunsEndToEndTest, RecordIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
 
     // The chart's end waits for OK during the replay; meanwhile the user
     // presses Record.
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
-    auto questions = std::make_unique<MessagesWithUser>();
-    MessagesWithUser& messagesShown = *questions;
     QStringList refusals;
-    messagesShown.whileShown = [&] {
+    const int shown = replayWithMessagesWaiting(*manager, [&] {
         prompts->Clear();
         record->click();
         refusals << messages();
-    };
-    auto previous = PlayoutQuestions::Install(std::move(questions));
-    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
-    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(events));
-    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
-    const auto shownHere = PlayoutQuestions::Install(std::move(previous));
+    });
 
-    ASSERT_GE(messagesShown.shown, 1);
-    EXPECT_EQ(refusals.size(), messagesShown.shown);
+    ASSERT_GE(shown, 1);
+    EXPECT_EQ(refusals.size(), shown);
     EXPECT_EQ(refusals.join('|').toStdString(),
-              QStringList(messagesShown.shown, QStringLiteral("A run cannot be recorded while being played!"))
+              QStringList(shown, QStringLiteral("A run cannot be recorded while being played!"))
                   .join('|')
                   .toStdString());
     EXPECT_FALSE(runs().IsRecording());

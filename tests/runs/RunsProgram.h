@@ -32,8 +32,11 @@
 
 #include <QAction>
 #include <QByteArray>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QStringList>
+#include <QToolButton>
 #include <QWidget>
 
 #include <functional>
@@ -87,6 +90,23 @@ protected:
         auto* a = w.findChild<QAction*>(QLatin1String(action));
         ASSERT_NE(a, nullptr) << action;
         a->trigger();
+    }
+    // The whole run replayed from its start with the universal charts, while
+    // each chart's end waits for the user to confirm its play-out message:
+    // meanwhile the user does `whileShown`. The number of messages shown.
+    int replayWithMessagesWaiting(QWidget& manager, std::function<void()> whileShown)
+    {
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+        auto questions = std::make_unique<MessagesWithUser>();
+        const MessagesWithUser& messagesShown = *questions;
+        questions->whileShown = std::move(whileShown);
+        auto previous = PlayoutQuestions::Install(std::move(questions));
+        manager.findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+        manager.findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager.findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(runs().Run().RunEvents()));
+        manager.findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        const auto shownHere = PlayoutQuestions::Install(std::move(previous));
+        return messagesShown.shown;
     }
     static QStringList lines(QWidget& w)
     {

@@ -13,6 +13,7 @@
 #include "RunsProgram.h"
 
 #include "LampFanPanel.h"
+#include "WidgetDriving.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
@@ -43,16 +44,6 @@
 
 namespace korrin::test {
 namespace {
-
-// The first window of the kind that is shown.
-template <typename Window>
-Window* shownHolderWindow()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
-            return window;
-    return nullptr;
-}
 
 QString holderNames(const std::vector<WorkHolders::Entry>& holders)
 {
@@ -175,7 +166,7 @@ protected:
                  ASSERT_NO_FATAL_FAILURE(startPlayIn());
                  menu("mnuSpecAssignment");
              },
-             [] { return shownHolderWindow<dlgAssignment>() != nullptr; }},
+             [] { return ShownWindow<dlgAssignment>() != nullptr; }},
             {"play-in's Loop assistant",
              [this] {
                  ASSERT_NO_FATAL_FAILURE(startPlayIn());
@@ -191,18 +182,18 @@ protected:
              [this] {
                  ASSERT_NO_FATAL_FAILURE(openCooling());
                  menu("mnuToolsTraceChart");
-                 dlgChartTrace* trace = shownHolderWindow<dlgChartTrace>();
+                 dlgChartTrace* trace = ShownWindow<dlgChartTrace>();
                  ASSERT_NE(trace, nullptr);
                  for (int i = 0; i < 3 && copies().Copies() == 0; ++i)
                      trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"))->click();
                  ASSERT_GT(copies().Copies(), 0);
              },
-             [] { return shownHolderWindow<dlgChartTrace>() != nullptr || copies().Copies() > 0; }},
+             [] { return ShownWindow<dlgChartTrace>() != nullptr || copies().Copies() > 0; }},
             {"the Jump Start window", [this] { popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart"); },
-             [] { return shownHolderWindow<frmConfiguration>() != nullptr; }},
+             [] { return ShownWindow<frmConfiguration>() != nullptr; }},
             {"the Default Assumption window",
              [this] { popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption"); },
-             [] { return shownHolderWindow<frmAssumption>() != nullptr; }},
+             [] { return ShownWindow<frmAssumption>() != nullptr; }},
         };
     }
 
@@ -378,34 +369,23 @@ TEST_F(WorkHoldersEndToEndTest, RunOpenIsRefusedWhileAReplayWaitsAtAPlayOutMessa
     userTurnsLamp("on");
     manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
     const QString recorded = runs().Run().FileText();
-    const int events = runs().Run().RunEvents();
-    ASSERT_GE(events, 2);
+    ASSERT_GE(runs().Run().RunEvents(), 2);
     runs().MarkRunSaved();
 
     // The chart's end waits for OK during the replay; meanwhile the user
     // chooses Run > Open and the run file.
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
-    auto questions = std::make_unique<MessagesWithUser>();
-    MessagesWithUser& messagesShown = *questions;
     QStringList refusals;
-    messagesShown.whileShown = [&] {
+    const int shown = replayWithMessagesWaiting(*manager, [&] {
         prompts->Clear();
         prompts->EnqueueText(path(QStringLiteral("run.xml")));
         prompts->Enqueue(MsgResult::Yes);
         trigger(*manager, "mnuRunOpen");
         refusals << messages();
-    };
-    auto previous = PlayoutQuestions::Install(std::move(questions));
-    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
-    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(events));
-    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
-    const auto shownHere = PlayoutQuestions::Install(std::move(previous));
+    });
 
-    ASSERT_GE(messagesShown.shown, 1);
+    ASSERT_GE(shown, 1);
     EXPECT_EQ(refusals.join('|').toStdString(),
-              QStringList(messagesShown.shown,
-                          mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting))
+              QStringList(shown, mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting))
                   .join('|')
                   .toStdString());
     EXPECT_EQ(runs().Run().FileText(), recorded);
