@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace korrin {
@@ -15,7 +16,8 @@ namespace {
 
 struct Registered {
     std::uint64_t id;
-    WorkHolders::Holder holder;
+    const WorkHolders::Holder* holder;
+    std::unique_ptr<WorkHolders::Holder> owned; // the registration's copy, when it made one
 };
 
 // Never destroyed: a holder may end after static destruction began.
@@ -29,6 +31,15 @@ std::uint64_t& lastId()
 {
     static std::uint64_t id = 0;
     return id;
+}
+
+// The holders as they stand, for code that may register or end some.
+std::vector<const WorkHolders::Holder*> snapshot()
+{
+    std::vector<const WorkHolders::Holder*> holders;
+    for (const Registered& r : registered())
+        holders.push_back(r.holder);
+    return holders;
 }
 
 QString refusalOf(const WorkHolders::Holder& holder)
@@ -45,10 +56,9 @@ void warnHolders(const QString& text)
 QString firstRefusal(int parts)
 {
     // Copies: a refusal's text may be computed by code that registers.
-    const std::vector<Registered> holders = registered();
-    for (const Registered& r : holders)
-        if (r.holder.parts & parts)
-            if (QString text = refusalOf(r.holder); !text.isEmpty())
+    for (const WorkHolders::Holder* holder : snapshot())
+        if (holder->parts & parts)
+            if (QString text = refusalOf(*holder); !text.isEmpty())
                 return text;
     return QString();
 }
@@ -83,19 +93,26 @@ void WorkHolders::Registration::Reset()
 
 WorkHolders::Registration WorkHolders::Register(Holder holder)
 {
+    auto owned = std::make_unique<Holder>(std::move(holder));
+    const Holder* kept = owned.get();
     const std::uint64_t id = ++lastId();
-    registered().push_back({id, std::move(holder)});
+    registered().push_back({id, kept, std::move(owned)});
+    return Registration(id);
+}
+
+WorkHolders::Registration WorkHolders::Register(const Holder* holder)
+{
+    const std::uint64_t id = ++lastId();
+    registered().push_back({id, holder, nullptr});
     return Registration(id);
 }
 
 std::vector<WorkHolders::Entry> WorkHolders::Current()
 {
-    const std::vector<Registered> holders = registered();
     std::vector<Entry> entries;
-    entries.reserve(holders.size());
-    for (const Registered& r : holders)
-        entries.push_back({r.holder.name, r.holder.parts, refusalOf(r.holder),
-                           r.holder.charts ? r.holder.charts() : Charts()});
+    for (const Holder* holder : snapshot())
+        entries.push_back({holder->name, holder->parts, refusalOf(*holder),
+                           holder->charts ? holder->charts() : Charts()});
     return entries;
 }
 
@@ -120,23 +137,24 @@ bool WorkHolders::Release(int parts)
     while (ended.size() < kMostEnds) {
         const auto& holders = registered();
         const auto next = std::find_if(holders.begin(), holders.end(), [&](const Registered& r) {
-            return (r.holder.parts & parts) && std::find(ended.begin(), ended.end(), r.id) == ended.end();
+            return (r.holder->parts & parts) && std::find(ended.begin(), ended.end(), r.id) == ended.end();
         });
         if (next == holders.end())
             break;
         // Something began to run while the others ended: it is waited for.
-        if (const QString text = refusalOf(next->holder); !text.isEmpty()) {
+        if (const QString text = refusalOf(*next->holder); !text.isEmpty()) {
             warnHolders(text);
             return false;
         }
         ended.push_back(next->id);
-        if (const std::function<void()> end = next->holder.end)
+        // A copy: the end takes the holder's registration out.
+        if (const std::function<void()> end = next->holder->end)
             end();
     }
     QStringList left;
     for (const Registered& r : registered())
-        if (r.holder.parts & parts)
-            left << r.holder.name;
+        if (r.holder->parts & parts)
+            left << r.holder->name;
     if (left.isEmpty())
         return true;
     QString names = left.join(QStringLiteral(", "));

@@ -77,6 +77,9 @@ public:
         std::uint64_t m_id = 0;
     };
     [[nodiscard]] static Registration Register(Holder holder);
+    // The same for a holder that outlives the registration (a static one,
+    // which a registration made often keeps without copying it).
+    [[nodiscard]] static Registration Register(const Holder* holder);
 
     // A holder as it stands now.
     struct Entry {

@@ -30,16 +30,30 @@ mgrEnvironmentMgr::PlayModeStopper& playModeStopper()
 }
 
 // What runs holds the whole work: a command waits for it, told what it is
-// (the foremost of what runs).
-WorkHolders::Registration runningHolder(const mgrEnvironmentMgr& environment, const QString& name)
+// (the foremost of what runs). One holder of each kind, registered for as
+// long as it runs, without a copy: a reaction registers once a user event.
+const WorkHolders::Holder* runningHolder(mgrEnvironmentMgr::Activity activity)
 {
-    return WorkHolders::Register({name, WorkHolders::kEverything,
-                                  [&environment] {
-                                      return environment.Running()
-                                                 ? mgrEnvironmentMgr::RunningText(environment.CurrentActivity())
-                                                 : QString();
-                                  },
-                                  {}, {}});
+    const auto refusal = [] {
+        const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+        return environment.Running() ? mgrEnvironmentMgr::RunningText(environment.CurrentActivity()) : QString();
+    };
+    using Activity = mgrEnvironmentMgr::Activity;
+    static const WorkHolders::Holder replay{QStringLiteral("a replay"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder check{QStringLiteral("a model check"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder reaction{QStringLiteral("a reaction"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder message{QStringLiteral("a play-out message"), WorkHolders::kEverything, refusal,
+                                             {}, {}};
+    switch (activity) {
+    case Activity::ReplayWaiting:
+        return &replay;
+    case Activity::CheckRunning:
+        return &check;
+    case Activity::ReactionRunning:
+        return &reaction;
+    default:
+        return &message;
+    }
 }
 
 } // namespace
@@ -141,9 +155,7 @@ mgrEnvironmentMgr::RunningScope::RunningScope(mgrEnvironmentMgr& environment, Ac
     if (!m_count)
         return;
     ++*m_count;
-    m_holder = runningHolder(environment, activity == Activity::ReplayWaiting    ? QStringLiteral("a replay")
-                                          : activity == Activity::CheckRunning ? QStringLiteral("a model check")
-                                                                               : QStringLiteral("a reaction"));
+    m_holder = WorkHolders::Register(runningHolder(activity));
 }
 
 mgrEnvironmentMgr::RunningScope::~RunningScope()
@@ -158,7 +170,7 @@ void mgrEnvironmentMgr::SetShowingMessage(bool v)
 {
     m_showingMessage = v;
     if (v && !m_messageHolder)
-        m_messageHolder = runningHolder(*this, QStringLiteral("a play-out message"));
+        m_messageHolder = WorkHolders::Register(runningHolder(Activity::NoticeWaiting));
     else if (!v)
         m_messageHolder.Reset();
     if (!v)

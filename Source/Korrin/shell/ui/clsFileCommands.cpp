@@ -518,6 +518,8 @@ bool clsFileCommands::OpenWorkspaceFile(const QString& path)
 {
     if (refusedWhileHeld(WorkHolders::kEverything))
         return false;
+    // A workspace opened again asks for its extension file again.
+    m_extensionDeclinedFor.clear();
     return Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
 }
 

@@ -153,7 +153,8 @@ private:
     QString m_documentWork;     // the work the last document was written for
     // The workspace file whose save the user last let go without an
     // extension file (its dialog cancelled), and the extension as it was
-    // then: the same save asks no more while the extension stays so.
+    // then: the same save asks no more while the extension stays so and
+    // no workspace was opened since.
     QString m_extensionDeclinedFor;
     QByteArray m_extensionDeclinedAs;
     struct ReadAhead;
