@@ -184,12 +184,8 @@ TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
 TEST_F(RunsEndToEndTest, ARunFileWithTwoEventsOfOneIDIsRefusedAndTheRunStays)
 {
     coolingUseCase();
-    ASSERT_NO_FATAL_FAILURE(startPlayOut());
-    frmRunManager* manager = openRunManager();
-    ASSERT_NE(manager, nullptr);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-    userTurnsLamp("on");
-    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
     ASSERT_GE(runs().Run().RunEvents(), 2);
     const QString recorded = runs().Run().FileText();
     const QStringList shown = lines(*manager);
@@ -903,13 +899,8 @@ TEST_F(LiveCopiesInDesignTest, TraceChart)
 TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)
 {
     coolingUseCase();
-    ASSERT_NO_FATAL_FAILURE(startPlayOut());
-    frmRunManager* manager = openRunManager();
-    ASSERT_NE(manager, nullptr);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-    userTurnsLamp("on");
-    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
-    ASSERT_GT(runs().Run().RunEvents(), 0);
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
     runs().Run().SetName(QStringLiteral("Cool"));
     const QString question = QStringLiteral("Save changes to the run Cool?");
     // The files of the work hold nothing unsaved: the run alone is asked about.

@@ -85,6 +85,19 @@ protected:
         menu("mnuToolsRunMgr");
         return dynamic_cast<frmRunManager*>(runs().Window());
     }
+    // In play-out, which it starts, Tools > Run Manager ... records the
+    // user's "on" of the panel's first object; `manager` is the window.
+    // Call it through ASSERT_NO_FATAL_FAILURE.
+    void recordLampOnInPlayOut(frmRunManager*& manager)
+    {
+        ASSERT_NO_FATAL_FAILURE(startPlayOut());
+        manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+        userTurnsLamp("on");
+        manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+        ASSERT_GT(runs().Run().RunEvents(), 0);
+    }
     static void trigger(QWidget& w, const char* action)
     {
         auto* a = w.findChild<QAction*>(QLatin1String(action));

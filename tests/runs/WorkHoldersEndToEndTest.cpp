@@ -125,14 +125,9 @@ protected:
     // universal charts; in design when `design`.
     void replayOneEvent(bool design)
     {
-        ASSERT_NO_FATAL_FAILURE(startPlayOut());
-        frmRunManager* manager = openRunManager();
-        ASSERT_NE(manager, nullptr);
-        trigger(*manager, "mnuRunClean");
-        manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-        userTurnsLamp("on");
-        manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
-        ASSERT_GT(runs().Run().RunEvents(), 0);
+        runs().Run().Clean();
+        frmRunManager* manager = nullptr;
+        ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
         if (design) {
             button("Stop");
             ASSERT_EQ(mode(), mgrEnvironmentMgr::kIdle);
@@ -362,12 +357,8 @@ TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
 // Open is refused, naming what runs, and the run under the replay stays.
 TEST_F(WorkHoldersEndToEndTest, RunOpenIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
 {
-    ASSERT_NO_FATAL_FAILURE(startPlayOut());
-    frmRunManager* manager = openRunManager();
-    ASSERT_NE(manager, nullptr);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-    userTurnsLamp("on");
-    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
     const QString recorded = runs().Run().FileText();
     ASSERT_GE(runs().Run().RunEvents(), 2);
     runs().MarkRunSaved();
