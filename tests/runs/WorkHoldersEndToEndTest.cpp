@@ -7,7 +7,7 @@
 // Chart Trace with its live copies, the Jump Start and Default Assumption
 // windows). After the command nothing of the old work is held any more: the
 // holders the program registered (WorkHolders) are gone, and so is what the
-// user sees of them. Run > Open ends only what holds the run, and is
+// user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
 // refused, the run kept, while a replay waits at a play-out message. A run
 // recorded on one sample's application is not replayed on another's.
 #include "RunsProgram.h"
@@ -296,6 +296,47 @@ TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsWhatHoldsIt)
                 << messages().join('|').toStdString();
             if (!window())
                 ASSERT_NO_FATAL_FAILURE(startAgain());
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// A file that cannot be opened ends nothing: the message names it, and
+// what held the work holds it still.
+TEST_F(WorkHoldersEndToEndTest, AFileThatCannotBeOpenedEndsNothing)
+{
+    QFile broken(path(QStringLiteral("broken.xml")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<Specification><UseCases>");
+    broken.close();
+    const struct {
+        const char* name;
+        const char* command;
+    } doors[] = {
+        {"File > Open Workspace", "mnuFileOpenWorkspace"},
+        {"File > Open Specification", "mnuFileOpenUserSpec"},
+        {"File > Add Specification", "mnuFileAddSpec"},
+        {"File > Open Application Extension", "mnuFileOpenAppExt"},
+    };
+    for (const auto& door : doors) {
+        for (const Holder& holder : holders()) {
+            SCOPED_TRACE(std::string(door.name) + " with " + holder.name);
+            ASSERT_NO_FATAL_FAILURE(holder.make());
+            const QString before = holderNames(WorkHolders::Current());
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("broken.xml")));
+            menu(door.command);
+            ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+            EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(path(QStringLiteral("broken.xml")))))
+                << messages().first().toStdString();
+            EXPECT_TRUE(holder.held());
+            EXPECT_EQ(holderNames(WorkHolders::Current()), before);
+            // The work goes as it is replaced.
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("work.ews")));
+            menu("mnuFileOpenWorkspace");
             ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
         }
     }
