@@ -14,7 +14,9 @@
 // every step. So do the explorer's commands (LSC Properties, Open Diagram,
 // Delete of a chart or a use case), cursor drags, notes and the Properties
 // dialogs of loops and lifelines; after every step each element's owner is
-// the construct its place lies in.
+// the construct its place lies in. File > Open Specification and Open
+// Workspace may come at any step too, with play-in's dialogs open: nothing
+// holds a chart that is not in the work afterwards.
 #include "PlayInTestSupport.h"
 
 #include "ChartInvariants.h"
@@ -51,7 +53,11 @@
 #include "playin/ui/dlgLoop.h"
 #include "playin/ui/dlgMethodInfo.h"
 #include "playin/ui/utlMethodHandler.h"
+#include "XmlUtil.h"
+#include "core/WorkHolders.h"
+#include "model/clsCursor.h"
 #include "shell/ProgramDrawContext.h"
+#include "shell/mgrWorkspaceMgr.h"
 #include "shell/ui/clsFileCommands.h"
 #include "shell/ui/mgrBrowserMgr.h"
 
@@ -603,6 +609,89 @@ public:
         ShowInExplorer();
         RecordInto(lsc);
         prompts->Clear();
+    }
+
+    // --- Open Specification and Open Workspace with play-in's dialogs open --
+    //
+    // The specification is saved, play-in's dialogs are left open (a loop,
+    // the Assignment dialog, the condition editor), and File > Open
+    // Specification or Open Workspace opens the saved work over them. The
+    // choices come from a stream of their own, so that the other steps of a
+    // sequence stay as they were drawn. Afterwards nothing holds a chart
+    // that is not in the work, and play-in goes on in the chart of the
+    // same name.
+    void ReplaceTheWork(std::mt19937& random, QStringList& steps, const std::function<std::string()>& where)
+    {
+        const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        const QString specification = QDir(m_dir.path()).filePath(QStringLiteral("work.xml"));
+        const QString workspace = QDir(m_dir.path()).filePath(QStringLiteral("work.ews"));
+        const auto replaced = lsc;
+        prompts->Clear();
+        prompts->EnqueueText(specification);
+        m_files.SaveSpecAs();
+        ASSERT_EQ(Asked(), "") << where();
+        if (!QFileInfo::exists(workspace)) {
+            // A workspace naming the specification alone, with the options.
+            clsWorkSpace named;
+            named.SetSpecificationFile(specification);
+            ASSERT_EQ(xml::SaveDocument(workspace, mgrWorkspaceMgr::WorkspaceDocument(named, workspace),
+                                        xml::WorkFileKind::Workspace),
+                      QString());
+        }
+        QStringList open;
+        // Loops and assignments are refused in the forbidden area.
+        const bool forbidden = lsc->Cursor()->IsForbidden();
+        if (pick(2) == 0 && Stack().SubLSCLevel() < mgrSubLSCMgr::kMaxLevels && !forbidden) {
+            open << QStringLiteral("loop");
+            Recorder().InsertLoop(pick(2) == 0);
+        }
+        switch (pick(3)) {
+        case 0: {
+            if (forbidden)
+                break;
+            open << QStringLiteral("assignment");
+            ASSERT_NE(OpenAssignment(), nullptr) << where();
+            Synchronize(objects[std::size_t(pick(int(objects.size())))]);
+            break;
+        }
+        case 1:
+            open << QStringLiteral("condition");
+            Recorder().InsertAssertion();
+            if (Singletons::Get<mgrConditionMgr>().Editor())
+                Change(objects[std::size_t(pick(int(objects.size())))], QStringLiteral("On"));
+            break;
+        default:
+            break;
+        }
+        const bool asWorkspace = pick(2) == 0;
+        steps << QStringLiteral("open the %1 with (%2) open")
+                     .arg(asWorkspace ? QStringLiteral("workspace") : QStringLiteral("specification"),
+                          open.join(QLatin1Char(' ')));
+        // Nothing unsaved: the file dialog comes at once.
+        Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+        prompts->Clear();
+        prompts->EnqueueText(asWorkspace ? workspace : specification);
+        if (asWorkspace)
+            m_files.OpenWorkspace();
+        else
+            m_files.OpenUserSpec();
+        Done();
+        ASSERT_EQ(Asked(), "") << where();
+        ASSERT_EQ(OpenWindow<dlgAssignment>(), nullptr) << where();
+        ASSERT_EQ(Singletons::Get<mgrConditionMgr>().Editor(), nullptr) << where();
+        ASSERT_EQ(OpenWindow<dlgMessage>(), nullptr) << where();
+        for (const WorkHolders::Entry& holder : WorkHolders::Current())
+            for (const auto& chart : holder.charts)
+                ASSERT_NE(spec()->GetLSC(LSCChartSeam::ChartOf(chart).get()), nullptr)
+                    << holder.name.toStdString() << " holds a chart not in the work; " << where();
+        std::shared_ptr<repLSC> opened;
+        for (const auto& chart : spec()->AllLSCs())
+            if (chart->Name() == replaced->Name())
+                opened = chart;
+        ASSERT_NE(opened, nullptr) << where();
+        ASSERT_NE(opened, replaced) << where();
+        ShowInExplorer();
+        RecordInto(opened);
     }
 
     static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
@@ -1391,9 +1480,13 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
         RecordInto(next);
     };
 
+    // Opening the work over play-in's dialogs draws from a stream of its own.
+    std::mt19937 workRandom;
     for (unsigned long sequence = first; sequence < first + count; ++sequence) {
         std::seed_seq sequenceSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence)};
         random.seed(sequenceSeed);
+        std::seed_seq workSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence), 0x5EEDu};
+        workRandom.seed(workSeed);
         NewChart();
         steps.clear();
         where = [&] {
@@ -1782,6 +1875,10 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
             }
             }
             ASSERT_FALSE(HasFatalFailure()) << where();
+            if (std::uniform_int_distribution<int>(0, 11)(workRandom) == 0) {
+                ReplaceTheWork(workRandom, steps, where);
+                ASSERT_FALSE(HasFatalFailure()) << where();
+            }
             ASSERT_EQ(Refusal(), "") << where();
             ASSERT_EQ(StrayLifelines(), "") << where();
             for (const auto& chart : spec()->AllLSCs())

@@ -6,6 +6,7 @@
 
 #include "shell/ProgramServices.h"
 #include "TestSupport.h"
+#include "WidgetDriving.h"
 
 #include "application/repApplication.h"
 #include "application/repInternalObject.h"
@@ -133,10 +134,7 @@ protected:
 template <class W>
 W* OpenWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* found = qobject_cast<W*>(w); found && found->isVisible())
-            return found;
-    return nullptr;
+    return ShownWindow<W>();
 }
 
 } // namespace korrin::test

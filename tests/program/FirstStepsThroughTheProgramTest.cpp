@@ -129,6 +129,38 @@ TEST_F(FirstStepsThroughTheProgramTest, SavingAWorkspaceSaysWhyAnExtensionDialog
     EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Korrin Workspace")});
 }
 
+// Ctrl+S (Save Workspace) of a workspace whose save the user let go without
+// an extension file: while the extension stays as it was, the later saves
+// ask nothing; once it changed, the notice and the dialog come once more.
+TEST_F(FirstStepsThroughTheProgramTest, SaveWorkspaceAsksForTheExtensionAgainOnlyOnceItChanged)
+{
+    openSamplePanel();
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("mine.ews")));
+    prompts->EnqueueCancel(); // no extension file
+    prompts->EnqueueText(path(QStringLiteral("mine.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_EQ(messages(), QStringList{clsFileCommands::ExtensionFileNotice()});
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("mine.ews"))));
+    for (int save = 1; save <= 2; ++save) {
+        SCOPED_TRACE(save);
+        prompts->Clear();
+        menu("mnuFileSaveWorkspace");
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        EXPECT_TRUE(fileDialogs().isEmpty()) << fileDialogs().join('|').toStdString();
+    }
+
+    // An internal object joins the extension: the next save asks again.
+    answerOK();
+    popup(QStringLiteral("Internal Objects"), "pmnuAddIntObject");
+    onDialog = nullptr;
+    prompts->Clear();
+    prompts->EnqueueCancel();
+    menu("mnuFileSaveWorkspace");
+    EXPECT_EQ(messages(), QStringList{clsFileCommands::ExtensionFileNotice()});
+    EXPECT_EQ(fileDialogs(), QStringList{QStringLiteral("Save Application Extensions")});
+}
+
 TEST_F(FirstStepsThroughTheProgramTest, TheRunManagersFileDialogsStartInTheOpenWorkspacesFolder)
 {
     openSampleWorkspace();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AssembledProgram.h"
+#include "WidgetDriving.h"
 
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
@@ -35,10 +36,7 @@ namespace korrin::test {
 template <class W>
 W* shownWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
-            return shown;
-    return nullptr;
+    return ShownWindow<W>();
 }
 
 // Confirms every play-out message window as it shows, while it lives, and

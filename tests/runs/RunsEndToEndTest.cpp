@@ -85,12 +85,6 @@ protected:
         return reactionUseCase(QStringLiteral("Cooling"), QStringLiteral("Climate"), lamp, QStringLiteral("on"), fan,
                                QStringLiteral("spin"));
     }
-    // The user changes the Lamp on the panel.
-    static void userTurnsLamp(const char* value)
-    {
-        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
-            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", value})));
-    }
     void shoot(QWidget& w, const char* name)
     {
         const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR");
@@ -190,12 +184,8 @@ TEST_F(RunsEndToEndTest, TheUserRecordsAPlayOutSavesItReopensItAndReplaysIt)
 TEST_F(RunsEndToEndTest, ARunFileWithTwoEventsOfOneIDIsRefusedAndTheRunStays)
 {
     coolingUseCase();
-    ASSERT_NO_FATAL_FAILURE(startPlayOut());
-    frmRunManager* manager = openRunManager();
-    ASSERT_NE(manager, nullptr);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-    userTurnsLamp("on");
-    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
     ASSERT_GE(runs().Run().RunEvents(), 2);
     const QString recorded = runs().Run().FileText();
     const QStringList shown = lines(*manager);
@@ -462,9 +452,11 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
         };
         const int before = useCase->LSCs();
         const QString runBefore = run.FileText();
+        // The dialog proposes the number the chart takes in its use case.
+        const int next = explorer().GetLastNodeID() + 1;
         trigger(*manager, "mnuRunSaveLSC");
-        EXPECT_EQ(proposedName, QStringLiteral("LSC998"));
-        EXPECT_EQ(proposedID, QStringLiteral("ID6998"));
+        EXPECT_EQ(proposedName, QStringLiteral("LSC%1").arg(next));
+        EXPECT_EQ(proposedID, repRepository::RepIndex(elem_type::kChart, next));
         EXPECT_EQ(run.FileText(), runBefore);
         if (c.close == Close::NoUseCase) {
             EXPECT_EQ(messages().filter(QStringLiteral("The LSC is not associated with a Use Case!")).size(), 1);
@@ -474,7 +466,7 @@ TEST_F(RunsEndToEndTest, SaveRunAsLSCInEachModeAndSection)
             continue;
         const auto chart = useCase->LSC(useCase->LSCs());
         EXPECT_EQ(chart->Name(), QLatin1String(c.name));
-        EXPECT_NE(chart->ID(), QStringLiteral("ID6998"));
+        EXPECT_EQ(chart->ID(), proposedID);
         EXPECT_NE(explorer().Node(chart->ID()), nullptr);
         EXPECT_EQ(chart->Mode(), c.existential ? repLSC::kExistential : repLSC::kUniversal);
         EXPECT_EQ(chart->PreChart() == nullptr, c.existential);
@@ -665,20 +657,6 @@ TEST_F(RunsEndToEndTest, TheEventsTracerFollowsLogEvents)
     EXPECT_EQ(frmEventTracer::Current()->Text(), QStringLiteral("\nLamp-- Changed(On) -->Env"));
 }
 
-// The play-out message as a user sees it wait: the user does `whileShown`
-// instead of pressing OK at once.
-struct MessagesWithUser : IPlayoutQuestions {
-    int shown = 0;
-    std::function<void()> whileShown;
-    void ShowMessage(const QString&) override
-    {
-        ++shown;
-        if (whileShown)
-            whileShown();
-    }
-    LoopAnswer AskLoopIterations(const QString&, const LoopAnswer& preset) override { return preset; }
-};
-
 TEST_F(RunsEndToEndTest, RecordIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
 {
     coolingUseCase();
@@ -694,26 +672,17 @@ TEST_F(RunsEndToEndTest, RecordIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
 
     // The chart's end waits for OK during the replay; meanwhile the user
     // presses Record.
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
-    auto questions = std::make_unique<MessagesWithUser>();
-    MessagesWithUser& messagesShown = *questions;
     QStringList refusals;
-    messagesShown.whileShown = [&] {
+    const int shown = replayWithMessagesWaiting(*manager, [&] {
         prompts->Clear();
         record->click();
         refusals << messages();
-    };
-    auto previous = PlayoutQuestions::Install(std::move(questions));
-    manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
-    manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QString::number(events));
-    manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
-    const auto shownHere = PlayoutQuestions::Install(std::move(previous));
+    });
 
-    ASSERT_GE(messagesShown.shown, 1);
-    EXPECT_EQ(refusals.size(), messagesShown.shown);
+    ASSERT_GE(shown, 1);
+    EXPECT_EQ(refusals.size(), shown);
     EXPECT_EQ(refusals.join('|').toStdString(),
-              QStringList(messagesShown.shown, QStringLiteral("A run cannot be recorded while being played!"))
+              QStringList(shown, QStringLiteral("A run cannot be recorded while being played!"))
                   .join('|')
                   .toStdString());
     EXPECT_FALSE(runs().IsRecording());
@@ -852,16 +821,7 @@ protected:
         RunsEndToEndTest::SetUp();
         useCase = coolingUseCase();
         cooling = useCase->LSC(1);
-        waiting = std::make_shared<repLSC>();
-        waiting->InitSelf(2);
-        waiting->SetName(QStringLiteral("Waiting"));
-        const auto user = waiting->AddNewInstance(QStringLiteral("ID0001"), 0);
-        const auto lampInst = waiting->AddNewInstance(lamp->ID(), 0);
-        waiting->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-        waiting->Cursor()->SetDisplayOrder(waiting->PreChart()->ChartEnd()->DisplayOrder());
-        constant(*waiting, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("on"));
-        waiting->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-        constant(*waiting, user, lampInst, lamp->GetPropertyByID(1), QStringLiteral("off"));
+        waiting = waitingChart(2, lamp);
         useCase->AddLSC(waiting);
         explorer().LoadSpecification(spec());
         ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
@@ -939,13 +899,8 @@ TEST_F(LiveCopiesInDesignTest, TraceChart)
 TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)
 {
     coolingUseCase();
-    ASSERT_NO_FATAL_FAILURE(startPlayOut());
-    frmRunManager* manager = openRunManager();
-    ASSERT_NE(manager, nullptr);
-    manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
-    userTurnsLamp("on");
-    manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
-    ASSERT_GT(runs().Run().RunEvents(), 0);
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
     runs().Run().SetName(QStringLiteral("Cool"));
     const QString question = QStringLiteral("Save changes to the run Cool?");
     // The files of the work hold nothing unsaved: the run alone is asked about.

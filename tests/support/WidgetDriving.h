@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -12,6 +13,16 @@
 #include <QToolButton>
 
 namespace korrin::test {
+
+// The first top-level window of type W that shows, or null.
+template <class W>
+W* ShownWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
+            return shown;
+    return nullptr;
+}
 
 template <class W>
 W* Child(const QWidget& parent, const QString& name)

@@ -11,6 +11,9 @@ class IJumpStartWindow {
 public:
     virtual ~IJumpStartWindow() = default;
     virtual void Show() = 0;
+    // Ends the window as its Close does (the callback then runs); by
+    // default nothing, and the handler ends it without the window.
+    virtual void Close() {}
 };
 
 } // namespace korrin

@@ -257,11 +257,21 @@ void utlConfigHandler::ShowConfDialog(const std::shared_ptr<repConfiguration>& c
         return;
     }
     m_windowConfiguration = configuration;
+    m_holder = WorkHolders::Register({QStringLiteral("the Jump Start window"), WorkHolders::kWork, {},
+                                      [this] {
+                                          if (m_window)
+                                              m_window->Close();
+                                          // A window that did not end by itself is ended here.
+                                          if (m_window)
+                                              confDialogFinished();
+                                      },
+                                      {}});
     m_window->Show();
 }
 
 void utlConfigHandler::confDialogFinished()
 {
+    m_holder.Reset();
     const std::shared_ptr<repConfiguration> configuration = std::move(m_windowConfiguration);
     if (configuration && hooks().windowFinished)
         hooks().windowFinished(*configuration);

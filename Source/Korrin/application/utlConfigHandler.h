@@ -19,6 +19,8 @@
 // as in tests, no tips are shown and no window opens.
 #pragma once
 
+#include "core/WorkHolders.h"
+
 #include <QRectF>
 #include <QString>
 
@@ -105,7 +107,9 @@ public:
     // window on the configuration, modeless; nothing when no window
     // factory is installed or a window of this handler is open. The mode
     // goes off again in the same environment when the window ends, which
-    // must outlive the window.
+    // must outlive the window. While open the window holds the work
+    // (WorkHolders): a command that replaces the work closes it first, as
+    // its Close does.
     void ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration, mgrEnvironmentMgr& environment);
     bool ConfDialogOpen() const { return static_cast<bool>(m_window); }
     // A new configuration with one value per property section: the
@@ -123,6 +127,9 @@ private:
     std::unique_ptr<IJumpStartWindow> m_window;
     std::shared_ptr<repConfiguration> m_windowConfiguration;
     mgrEnvironmentMgr* m_windowEnvironment = nullptr; // while a window is open
+    // The open window holds the work (its values name the application's
+    // objects by number): a command that replaces the work closes it.
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -23,6 +23,39 @@ std::shared_ptr<IChartSeam> currentChart()
     return source ? source() : nullptr;
 }
 
+mgrEnvironmentMgr::PlayModeStopper& playModeStopper()
+{
+    static mgrEnvironmentMgr::PlayModeStopper stopper;
+    return stopper;
+}
+
+// What runs holds the whole work: a command waits for it, told what it is
+// (the foremost of what runs). One holder of each kind, registered for as
+// long as it runs, without a copy: a reaction registers once a user event.
+const WorkHolders::Holder* runningHolder(mgrEnvironmentMgr::Activity activity)
+{
+    const auto refusal = [] {
+        const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+        return environment.Running() ? mgrEnvironmentMgr::RunningText(environment.CurrentActivity()) : QString();
+    };
+    using Activity = mgrEnvironmentMgr::Activity;
+    static const WorkHolders::Holder replay{QStringLiteral("a replay"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder check{QStringLiteral("a model check"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder reaction{QStringLiteral("a reaction"), WorkHolders::kEverything, refusal, {}, {}};
+    static const WorkHolders::Holder message{QStringLiteral("a play-out message"), WorkHolders::kEverything, refusal,
+                                             {}, {}};
+    switch (activity) {
+    case Activity::ReplayWaiting:
+        return &replay;
+    case Activity::CheckRunning:
+        return &check;
+    case Activity::ReactionRunning:
+        return &reaction;
+    default:
+        return &message;
+    }
+}
+
 } // namespace
 
 void mgrEnvironmentMgr::SetCurrentChartSource(CurrentChartSource source)
@@ -30,9 +63,34 @@ void mgrEnvironmentMgr::SetCurrentChartSource(CurrentChartSource source)
     currentChartSource() = std::move(source);
 }
 
+void mgrEnvironmentMgr::SetPlayModeStopper(PlayModeStopper stopper)
+{
+    playModeStopper() = std::move(stopper);
+}
+
 void mgrEnvironmentMgr::SetPlayMode(qint32 mode)
 {
+    const bool changed = mode != m_playMode;
     m_playMode = mode;
+    if (changed || !m_modeHolder) {
+        m_modeHolder.Reset();
+        if (mode == kPlayIn || mode == kPlayOut)
+            m_modeHolder = WorkHolders::Register(
+                {mode == kPlayIn ? QStringLiteral("play-in") : QStringLiteral("play-out"), WorkHolders::kWork, {},
+                 [this] {
+                     if (const PlayModeStopper stop = playModeStopper())
+                         stop();
+                     if (m_playMode != kIdle)
+                         SetPlayMode(kIdle);
+                 },
+                 [mode] {
+                     WorkHolders::Charts charts;
+                     if (mode == kPlayIn)
+                         if (std::shared_ptr<IChartSeam> lsc = currentChart())
+                             charts.push_back(std::move(lsc));
+                     return charts;
+                 }});
+    }
     if (const std::shared_ptr<IChartSeam> lsc = currentChart())
         lsc->NotifyLSCUpdated();
 }
@@ -94,12 +152,15 @@ mgrEnvironmentMgr::RunningScope::RunningScope(mgrEnvironmentMgr& environment, Ac
               : activity == Activity::ReactionRunning ? &environment.m_reactions
                                                       : nullptr)
 {
-    if (m_count)
-        ++*m_count;
+    if (!m_count)
+        return;
+    ++*m_count;
+    m_holder = WorkHolders::Register(runningHolder(activity));
 }
 
 mgrEnvironmentMgr::RunningScope::~RunningScope()
 {
+    m_holder.Reset();
     if (m_count)
         --*m_count;
     m_environment.leftRunning();
@@ -108,6 +169,10 @@ mgrEnvironmentMgr::RunningScope::~RunningScope()
 void mgrEnvironmentMgr::SetShowingMessage(bool v)
 {
     m_showingMessage = v;
+    if (v && !m_messageHolder)
+        m_messageHolder = WorkHolders::Register(runningHolder(Activity::NoticeWaiting));
+    else if (!v)
+        m_messageHolder.Reset();
     if (!v)
         leftRunning();
 }

@@ -12,9 +12,15 @@
 // and Exit are never refused: they ask for the running work to end
 // (RequestEnd), and what runs ends at its next look (Ending) and closes
 // its waiting message through the closers installed for it.
+//
+// What runs, and the play mode, hold the work (WorkHolders): a command
+// that replaces the work is refused while something runs, naming it, and
+// ends the play mode (through the stopper start-up installs) before the
+// work changes.
 #pragma once
 
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 #include "core/clsClipBoard.h"
 
 #include <QString>
@@ -67,6 +73,7 @@ public:
     private:
         mgrEnvironmentMgr& m_environment;
         int* m_count; // the count of the activity held; null for another
+        WorkHolders::Registration m_holder;
     };
 
     // A replay plays its steps.
@@ -101,6 +108,11 @@ public:
     // Stores the mode and asks play-in's current chart, if any, to redraw in
     // the new mode.
     void SetPlayMode(qint32 mode);
+    // Ends play-in or play-out as the user's Stop does, when a command
+    // replaces the work the mode plays; start-up installs it. Without it
+    // the mode is set back to design.
+    using PlayModeStopper = std::function<void()>;
+    static void SetPlayModeStopper(PlayModeStopper stopper);
 
     // Where play-in's current chart is found: the recorder installs it when
     // it is made and removes it when it goes, so the work state needs
@@ -142,6 +154,8 @@ private:
     Closer m_messageCloser;
     Closer m_checkCloser;
     std::vector<std::function<void()>> m_whenIdle;
+    WorkHolders::Registration m_modeHolder;
+    WorkHolders::Registration m_messageHolder;
 
     void leftRunning();
 };

@@ -194,4 +194,13 @@ std::vector<std::shared_ptr<repLSC>> repSpecification::AllLSCs() const
     return charts;
 }
 
+std::shared_ptr<repLSC> repSpecification::GetLSC(const repLSC* chart) const
+{
+    for (const auto& useCase : m_useCases)
+        for (int i = 1; chart && i <= useCase->LSCs(); ++i)
+            if (useCase->LSC(i).get() == chart)
+                return useCase->LSC(i);
+    return nullptr;
+}
+
 } // namespace korrin

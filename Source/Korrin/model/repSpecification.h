@@ -17,6 +17,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -120,8 +121,11 @@ public:
     // DropMissingLifelines); once the file is taken, one message naming the
     // file lists what was mended, and RepairedOnOpen() tells it until the
     // next load: what is open then differs from the file.
+    // `beforeTaking`, when given, is asked once the document was read and
+    // checked, before the specification changes: false keeps it as it was
+    // (whoever answered told the user why).
     bool LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error = nullptr,
-                     const QString& path = QString());
+                     const QString& path = QString(), const std::function<bool()>& beforeTaking = {});
     // Why LoadFromXML would refuse the document (the text its message
     // gives), or empty when it would load it. The document is read into a
     // specification of its own, as LoadFromXML reads it, and nothing else
@@ -148,6 +152,9 @@ public:
     std::shared_ptr<repLSC> GetHLSCByID(const QString& id) const { return GetLSCByID(id); }
     // Every chart, use case by use case.
     std::vector<std::shared_ptr<repLSC>> AllLSCs() const;
+    // The chart of a use case that is this very object (not merely one of
+    // its ID), or null.
+    std::shared_ptr<repLSC> GetLSC(const repLSC* chart) const;
 
     // Makes the chart model follow the repository's current specification:
     // ChartHooks' symbol table is that specification's, and its charts are
@@ -169,7 +176,7 @@ private:
     // What was mended is told at once, or handed to `deferred` when given
     // (a merge tells it once it has taken the charts, under their new IDs).
     bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts,
-              const QString& path, Repairs* deferred = nullptr);
+              const QString& path, Repairs* deferred = nullptr, const std::function<bool()>& beforeTaking = {});
     // The one message that tells what a load of the file at `path` mended;
     // nothing when it mended nothing.
     static void tellRepairs(const QString& path, const Repairs& repairs);

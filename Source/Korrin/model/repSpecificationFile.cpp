@@ -215,9 +215,9 @@ void repSpecification::takeContent(repSpecification& other)
 }
 
 bool repSpecification::LoadFromXML(const QDomDocument& doc, repRepository& repository, QString* error,
-                                   const QString& path)
+                                   const QString& path, const std::function<bool()>& beforeTaking)
 {
-    return load(doc, repository, error, true, path);
+    return load(doc, repository, error, true, path, nullptr, beforeTaking);
 }
 
 QString repSpecification::readChecked(const QDomDocument& doc, repRepository& repository,
@@ -244,7 +244,8 @@ QString repSpecification::LoadRefusal(const QDomDocument& doc, repRepository& re
 }
 
 bool repSpecification::load(const QDomDocument& doc, repRepository& repository, QString* error,
-                            bool applyJumpStarts, const QString& path, Repairs* deferred)
+                            bool applyJumpStarts, const QString& path, Repairs* deferred,
+                            const std::function<bool()>& beforeTaking)
 {
     auto loaded = std::make_shared<repSpecification>();
     Repairs repairs;
@@ -253,6 +254,11 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         if (error)
             *error = reason;
         reportLoadError(path, reason);
+        return false;
+    }
+    if (beforeTaking && !beforeTaking()) {
+        if (error)
+            error->clear();
         return false;
     }
     takeContent(*loaded);

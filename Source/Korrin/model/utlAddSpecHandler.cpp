@@ -83,7 +83,8 @@ bool utlAddSpecHandler::AddSpecification(const QString& path)
     return AddSpecification(loaded.document, path);
 }
 
-bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString& path)
+bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString& path,
+                                         const std::function<bool()>& beforeMerge)
 {
     const std::shared_ptr<repSpecification> current = m_repository.Specification();
     // Read into a specification of its own, which is the repository's only
@@ -128,6 +129,8 @@ bool utlAddSpecHandler::AddSpecification(const QDomDocument& doc, const QString&
                          QStringLiteral("Add Specification"));
         return false;
     }
+    if (beforeMerge && !beforeMerge())
+        return false;
 
     if (h.ClearSpecificationSection)
         h.ClearSpecificationSection(*current);

@@ -48,8 +48,11 @@ public:
     // naming the merged charts by their new IDs. True when merged.
     bool AddSpecification(const QString& path);
     // The same with a parsed document, read from `path` when given (the
-    // file a refusal names).
-    bool AddSpecification(const QDomDocument& doc, const QString& path = QString());
+    // file a refusal names). `beforeMerge`, when given, is asked once the
+    // file was read and the merge checked, before anything changes: false
+    // merges nothing (whoever answered told the user why).
+    bool AddSpecification(const QDomDocument& doc, const QString& path = QString(),
+                          const std::function<bool()>& beforeMerge = {});
 
     // The highest number used by the IDs of the specification's jump starts,
     // use cases, charts, scenario records and default assumptions.

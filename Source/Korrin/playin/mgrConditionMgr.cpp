@@ -20,6 +20,8 @@
 #include "model/repCondition.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repSubLSC.h"
 #include "application/mgrClockMgr.h"
 #include "model/LSCChartSeam.h"
 #include "model/OperationHolds.h"
@@ -90,6 +92,15 @@ clsConditionEditor::clsConditionEditor(const std::shared_ptr<repCondition>& cond
             });
     connect(&Singletons::Get<mgrClockMgr>(), &mgrClockMgr::ClockRightClicked, this,
             [this] { ObjectRightClicked(Singletons::Get<repRepository>().Clock()); });
+    m_chart = Singletons::Get<repRepository>().Specification()->GetLSC(condition->RootLSC());
+    m_holder = WorkHolders::Register({QStringLiteral("the condition editor"), WorkHolders::kWork, {},
+                                      [this] { Cancel(); },
+                                      [this] {
+                                          WorkHolders::Charts charts;
+                                          if (m_chart)
+                                              charts.push_back(LSCChartSeam::For(m_chart));
+                                          return charts;
+                                      }});
     refresh();
 }
 
@@ -100,6 +111,7 @@ clsConditionEditor::~clsConditionEditor()
 
 void clsConditionEditor::Detach()
 {
+    m_holder.Reset();
     m_view = nullptr;
     m_panelInput.reset();
     disconnect(&Singletons::Get<mgrGuiMgr>(), nullptr, this, nullptr);

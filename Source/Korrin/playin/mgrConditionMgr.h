@@ -16,12 +16,15 @@
 // (OperationHold): a lifeline deleted in the chart window takes its
 // object's sections out, the condition or construct deleted cancels the
 // editor, and the user is told. OK checks them once more against the chart.
+// It holds the work too (WorkHolders): a command that replaces the work
+// cancels it first.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
 #include "model/OperationHolds.h"
 #include "application/PanelInputRouter.h"
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 
 #include <QObject>
 #include <QString>
@@ -152,6 +155,10 @@ private:
     IConditionEditorView* m_view = nullptr;
     // Panel input comes here until the editor is detached.
     std::unique_ptr<PanelInputRouter::EditorClaim> m_panelInput;
+    // The condition's chart as the work held it when the editor opened, and
+    // the editor's hold on the work until it is detached.
+    std::shared_ptr<repLSC> m_chart;
+    WorkHolders::Registration m_holder;
 };
 
 class mgrConditionMgr : public QObject {

@@ -2,9 +2,12 @@
 
 #include "diagram/mgrHighlightMgr.h"
 #include "model/ElementKinds.h"
+#include "model/LSCChartSeam.h"
 #include "model/OperationHolds.h"
 #include "model/clsCursor.h"
 #include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 
@@ -75,7 +78,33 @@ bool mgrSubLSCMgr::PushSubLSC(const std::shared_ptr<repSubLSC>& construct)
         assistant->ShowOnTop();
     }
     highlight(construct);
+    holdWhileOpen();
     return true;
+}
+
+void mgrSubLSCMgr::holdWhileOpen()
+{
+    if (m_level == 0) {
+        m_holder.Reset();
+        return;
+    }
+    if (m_holder)
+        return;
+    m_holder = WorkHolders::Register({QStringLiteral("play-in's open constructs"), WorkHolders::kWork, {},
+                                      [this] {
+                                          // Each closed as its assistant's button closes it.
+                                          while (m_level > 0)
+                                              PopSubLSC();
+                                      },
+                                      [this] {
+                                          WorkHolders::Charts charts;
+                                          const auto spec = Singletons::Get<repRepository>().Specification();
+                                          for (int i = 0; i < m_level; ++i)
+                                              if (m_stack[i])
+                                                  if (const auto lsc = spec->GetLSC(m_stack[i]->RootLSC()))
+                                                      charts.push_back(LSCChartSeam::For(lsc));
+                                          return charts;
+                                      }});
 }
 
 std::shared_ptr<repSubLSC> mgrSubLSCMgr::CurrentSubLSC() const
@@ -102,6 +131,7 @@ std::shared_ptr<repSubLSC> mgrSubLSCMgr::takeInnermost()
     --m_level;
     if (assistant)
         assistant->Unload();
+    holdWhileOpen();
     return construct;
 }
 
@@ -154,6 +184,7 @@ void mgrSubLSCMgr::PopSubLSC()
     if (assistant)
         assistant->Unload();
     showInnermost();
+    holdWhileOpen();
 }
 
 OperationHold::Held mgrSubLSCMgr::HeldIn(const repLSC& chart) const
@@ -214,6 +245,7 @@ void mgrSubLSCMgr::ForgetAll()
             assistant->Unload();
     }
     m_level = 0;
+    holdWhileOpen();
 }
 
 bool mgrSubLSCMgr::IsActive(const repSubLSC& construct) const

@@ -12,10 +12,13 @@
 // an enclosing construct, or emptied with its contents) is popped with the
 // levels inside it, no end marker joins the chart for it, and the user is
 // told. Closing a construct that left its chart otherwise adds no end
-// marker either.
+// marker either. While a construct is open the stack holds the work
+// (WorkHolders): a command that replaces the work closes every open
+// construct first, end markers placed, and their assistant windows go.
 #pragma once
 
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 #include "model/OperationHolds.h"
 
 #include <QString>
@@ -94,10 +97,13 @@ private:
     std::shared_ptr<repSubLSC> takeInnermost();
     void showInnermost() const;
     void highlight(const std::shared_ptr<repSubLSC>& construct) const;
+    // Holds the work while a construct is open, and lets go at level 0.
+    void holdWhileOpen();
 
     int m_level = 0;
     std::array<std::shared_ptr<repSubLSC>, kMaxLevels> m_stack{};
     std::array<ISubLSCAssistant*, kMaxLevels> m_assistants{};
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -3,6 +3,7 @@
 #include "clsCondSectionEdit.h"
 
 #include "application/IAppObject.h"
+#include "core/WorkHolders.h"
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
 #include "model/repCondExpression.h"
@@ -58,7 +59,18 @@ std::shared_ptr<repCondition> utlTimedCondition::CreateTimedCondition(const std:
     edit.Load(time, &lsc);
     QPointer<repLSC> guard(&lsc);
     waiting() = true;
-    const bool confirmed = asker(edit, lsc);
+    bool confirmed = false;
+    {
+        // The condition goes into the chart once the dialog ends: nothing
+        // replaces the work meanwhile.
+        const WorkHolders::Registration holder = WorkHolders::Register(
+            {QStringLiteral("the time constraint's dialog"), WorkHolders::kEverything,
+             [] {
+                 return QStringLiteral("A time constraint is being made ...\r\nFinish its dialog and then proceed !");
+             },
+             {}, {}});
+        confirmed = asker(edit, lsc);
+    }
     waiting() = false;
     if (!confirmed || !guard)
         return nullptr;

@@ -17,6 +17,7 @@
 #include "application/repProperty.h"
 #include "model/ChartHooks.h"
 #include "model/ChartSpares.h"
+#include "model/LSCChartSeam.h"
 #include "model/IPlayoutView.h"
 #include "model/RecordMemory.h"
 #include "model/repInstance.h"
@@ -243,12 +244,29 @@ void mgrExecutionMgr::InitExecution()
     // The timer is play-out's alone: play-in would record its ticks, and a
     // replay or a trace in design ignores them (and the timer would then
     // run on into play-in).
-    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
+    const qint32 mode = Singletons::Get<mgrEnvironmentMgr>().PlayMode();
+    if (mode == mgrEnvironmentMgr::kPlayOut)
         Singletons::Get<mgrClockMgr>().StartTimer();
+    if (mode != mgrEnvironmentMgr::kIdle)
+        m_designHolder.Reset();
+    else if (!m_designHolder)
+        m_designHolder = WorkHolders::Register({QStringLiteral("play-out's live copies in design"), WorkHolders::kWork,
+                                                {}, [this] { EndExecution(); },
+                                                [this] {
+                                                    WorkHolders::Charts charts;
+                                                    for (int i = 1; i <= m_runningCopies.Copies(); ++i)
+                                                        if (const auto lsc = m_runningCopies.Copy(i)->LSC())
+                                                            charts.push_back(LSCChartSeam::For(lsc));
+                                                    for (int i = 1; i <= m_runningCopies.TracedCopies(); ++i)
+                                                        if (const auto lsc = m_runningCopies.TracedCopy(i)->LSC())
+                                                            charts.push_back(LSCChartSeam::For(lsc));
+                                                    return charts;
+                                                }});
 }
 
 void mgrExecutionMgr::EndExecution()
 {
+    m_designHolder.Reset();
     // No check of this play-out runs on after it.
     ModelCheckers::CancelChecks();
     closeRunTimeWindows();

@@ -21,6 +21,7 @@
 #include "clsRunningCopies.h"
 #include "clsStepsPoll.h"
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "utlExecUtils.h"
 #include "utlLSCExecHandler.h"
@@ -86,7 +87,9 @@ public:
     // Ends it: closes the windows of the copies and of the played chart,
     // empties the copies and the universal and traced lists, drops the
     // played chart with its variables, clears the highlights, stops the
-    // timer. The search order stays.
+    // timer. The search order stays. An execution started in design holds
+    // the work (WorkHolders) until it ends: a command that replaces the
+    // work ends it first.
     void EndExecution();
 
     // The one entry of an event from outside the system into play-out: the
@@ -225,6 +228,9 @@ private:
     bool m_manual = false;
     bool m_methodCall = false;
     int m_busy = 0;
+    // An execution started in design (a replay or a trace) holds the work
+    // with its live copies until it ends; in play-out the mode holds it.
+    WorkHolders::Registration m_designHolder;
 };
 
 } // namespace korrin

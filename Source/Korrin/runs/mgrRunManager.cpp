@@ -5,6 +5,7 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 #include "application/IAppObject.h"
+#include "application/mgrGuiMgr.h"
 #include "application/repMethod.h"
 #include "application/repProperty.h"
 #include "application/repExtEnv.h"
@@ -65,6 +66,12 @@ mgrRunManager::ChartPlacer& runChartPlacer()
 {
     static mgrRunManager::ChartPlacer placer;
     return placer;
+}
+
+mgrRunManager::ChartNumberer& runChartNumberer()
+{
+    static mgrRunManager::ChartNumberer numberer;
+    return numberer;
 }
 
 repSymbolTable& runSymbolTable()
@@ -204,6 +211,11 @@ void mgrRunManager::SetSaveDialog(SaveDialog dialog)
 void mgrRunManager::SetChartPlacer(ChartPlacer placer)
 {
     runChartPlacer() = std::move(placer);
+}
+
+void mgrRunManager::SetChartNumberer(ChartNumberer numberer)
+{
+    runChartNumberer() = std::move(numberer);
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +358,9 @@ void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
                        .arg(evnt->ListLine(), problem));
         return;
     }
+    // A run's first event makes it a run of the application loaded now.
+    if (m_run->RunEvents() == 0)
+        m_runApplication = applicationKey();
     m_run->AddRunEvent(evnt);
     m_unsaved = true;
     if (m_window)
@@ -371,10 +386,42 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
         && !Prompts::Question(QStringLiteral("Loaded run will override the existing one. Continue ?"),
                               QCoreApplication::applicationName()))
         return false;
+    // A replay of the run it replaces ends first.
+    if (!WorkHolders::Release(WorkHolders::kRun))
+        return false;
     // The run read is the run a cleaned run reads: the same object takes it.
     *m_run = std::move(read);
     m_unsaved = false;
+    m_runApplication = applicationKey();
     return true;
+}
+
+QString mgrRunManager::applicationKey()
+{
+    if (!Singletons::Exists<mgrGuiMgr>())
+        return QString();
+    const QString description = Singletons::Get<mgrGuiMgr>().AppDataXMLFile();
+    return description.isEmpty() ? QString() : QFileInfo(description).absoluteFilePath();
+}
+
+void mgrRunManager::ApplicationChanged()
+{
+    const QString now = applicationKey();
+    if (m_run->RunEvents() > 0 && now != m_runApplication) {
+        // Recorded on another application: its events would reach objects
+        // that only share their numbers. The command asked about the run
+        // before it loaded the application; the run is closed.
+        *m_run = clsRun();
+        m_unsaved = false;
+        if (m_window)
+            m_window->RunClosed();
+    } else if (m_run->RunEvents() > 0) {
+        // The same application loaded again: its objects are new ones. An
+        // event it cannot take keeps the run from being played, with the
+        // check's reason (RebindRun).
+        (void)m_run->Rebind();
+    }
+    m_runApplication = now;
 }
 
 QString mgrRunManager::RebindRun(const QString& what)
@@ -391,6 +438,16 @@ QString mgrRunManager::RebindRun(const QString& what)
 void mgrRunManager::createPlayedLSC()
 {
     dropPlayedLSC();
+    // The replay plays the run on the work's charts and application until
+    // it ends: a command that replaces either ends it first, and the
+    // replay starts again from the beginning.
+    m_replayHolder = WorkHolders::Register({QStringLiteral("the Run Manager's replay"), WorkHolders::kEverything, {},
+                                            [this] {
+                                                EndExecution();
+                                                if (m_window)
+                                                    m_window->ReplayEnded();
+                                            },
+                                            {}});
     auto lsc = std::make_shared<repLSC>();
     lsc->InitSelf(kReplayChart);
     // A run of the largest size becomes as many messages.
@@ -405,6 +462,7 @@ void mgrRunManager::createPlayedLSC()
 
 void mgrRunManager::dropPlayedLSC()
 {
+    m_replayHolder.Reset();
     if (!m_playedLSC)
         return;
     if (Singletons::Exists<repRepository>())
@@ -579,8 +637,12 @@ void mgrRunManager::SaveRunAsLSC()
         runWarning(problem);
         return;
     }
+    // The dialog shows the number, ID and name the chart will take in its
+    // use case.
+    const ChartNumberer& numberer = runChartNumberer();
+    const int number = numberer ? numberer() : 0;
     auto lsc = std::make_shared<repLSC>();
-    lsc->InitSelf(kReplayChart);
+    lsc->InitSelf(number > 0 ? number : kReplayChart);
     const SaveDialog& dialog = runSaveDialog();
     const SaveRunChoice choice = dialog ? dialog(*lsc) : SaveRunChoice{};
     if (choice.canceled || !choice.useCase)

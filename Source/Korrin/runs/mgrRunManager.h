@@ -10,9 +10,18 @@
 //
 // A global manager; the run it owns is never replaced: opening a file,
 // cleaning and pruning change the same object.
+//
+// The run belongs to the application it was recorded on (or opened for):
+// when another application is loaded the run is closed (the commands that
+// load one ask about an unsaved run first), and when the same application
+// is loaded again its events are taken to the new objects by the check
+// Run > Open makes of a file's events. A replay holds the work and the run
+// (WorkHolders) from its first event to its end: a command that replaces
+// either ends it first.
 #pragma once
 
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 
 #include <QString>
 
@@ -46,6 +55,12 @@ public:
     // The file of the run the window shows (opened or saved); empty when
     // it has none.
     virtual QString RunFilePath() const = 0;
+    // The replay was ended from outside (the work it played was replaced):
+    // the replay position is the start again.
+    virtual void ReplayEnded() = 0;
+    // The run was closed (another application was loaded): the window
+    // shows the empty run and has no current file any more.
+    virtual void RunClosed() = 0;
 };
 
 // The outcome of the Save Run As LSC dialog.
@@ -137,6 +152,11 @@ public:
     // property or method it lacks ("The run cannot be <what>: ..."), the run
     // unchanged. Empty when the run can be played.
     QString RebindRun(const QString& what);
+    // An application (or an extension of it) was loaded: a run of another
+    // application is closed, one of this application is taken to its
+    // objects as a run file's events are checked (an event that names what
+    // the application lacks keeps the run from being played, as before).
+    void ApplicationChanged();
 
     // A fresh replay chart, then play-out restarted from scratch.
     void InitExecution();
@@ -194,6 +214,11 @@ public:
     using ChartPlacer = std::function<bool(const std::shared_ptr<repUseCase>& useCase,
                                            const std::shared_ptr<repLSC>& lsc)>;
     static void SetChartPlacer(ChartPlacer placer);
+    // The number the placer gives the next chart, which the dialog shows
+    // with its ID and name; below 1 when it would give none. None: the
+    // replay chart's number is shown.
+    using ChartNumberer = std::function<int()>;
+    static void SetChartNumberer(ChartNumberer numberer);
 
     // Makes the replay chart findable by the symbol table ("(p)").
     static void InstallChartSource();
@@ -201,12 +226,19 @@ public:
 private:
     void dropPlayedLSC();
     void createPlayedLSC();
+    // What the loaded application is known by: the description file it was
+    // read from (empty without a GUI application).
+    static QString applicationKey();
 
     std::unique_ptr<clsRun> m_run;
     bool m_recording = false;
     bool m_unsaved = false;
     std::shared_ptr<repLSC> m_playedLSC;
     IRunManagerWindow* m_window = nullptr;
+    // The application the run's events were recorded on or read for.
+    QString m_runApplication;
+    // The replay's hold on the work, while the replay chart exists.
+    WorkHolders::Registration m_replayHolder;
 };
 
 } // namespace korrin

@@ -22,6 +22,12 @@ public:
         (void)path;
         return {};
     }
+
+    // Asked once the workspace file passed its checks, before anything
+    // changes: whether what holds the open work has let go of it (false:
+    // the user was told what must end first, and the workspace is not
+    // taken). True by default.
+    virtual bool ReleaseWork() { return true; }
 };
 
 } // namespace korrin

@@ -135,6 +135,9 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
             return false;
         }
     }
+    // What holds the work that the workspace replaces lets go of it first.
+    if (opener && !opener->ReleaseWork())
+        return false;
     QStringList replaced;
     if (!m_workspace.LoadXML(loaded.document, &error, folder, &replaced)) {
         reportLoadError(error.isEmpty() ? file : file + kWorkspaceLineBreak + error);

@@ -26,17 +26,19 @@ public:
     clsWorkSpace& Workspace() { return m_workspace; }
 
     // Opens a workspace file: loads and checks the whole document, asks
-    // `opener` whether the specification it names can be opened, takes the
-    // names and options, then opens the named files that are not empty
-    // through `opener` (may be null) in the order application, extension,
-    // specification; a failing one does not stop the later ones, and each
-    // one opened records its name again, while the extension or
-    // specification that failed keeps its name marked as not opened
+    // `opener` whether the specification it names can be opened and then
+    // to release the open work (ReleaseWork), takes the names and options,
+    // then opens the named files that are not empty through `opener` (may
+    // be null) in the order application, extension, specification; a
+    // failing one does not stop the later ones, and each one opened
+    // records its name again, while the extension or specification that
+    // failed keeps its name marked as not opened
     // (clsWorkSpace::ExtensionNotOpened). Last, WorkspaceFile becomes
     // `path`. A workspace file that cannot be read or checked, or whose
     // specification cannot be opened, is reported with "Error Loading the
-    // XML Workspace file" and changes nothing. Returns
-    // whether the workspace was taken.
+    // XML Workspace file" and changes nothing; so does one the open work
+    // was not released for (told by the opener). Returns whether the
+    // workspace was taken.
     bool OpenWorkspace(const QString& path, IWorkspaceFileOpener* opener);
 
     // Writes the workspace document to `path`, each file recorded relative
@@ -67,6 +69,8 @@ public:
     // again, without comparing (the comparison writes the whole file out).
     bool IsModified(WorkFile file) const;
     bool AnyModified() const;
+    // A digest of the content of `file` as it stands now.
+    QByteArray ContentDigest(WorkFile file) const { return digest(content(file)); }
 
 private:
     QString content(WorkFile file) const;

@@ -110,6 +110,20 @@ void mgrChartTraceMgr::TraceChart()
         window->ShowWindow();
         window->SetTopMost(true);
     }
+    if (!m_holder)
+        m_holder = WorkHolders::Register({QStringLiteral("the Chart Trace window"), WorkHolders::kWork, {},
+                                          [this] {
+                                              Close();
+                                              // The work it traced is going: nothing of it is kept.
+                                              m_lsc.reset();
+                                              Singletons::Get<mgrHighlightMgr>().SetLSC(nullptr);
+                                          },
+                                          [this] {
+                                              WorkHolders::Charts charts;
+                                              if (m_lsc)
+                                                  charts.push_back(LSCChartSeam::For(m_lsc));
+                                              return charts;
+                                          }});
 }
 
 void mgrChartTraceMgr::SetCursorAtCurrentPosition()
@@ -146,6 +160,7 @@ void mgrChartTraceMgr::BackToStart()
 
 void mgrChartTraceMgr::Close()
 {
+    m_holder.Reset();
     BackToStart();
     if (m_window)
         m_window->HideWindow();

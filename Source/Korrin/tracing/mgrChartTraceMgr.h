@@ -15,10 +15,13 @@
 //
 // The manager owns the "Chart Trace" tool window, made by the factory the
 // user interface installs. Every Back to Start, Close and Trace Chart
-// restarts play-out's state (mgrExecutionMgr::InitExecution).
+// restarts play-out's state (mgrExecutionMgr::InitExecution). From Trace
+// Chart to Close the trace holds the work (WorkHolders): a command that
+// replaces the work closes the trace first, and the chart is let go.
 #pragma once
 
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 
 #include <QString>
 
@@ -146,6 +149,7 @@ private:
     std::vector<LoopEntry> m_stack;
     bool m_hotConditionFailed = false;
     std::unique_ptr<IChartTraceWindow> m_window;
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -63,6 +63,12 @@ public:
         m_window->raise();
         m_window->activateWindow();
     }
+    void Close() override
+    {
+        // The handler drops this handle inside the window's Finished.
+        if (const QPointer<frmConfiguration> window = m_window)
+            window->close();
+    }
 
 private:
     QPointer<frmConfiguration> m_window;

@@ -1,5 +1,6 @@
 #include "utlClickWaiter.h"
 
+#include "core/WorkHolders.h"
 #include "diagram/mgrDiagramListener.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,15 @@ std::shared_ptr<IgrpElem> utlClickWaiter::WaitForClick(QObject* window,
     const auto endConnection = QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
     EscapeFilter escape(loop);
     QCoreApplication::instance()->installEventFilter(&escape);
+    // The dialog that waits takes what is clicked into the work once the
+    // wait ends: nothing replaces the work meanwhile.
+    const WorkHolders::Registration holder = WorkHolders::Register(
+        {QStringLiteral("a pick in a chart"), WorkHolders::kEverything,
+         [] {
+             return QStringLiteral("A value is being picked in a chart ...\r\nClick it in the chart, or press Esc, "
+                                   "and then proceed !");
+         },
+         {}, {}});
     loop.exec();
     QCoreApplication::instance()->removeEventFilter(&escape);
     QObject::disconnect(clickConnection);

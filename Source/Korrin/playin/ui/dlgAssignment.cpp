@@ -13,6 +13,7 @@
 #include "application/repProperty.h"
 #include "model/repAssignment.h"
 #include "model/repInstance.h"
+#include "model/LSCChartSeam.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSubLSC.h"
@@ -161,6 +162,15 @@ void dlgAssignment::SetAssignment(const std::shared_ptr<repLSC>& lsc, const std:
 {
     m_lsc = lsc;
     m_assignment = assignment;
+    if (!m_holder && !m_ending)
+        m_holder = WorkHolders::Register({QStringLiteral("the Assignment dialog"), WorkHolders::kWork, {},
+                                          [this] { cancel(); },
+                                          [this] {
+                                              WorkHolders::Charts charts;
+                                              if (m_lsc)
+                                                  charts.push_back(LSCChartSeam::For(m_lsc));
+                                              return charts;
+                                          }});
     if (!assignment)
         return;
     const auto variable = assignment->Variable();
@@ -387,6 +397,7 @@ void dlgAssignment::cancel()
 void dlgAssignment::finish()
 {
     m_ending = true;
+    m_holder.Reset();
     hide();
     Singletons::Get<mgrPropertyMenuMgr>().ReleaseCaller();
     emit Finished();

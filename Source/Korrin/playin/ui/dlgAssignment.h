@@ -15,10 +15,12 @@
 // assignment of the chart, that assignment (OperationHold): a lifeline
 // deleted in the chart window leaves the list, the assignment deleted
 // cancels the dialog, and the user is told. OK checks the list once more
-// against the chart.
+// against the chart. Until it ends it holds the work (WorkHolders): a
+// command that replaces the work cancels it first.
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
+#include "core/WorkHolders.h"
 #include "model/OperationHolds.h"
 
 #include <QDialog>
@@ -124,6 +126,7 @@ private:
     bool m_editMode = false;
     bool m_canceled = false;
     bool m_ending = false;
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -15,6 +15,8 @@
 #include "model/repLSC.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 #include "model/repVariable.h"
 #include "playin/ForeignVariables.h"
 #include "playin/mgrSequenceMgr.h"
@@ -152,6 +154,18 @@ void dlgMessage::SetMessage(const std::shared_ptr<repMessage>& message)
     m_chosenMethodInfo.reset();
     if (!message)
         return;
+    if (!m_holder && !m_finished)
+        m_holder = WorkHolders::Register({QStringLiteral("the Message Properties dialog"), WorkHolders::kWork, {},
+                                          [this] { finish(); },
+                                          [this] {
+                                              WorkHolders::Charts charts;
+                                              if (m_message && m_message->RootLSC())
+                                                  if (const auto lsc = Singletons::Get<repRepository>()
+                                                                           .Specification()
+                                                                           ->GetLSC(m_message->RootLSC()))
+                                                      charts.push_back(LSCChartSeam::For(lsc));
+                                              return charts;
+                                          }});
     m_txtID->setText(QString::number(message->ID()));
     const bool cold = message->Temperature() == Temperature::Cold;
     m_cold->setChecked(cold);
@@ -298,6 +312,7 @@ void dlgMessage::finish()
     if (m_finished)
         return;
     m_finished = true;
+    m_holder.Reset();
     hide();
     emit Finished();
 }

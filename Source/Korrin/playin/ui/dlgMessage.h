@@ -14,9 +14,12 @@
 // Finished and goes. Each message opened gets a dialog of its own.
 //
 // While open it holds its message (OperationHold): the message deleted in
-// the chart window closes the dialog unanswered, and the user is told.
+// the chart window closes the dialog unanswered, and the user is told. It
+// holds the work too (WorkHolders): a command that replaces the work closes
+// it unanswered first.
 #pragma once
 
+#include "core/WorkHolders.h"
 #include "model/OperationHolds.h"
 
 #include <QDialog>
@@ -96,6 +99,7 @@ private:
     std::shared_ptr<repFunctionInfo> m_chosenFuncInfo;
     std::shared_ptr<repMethodInfo> m_chosenMethodInfo;
     bool m_finished = false;
+    WorkHolders::Registration m_holder;
     QLineEdit* m_txtID;
     QRadioButton* m_hot;
     QRadioButton* m_cold;

@@ -79,6 +79,8 @@ frmAssumption::frmAssumption(std::unique_ptr<clsAssumptionEditor> editor, QWidge
     connect(m_clear, &QPushButton::clicked, this, [model] { model->ClearAll(); });
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     refresh();
+    m_holder = WorkHolders::Register({QStringLiteral("the Default Assumption window"), WorkHolders::kWork, {},
+                                      [this] { close(); }, {}});
 }
 
 frmAssumption::~frmAssumption() = default;
@@ -119,6 +121,7 @@ void frmAssumption::closeEvent(QCloseEvent* event)
     if (m_section)
         m_section->close();
     m_editor->Close(m_name->text());
+    m_holder.Reset();
     event->accept();
 }
 

@@ -1,7 +1,10 @@
 // The Default Assumption window over a clsAssumptionEditor: name, section
 // lines, Delete Lines, Clear All, Close. Modeless and kept on top; its close
-// box does what Close does.
+// box does what Close does. While open it holds the work (WorkHolders): a
+// command that replaces the work closes it first, as Close does.
 #pragma once
+
+#include "core/WorkHolders.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -52,6 +55,7 @@ private:
     QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;
     QPointer<dlgCondSection> m_section;
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -5,6 +5,7 @@
 #include "XmlUtil.h"
 #include "FileNames.h"
 #include "core/Singletons.h"
+#include "core/WorkHolders.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
@@ -294,6 +295,18 @@ void frmRunManager::Unload()
     deleteLater();
 }
 
+void frmRunManager::ReplayEnded()
+{
+    m_list->setCurrentRow(0);
+}
+
+void frmRunManager::RunClosed()
+{
+    // A Save must not write the closed run's emptiness over its file.
+    m_runFilePath.clear();
+    SetRun(m_run);
+}
+
 void frmRunManager::closeEvent(QCloseEvent* event)
 {
     // The window has no close box; a close from the window manager is the
@@ -440,6 +453,10 @@ void frmRunManager::DeleteSystemReactions()
 
 void frmRunManager::OpenRun()
 {
+    // Nothing replaces the run while a replay plays it (or anything else
+    // runs): refused before anything is asked.
+    if (WorkHolders::Refused(WorkHolders::kRun))
+        return;
     // Another run replaces this one: a recorded run not saved is offered
     // first, as the work's files are.
     if (m_manager.RunUnsaved()) {

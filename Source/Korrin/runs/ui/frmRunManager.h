@@ -4,7 +4,9 @@
 // saving the run as a chart. A tool window kept on top without a close box:
 // Run > Exit ends it. Replay, Back to Start and Exit are refused while the
 // play-out engine is busy or anything else runs; replay and Back to Start
-// also in play-in. Record is refused while a replay plays.
+// also in play-in. Record is refused while a replay plays, and so is
+// Run > Open (WorkHolders), which ends a replay that waits for its next
+// step before another run replaces the run.
 #pragma once
 
 #include <functional>
@@ -50,6 +52,8 @@ public:
     void BringToFront() override;
     void Unload() override;
     bool SaveCurrentRun() override;
+    void ReplayEnded() override;
+    void RunClosed() override;
 
     // The commands, as the buttons and menus run them.
     void Play();

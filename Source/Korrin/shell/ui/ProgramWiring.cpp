@@ -114,6 +114,11 @@ void connectChartHooks()
         if (frmMain* window = MainModule::MainWindow())
             window->TogglePlayMode(mgrEnvironmentMgr::kIdle);
     });
+    // A command that replaces the work ends the play mode as Stop does.
+    mgrEnvironmentMgr::SetPlayModeStopper([] {
+        if (frmMain* window = MainModule::MainWindow())
+            window->TogglePlayMode(mgrEnvironmentMgr::kIdle);
+    });
     ChartHooks& hooks = ChartHooks::Get();
     hooks.ShowMsgPrefix = [] { return wiredOptions().ShowMsgPrefix(); };
     // The cursor moved between the main and the forbidden area.
@@ -309,6 +314,8 @@ void connectRuns(frmMain& window)
             frame->OpenLSCDiagram(LSCChartSeam::For(lsc), true);
         return true;
     });
+    // Save as LSC's dialog shows the number the explorer gives the chart.
+    mgrRunManager::SetChartNumberer([] { return Singletons::Get<mgrBrowserMgr>().NextChartNumber(); });
     frmEventTracer::Install(window.ChartArea());
     // The External Event Manager window, owned by the main window; the
     // external link sends this side's played events (above) while
@@ -427,6 +434,7 @@ void ProgramWiring::Disconnect()
 {
     ChartHooks::Reset();
     mgrSequenceMgr::SetPlayInStopper(nullptr);
+    mgrEnvironmentMgr::SetPlayModeStopper(nullptr);
     DisconnectPanelInput();
     PlayoutViews::Install(nullptr);
     dlgAppObject::SetUsageQueries({}, {});
@@ -458,6 +466,7 @@ void ProgramWiring::Disconnect()
     utlLSCExecHandler::SetRunEventBuilder({});
     mgrRunManager::SetSaveDialog(nullptr);
     mgrRunManager::SetChartPlacer(nullptr);
+    mgrRunManager::SetChartNumberer(nullptr);
     frmEventTracer::Install(nullptr);
     mgrChartTraceMgr::SetWindowFactory({});
     frmMethodCallOverlay::Uninstall();

@@ -17,6 +17,7 @@
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
 #include "core/IChartSeam.h"
+#include "core/WorkHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
@@ -62,11 +63,20 @@ void saveFailed(const QString& path, const QString& error)
 
 // A command that replaces the work waits until nothing runs (a reaction,
 // a model check, a replay, a waiting play-out message): what runs would
-// go on in the work that replaced it. Refused with the warning that names
-// what runs.
-bool refusedWhileRunning()
+// go on in the work that replaced it. Refused, before anything is asked,
+// with the warning that names what runs.
+bool refusedWhileHeld(int parts)
 {
-    return Singletons::Get<mgrEnvironmentMgr>().RefuseWhileRunning();
+    return WorkHolders::Refused(parts);
+}
+
+// Once the user chose what replaces the work and it was read, before
+// anything of the work changes: what holds it (play modes, play-in's
+// dialogs, tool windows, replays and traces with their live copies) is
+// ended, or the command is refused naming what runs.
+bool releaseWork(int parts)
+{
+    return WorkHolders::Release(parts);
 }
 
 clsWorkSpace& workspace()
@@ -402,6 +412,10 @@ bool clsFileCommands::SaveChangesFirst(int files)
 
 bool clsFileCommands::OpenGUIApplication(const QString& path)
 {
+    // The application replaces the whole application model: what holds the
+    // work, and the run's replay, let go of it first.
+    if (!releaseWork(WorkHolders::kEverything))
+        return false;
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     fileExplorer().ClearApplicationSection(*app);
     bool loaded = false;
@@ -420,6 +434,8 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
                          kTitle);
     // The explorer shows the model as it now is, loaded or not.
     fileExplorer().LoadApplication(*app);
+    // The run belongs to the application it was recorded on.
+    Singletons::Get<mgrRunManager>().ApplicationChanged();
     if (!loaded)
         return false; // the binding warned, naming the file; the name is not kept
 
@@ -442,11 +458,14 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
         loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
         return false;
     }
+    if (!releaseWork(WorkHolders::kEverything))
+        return false;
     const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     fileExplorer().ClearApplicationSection(*app);
     utlExtensionHandler extension(*Singletons::Get<repRepository>().Application());
     const QString error = extension.LoadFromXML(loaded.document);
     fileExplorer().LoadApplication(*app);
+    Singletons::Get<mgrRunManager>().ApplicationChanged();
     if (!error.isEmpty()) {
         // The reader changed nothing, the workspace's name included.
         loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + error);
@@ -482,8 +501,9 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     // The nodes of the specification as it is, removed only once the file
     // has been read: a refused file leaves specification and tree as they were.
     const QStringList before = mgrBrowserMgr::SpecificationKeys(*spec);
-    if (!spec->LoadFromXML(loaded.document, repository, nullptr, path))
-        return false; // reported by the reader; nothing changed
+    if (!spec->LoadFromXML(loaded.document, repository, nullptr, path,
+                           [] { return releaseWork(WorkHolders::kWork); }))
+        return false; // reported by the reader, or refused; nothing changed
     closeReplacedCharts();
     fileExplorer().RemoveSpecificationNodes(before);
     fileExplorer().LoadSpecification(*spec);
@@ -534,10 +554,17 @@ void clsFileCommands::closeReplacedCharts()
     Singletons::Get<mgrSubLSCMgr>().ForgetAll();
 }
 
+bool clsFileCommands::ReleaseWork()
+{
+    return releaseWork(WorkHolders::kEverything);
+}
+
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kEverything))
         return false;
+    // A workspace opened again asks for its extension file again.
+    m_extensionDeclinedFor.clear();
     return Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
 }
 
@@ -629,12 +656,25 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
     const QString specificationCopy = copy ? besideWorkspace(FileKind::Specification) : QString();
     m_pendingSpecification = specificationCopy;
     // A workspace names an extension file too: before its save dialog
-    // follows the workspace's, the user learns why.
-    if (workPath(FileKind::Extension).isEmpty())
-        Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
+    // follows the workspace's, the user learns why. Once the user let this
+    // workspace go without one (the dialog cancelled), its next saves ask
+    // no more while the extension is as it was then.
+    QString extension;
+    if (const QString known = workPath(FileKind::Extension); !known.isEmpty()) {
+        extension = extensionCopy.isEmpty() ? known : extensionCopy;
+    } else {
+        const QByteArray content = manager.ContentDigest(mgrWorkspaceMgr::WorkFile::Extension);
+        if (m_extensionDeclinedFor != m_pendingWorkspace || m_extensionDeclinedAs != content) {
+            Prompts::Get().MessageBox(ExtensionFileNotice(), MsgButtons::Ok, MsgIcon::Information, kTitle);
+            extension = savePath(FileKind::Extension, false);
+            if (extension.isEmpty()) {
+                m_extensionDeclinedFor = m_pendingWorkspace;
+                m_extensionDeclinedAs = content;
+            }
+        }
+    }
     // A dialog cancelled, or a name refused, leaves that file out: the
     // workspace keeps the name it had for it.
-    QString extension = extensionCopy.isEmpty() ? savePath(FileKind::Extension, false) : extensionCopy;
     if (!extension.isEmpty() && refusedName(FileKind::Extension, extension))
         extension.clear();
     m_pendingExtension = extension.isEmpty() ? QString() : QFileInfo(extension).absoluteFilePath();
@@ -711,12 +751,13 @@ QString clsFileCommands::documentWork()
 
 void clsFileCommands::OpenUserApp()
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kEverything))
         return;
     // A GUI application replaces the whole application model, the
     // extension's classes, objects, types and libraries included, and the
-    // specification's charts and the workspace then name its objects.
-    if (!SaveChangesFirst(kAllChanges))
+    // specification's charts and the workspace then name its objects; a
+    // run recorded on another application goes.
+    if (!SaveChangesFirst(kAllChanges | kRunChanges))
         return;
     const QString path = GetFileNameToOpen(FileKind::GuiApplication, QStringLiteral("Open GUI Application"), GuiApplicationFilter());
     if (!path.isEmpty())
@@ -725,7 +766,7 @@ void clsFileCommands::OpenUserApp()
 
 void clsFileCommands::OpenAppExt()
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kEverything))
         return;
     const QString path = GetFileNameToOpen(FileKind::Extension, QStringLiteral("Open Application Extensions"), kExtFilter);
     if (!path.isEmpty())
@@ -734,7 +775,7 @@ void clsFileCommands::OpenAppExt()
 
 void clsFileCommands::OpenUserSpec()
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kWork))
         return;
     if (!SaveChangesFirst(kSpecificationChanges))
         return;
@@ -745,19 +786,20 @@ void clsFileCommands::OpenUserSpec()
 
 void clsFileCommands::AddSpec()
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kWork))
         return;
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
     if (path.isEmpty())
         return;
     const xml::LoadResult loaded = readSpecificationFile(path);
     if (loaded.ok())
-        utlAddSpecHandler(Singletons::Get<repRepository>()).AddSpecification(loaded.document, path);
+        utlAddSpecHandler(Singletons::Get<repRepository>())
+            .AddSpecification(loaded.document, path, [] { return releaseWork(WorkHolders::kWork); });
 }
 
 void clsFileCommands::OpenWorkspace()
 {
-    if (refusedWhileRunning())
+    if (refusedWhileHeld(WorkHolders::kEverything))
         return;
     if (!SaveChangesFirst(kWorkChanges))
         return;

@@ -22,8 +22,13 @@
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
-// specification or workspace is opened over them. A specification that
-// replaced the open one closes the chart windows of the old one.
+// specification or workspace is opened over them. Every command that
+// replaces the work is refused while something runs (before it asks
+// anything), and once the file chosen was read, before anything changes,
+// ends what holds the work (WorkHolders). A specification that replaced
+// the open one closes the chart windows of the old one. A GUI application
+// or an extension loaded tells the Run Manager, whose run belongs to the
+// application it was recorded on.
 #pragma once
 
 #include "shell/IFileCommands.h"
@@ -128,6 +133,8 @@ public:
     // The file must be readable XML and a specification that opening it
     // would take (read once more, on its own, for the check).
     QString CannotOpenSpecification(const QString& path) override;
+    // What holds the open work is ended (WorkHolders::Release).
+    bool ReleaseWork() override;
 
 private:
     QString chosen(FileKind kind, const QString& path);
@@ -154,6 +161,12 @@ private:
     QString m_pendingExtension; // and the extension file saved with it
     QString m_pendingSpecification; // and the specification file
     QString m_documentWork;     // the work the last document was written for
+    // The workspace file whose save the user last let go without an
+    // extension file (its dialog cancelled), and the extension as it was
+    // then: the same save asks no more while the extension stays so and
+    // no workspace was opened since.
+    QString m_extensionDeclinedFor;
+    QByteArray m_extensionDeclinedAs;
     struct ReadAhead;
     std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
 };

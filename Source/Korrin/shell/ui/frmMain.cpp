@@ -13,6 +13,7 @@
 #include "core/clsChartWindowRegistry.h"
 #include "model/LSCChartSeam.h"
 #include "model/repLSC.h"
+#include "core/WorkHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "application/mgrGuiMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
@@ -436,6 +437,14 @@ void frmMain::closeEvent(QCloseEvent* event)
                 });
             }
             Singletons::Get<mgrExecutionMgr>().StopReaction();
+            return;
+        }
+        // What holds the work (play modes, dialogs, tool windows, replays
+        // and traces) ends before the program does, as before any command
+        // that closes the work.
+        if (!WorkHolders::Release(WorkHolders::kEverything)) {
+            event->ignore();
+            RefreshCaption();
             return;
         }
         CloseAllDiagrams();

@@ -255,6 +255,12 @@ int mgrBrowserMgr::raiseCounter()
     return ++m_counter;
 }
 
+int mgrBrowserMgr::NextChartNumber() const
+{
+    const int next = m_counter + 1;
+    return next <= kMaxNodeNumber && next < repSpecification::kFirstRunTimeChart ? next : 0;
+}
+
 int mgrBrowserMgr::raiseChartCounter()
 {
     // Play-out numbers its live copies of charts from 701 on.

@@ -97,6 +97,9 @@ public:
     // The node counter.
     qint16 GetLastNodeID() const { return m_counter; }
     void SetLastNodeID(qint16 n) { m_counter = n; }
+    // The number the next chart added gets (AddLSCToUC), without taking
+    // it; 0 when no chart can be added.
+    int NextChartNumber() const;
 
     void LoadApplication(const repApplication& app);
     void ClearApplicationSection(const repApplication& app);

@@ -1,0 +1,484 @@
+// What holds the work lets go of it before a command replaces or closes
+// the work, through the assembled program: File > Open Workspace, Open
+// Specification, Add Specification, Open GUI Application, Open Application
+// Extension and Exit, each with each holder the user can leave open (play-in
+// with its condition editor, Assignment dialog and Loop assistant,
+// play-out, a replay in design with its live copies, a replay in play-out,
+// Chart Trace with its live copies, the Jump Start and Default Assumption
+// windows). After the command nothing of the old work is held any more: the
+// holders the program registered (WorkHolders) are gone, and so is what the
+// user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
+// refused, the run kept, while a replay waits at a play-out message. A run
+// recorded on one sample's application is not replayed on another's.
+#include "RunsProgram.h"
+
+#include "LampFanPanel.h"
+#include "WidgetDriving.h"
+#include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/utlAppMgrUtils.h"
+#include "application/ui/frmConfiguration.h"
+#include "core/WorkHolders.h"
+#include "playin/mgrConditionMgr.h"
+#include "playin/mgrSubLSCMgr.h"
+#include "playin/ui/dlgAssignment.h"
+#include "playin/ui/frmAssumption.h"
+#include "playout/IPlayoutQuestions.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
+#include "playout/ui/QtPlayoutQuestions.h"
+#include "runs/clsRun.h"
+#include "runs/clsRunEvent.h"
+#include "shell/mgrWorkspaceMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace korrin::test {
+namespace {
+
+QString holderNames(const std::vector<WorkHolders::Entry>& holders)
+{
+    QStringList names;
+    for (const WorkHolders::Entry& holder : holders)
+        names << holder.name;
+    return names.join(QStringLiteral(", "));
+}
+
+class WorkHoldersEndToEndTest : public RunsProgram {
+protected:
+    void SetUp() override
+    {
+        RunsProgram::SetUp();
+        ASSERT_NO_FATAL_FAILURE(loadPanel(kLampFanPanel));
+        ASSERT_NO_FATAL_FAILURE(makeWork());
+    }
+
+    // The use case "Climate" with "Cooling" (the user's "on" makes the Fan
+    // spin) and "Waiting" (after the user's "on" the user turns the Lamp
+    // off), saved through File > Save Workspace As as work.ews, work.ext
+    // and work.xml; and a run of one event, the user's "on", in run.xml.
+    void makeWork()
+    {
+        const auto lamp = app().GetGuiObjectByID(QStringLiteral("ID1001"));
+        const auto fan = app().GetGuiObjectByID(QStringLiteral("ID1002"));
+        ASSERT_TRUE(lamp && fan);
+        const auto useCase = reactionUseCase(QStringLiteral("Cooling"), QStringLiteral("Climate"), lamp,
+                                             QStringLiteral("on"), fan, QStringLiteral("spin"));
+        useCase->AddLSC(waitingChart(2, lamp));
+        explorer().LoadSpecification(spec());
+        prompts->EnqueueText(path(QStringLiteral("work.ews")));
+        prompts->Enqueue(MsgResult::Ok); // why the extension's dialog follows
+        prompts->EnqueueText(path(QStringLiteral("work.ext")));
+        prompts->EnqueueText(path(QStringLiteral("work.xml")));
+        menu("mnuFileSaveWorkspaceAs");
+        for (const char* file : {"work.ews", "work.ext", "work.xml"})
+            ASSERT_TRUE(QFileInfo::exists(path(QLatin1String(file)))) << file;
+
+        clsRun run;
+        auto on = std::make_shared<clsRunEvent>();
+        on->SetFromObj(Singletons::Get<repRepository>().User());
+        on->SetToObj(lamp);
+        on->SetToProperty(lamp->GetPropertyByID(1));
+        on->SetValue(QStringLiteral("on"));
+        ASSERT_TRUE(run.AddRunEvent(on));
+        QFile file(path(QStringLiteral("run.xml")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(run.FileText().toUtf8());
+        prompts->Clear();
+    }
+
+    std::shared_ptr<IAppObject> lamp() const { return app().GetGuiObjectByID(QStringLiteral("ID1001")); }
+    std::shared_ptr<repLSC> chart(const char* name) const
+    {
+        for (const auto& lsc : spec().AllLSCs())
+            if (lsc->Name() == QLatin1String(name))
+                return lsc;
+        return nullptr;
+    }
+    static const clsRunningCopies& copies() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
+    static qint32 mode() { return Singletons::Get<mgrEnvironmentMgr>().PlayMode(); }
+
+    // "Cooling" in its window, play-in's chart.
+    void openCooling()
+    {
+        const auto cooling = chart("Cooling");
+        ASSERT_NE(cooling, nullptr);
+        explorer().DoubleClick(explorer().Node(cooling->ID()));
+    }
+    void startPlayIn()
+    {
+        ASSERT_NO_FATAL_FAILURE(openCooling());
+        button("PlayIn");
+        ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayIn);
+    }
+    // In play-out, the user's "on" recorded by the Run Manager (a run of
+    // its own), then replayed from the start for one step with the
+    // universal charts; in design when `design`.
+    void replayOneEvent(bool design)
+    {
+        runs().Run().Clean();
+        frmRunManager* manager = nullptr;
+        ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
+        if (design) {
+            button("Stop");
+            ASSERT_EQ(mode(), mgrEnvironmentMgr::kIdle);
+        }
+        manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QStringLiteral("1"));
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        ASSERT_NE(runs().PlayedLSC(), nullptr);
+    }
+
+    // What holds the work, as the user leaves it open, and whether the user
+    // still sees it held.
+    struct Holder {
+        const char* name;
+        std::function<void()> make;
+        std::function<bool()> held;
+    };
+    std::vector<Holder> holders()
+    {
+        return {
+            {"play-in", [this] { startPlayIn(); }, [] { return mode() == mgrEnvironmentMgr::kPlayIn; }},
+            {"play-in's condition editor",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(startPlayIn());
+                 menu("mnuSpecCondAssertion");
+             },
+             [] { return Singletons::Get<mgrConditionMgr>().Editor() != nullptr; }},
+            {"play-in's Assignment dialog",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(startPlayIn());
+                 menu("mnuSpecAssignment");
+             },
+             [] { return ShownWindow<dlgAssignment>() != nullptr; }},
+            {"play-in's Loop assistant",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(startPlayIn());
+                 menu("mnuSpecLoop");
+             },
+             [] { return Singletons::Get<mgrSubLSCMgr>().SubLSCLevel() > 0; }},
+            {"play-out", [this] { startPlayOut(); }, [] { return mode() == mgrEnvironmentMgr::kPlayOut; }},
+            {"a replay in design with its live copies", [this] { replayOneEvent(true); },
+             [] { return copies().Copies() > 0 || runs().PlayedLSC() != nullptr; }},
+            {"a replay in play-out", [this] { replayOneEvent(false); },
+             [] { return runs().PlayedLSC() != nullptr; }},
+            {"Chart Trace with its live copies",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(openCooling());
+                 menu("mnuToolsTraceChart");
+                 dlgChartTrace* trace = ShownWindow<dlgChartTrace>();
+                 ASSERT_NE(trace, nullptr);
+                 for (int i = 0; i < 3 && copies().Copies() == 0; ++i)
+                     trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"))->click();
+                 ASSERT_GT(copies().Copies(), 0);
+             },
+             [] { return ShownWindow<dlgChartTrace>() != nullptr || copies().Copies() > 0; }},
+            {"the Jump Start window", [this] { popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart"); },
+             [] { return ShownWindow<frmConfiguration>() != nullptr; }},
+            {"the Default Assumption window",
+             [this] { popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption"); },
+             [] { return ShownWindow<frmAssumption>() != nullptr; }},
+        };
+    }
+
+    // A command that replaces or closes the work, and whether it did.
+    struct Door {
+        const char* name;
+        std::function<void()> run;
+        std::function<bool()> done;
+    };
+    std::vector<Door> doors()
+    {
+        const auto useCases = std::make_shared<int>(0);
+        const auto before = std::make_shared<std::shared_ptr<repLSC>>();
+        const auto lampBefore = std::make_shared<std::shared_ptr<IAppObject>>();
+        return {
+            {"File > Open Workspace",
+             [this, before] {
+                 *before = chart("Cooling");
+                 prompts->EnqueueText(path(QStringLiteral("work.ews")));
+                 menu("mnuFileOpenWorkspace");
+             },
+             [this, before] { return chart("Cooling") && chart("Cooling") != *before; }},
+            {"File > Open Specification",
+             [this, before] {
+                 *before = chart("Cooling");
+                 prompts->EnqueueText(path(QStringLiteral("work.xml")));
+                 menu("mnuFileOpenUserSpec");
+             },
+             [this, before] { return chart("Cooling") && chart("Cooling") != *before; }},
+            {"File > Add Specification",
+             [this, useCases] {
+                 *useCases = spec().UseCases();
+                 prompts->EnqueueText(path(QStringLiteral("work.xml")));
+                 menu("mnuFileAddSpec");
+             },
+             [this, useCases] { return spec().UseCases() == *useCases + 1; }},
+            {"File > Open GUI Application",
+             [this, lampBefore] {
+                 *lampBefore = lamp();
+                 QDir::setCurrent(path(QStringLiteral(".")));
+                 prompts->EnqueueText(QStringLiteral("TestPlugin"));
+                 menu("mnuFileOpenUserApp");
+             },
+             [this, lampBefore] { return lamp() && lamp() != *lampBefore; }},
+            {"File > Open Application Extension",
+             [this] {
+                 prompts->EnqueueText(path(QStringLiteral("work.ext")));
+                 menu("mnuFileOpenAppExt");
+             },
+             [] {
+                 return Singletons::Get<mgrWorkspaceMgr>().Workspace().ExtensionFile()
+                     == QStringLiteral("work.ext");
+             }},
+            {"File > Exit", [this] { quit(); }, [this] { return window() == nullptr; }},
+        };
+    }
+
+    // After File > Exit: the program started again on the saved work.
+    void startAgain()
+    {
+        start();
+        ASSERT_NO_FATAL_FAILURE(loadPanel(kLampFanPanel));
+        prompts->EnqueueText(path(QStringLiteral("work.xml")));
+        menu("mnuFileOpenUserSpec");
+        ASSERT_NE(chart("Cooling"), nullptr);
+        prompts->Clear();
+    }
+
+    // Back to design with no tool window open, nothing unsaved.
+    void leaveNothingOpen()
+    {
+        if (frmRunManager* manager = dynamic_cast<frmRunManager*>(runs().Window()))
+            trigger(*manager, "mnuRunExit");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+        runs().MarkRunSaved();
+        prompts->Clear();
+    }
+};
+
+// Every command that replaces or closes the work, with every holder:
+// afterwards no holder is left and the user sees none, with no word of
+// what could not be closed.
+TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsWhatHoldsIt)
+{
+    for (const Door& door : doors()) {
+        for (const Holder& holder : holders()) {
+            SCOPED_TRACE(std::string(door.name) + " with " + holder.name);
+            ASSERT_NO_FATAL_FAILURE(holder.make());
+            ASSERT_TRUE(holder.held());
+            const std::vector<WorkHolders::Entry> before = WorkHolders::Current();
+            EXPECT_FALSE(before.empty());
+            SCOPED_TRACE("held by " + holderNames(before).toStdString());
+            // Nothing is unsaved: no question comes before the file dialog.
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            door.run();
+            EXPECT_TRUE(door.done());
+            EXPECT_EQ(holderNames(WorkHolders::Current()).toStdString(), "");
+            EXPECT_FALSE(holder.held());
+            EXPECT_EQ(copies().Copies(), 0);
+            EXPECT_EQ(copies().TracedCopies(), 0);
+            EXPECT_TRUE(messages().filter(QStringLiteral("could not be closed")).isEmpty())
+                << messages().join('|').toStdString();
+            if (!window())
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// A file that cannot be opened ends nothing: the message names it, and
+// what held the work holds it still.
+TEST_F(WorkHoldersEndToEndTest, AFileThatCannotBeOpenedEndsNothing)
+{
+    QFile broken(path(QStringLiteral("broken.xml")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("<Specification><UseCases>");
+    broken.close();
+    const struct {
+        const char* name;
+        const char* command;
+    } doors[] = {
+        {"File > Open Workspace", "mnuFileOpenWorkspace"},
+        {"File > Open Specification", "mnuFileOpenUserSpec"},
+        {"File > Add Specification", "mnuFileAddSpec"},
+        {"File > Open Application Extension", "mnuFileOpenAppExt"},
+    };
+    for (const auto& door : doors) {
+        for (const Holder& holder : holders()) {
+            SCOPED_TRACE(std::string(door.name) + " with " + holder.name);
+            ASSERT_NO_FATAL_FAILURE(holder.make());
+            const QString before = holderNames(WorkHolders::Current());
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("broken.xml")));
+            menu(door.command);
+            ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+            EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(path(QStringLiteral("broken.xml")))))
+                << messages().first().toStdString();
+            EXPECT_TRUE(holder.held());
+            EXPECT_EQ(holderNames(WorkHolders::Current()), before);
+            // The work goes as it is replaced.
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("work.ews")));
+            menu("mnuFileOpenWorkspace");
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// Run > Open replaces the run alone: a replay of the run ends, and whatever
+// else holds the work stays.
+TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
+{
+    for (const Holder& holder : holders()) {
+        SCOPED_TRACE(holder.name);
+        ASSERT_NO_FATAL_FAILURE(holder.make());
+        const std::vector<WorkHolders::Entry> before = WorkHolders::Current();
+        EXPECT_FALSE(before.empty());
+        QStringList held;
+        bool holdsTheRun = false;
+        for (const WorkHolders::Entry& entry : before) {
+            held << entry.name;
+            holdsTheRun = holdsTheRun || (entry.parts & WorkHolders::kRun);
+        }
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        runs().MarkRunSaved();
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("run.xml")));
+        prompts->Enqueue(MsgResult::Yes); // the run read overrides the one there
+        trigger(*manager, "mnuRunOpen");
+        EXPECT_EQ(manager->RunFilePath(), path(QStringLiteral("run.xml")));
+        EXPECT_EQ(runs().Run().RunEvents(), 1);
+        // Nothing holds the run any more; what held the work alone is
+        // still there, unless it went with the replay (its live copies).
+        const std::vector<WorkHolders::Entry> after = WorkHolders::Current();
+        for (const WorkHolders::Entry& entry : after) {
+            EXPECT_FALSE(entry.parts & WorkHolders::kRun) << entry.name.toStdString();
+            EXPECT_TRUE(held.contains(entry.name)) << entry.name.toStdString();
+        }
+        EXPECT_EQ(holder.held(), !holdsTheRun);
+        if (holdsTheRun) {
+            EXPECT_EQ(runs().PlayedLSC(), nullptr);
+            // In design the copies were the replay's (play-out's own go on).
+            if (mode() == mgrEnvironmentMgr::kIdle)
+                EXPECT_EQ(copies().Copies(), 0);
+            EXPECT_EQ(lines(*manager).size(), 2);
+        } else {
+            EXPECT_EQ(holderNames(after), held.join(QStringLiteral(", ")));
+        }
+        // The rest goes as the work is replaced.
+        Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+        runs().MarkRunSaved();
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("work.ews")));
+        menu("mnuFileOpenWorkspace");
+        EXPECT_EQ(holderNames(WorkHolders::Current()).toStdString(), "");
+        ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+    }
+}
+
+// While a replay waits for the user to confirm a play-out message, Run >
+// Open is refused, naming what runs, and the run under the replay stays.
+TEST_F(WorkHoldersEndToEndTest, RunOpenIsRefusedWhileAReplayWaitsAtAPlayOutMessage)
+{
+    frmRunManager* manager = nullptr;
+    ASSERT_NO_FATAL_FAILURE(recordLampOnInPlayOut(manager));
+    const QString recorded = runs().Run().FileText();
+    ASSERT_GE(runs().Run().RunEvents(), 2);
+    runs().MarkRunSaved();
+
+    // The chart's end waits for OK during the replay; meanwhile the user
+    // chooses Run > Open and the run file.
+    QStringList refusals;
+    const int shown = replayWithMessagesWaiting(*manager, [&] {
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("run.xml")));
+        prompts->Enqueue(MsgResult::Yes);
+        trigger(*manager, "mnuRunOpen");
+        refusals << messages();
+    });
+
+    ASSERT_GE(shown, 1);
+    EXPECT_EQ(refusals.join('|').toStdString(),
+              QStringList(shown, mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting))
+                  .join('|')
+                  .toStdString());
+    EXPECT_EQ(runs().Run().FileText(), recorded);
+    EXPECT_TRUE(manager->RunFilePath().isEmpty());
+    trigger(*manager, "mnuRunExit");
+}
+
+// A run recorded on one sample's application, then File > Open Workspace of
+// the other sample (the run not saved): the Run Manager no longer holds
+// it, and its Play writes nothing into the other application's objects,
+// which share the numbers of the run's objects.
+TEST_F(WorkHoldersEndToEndTest, ARunRecordedOnAnotherApplicationIsNotReplayedOnIt)
+{
+    const struct {
+        const char* recordedOn;
+        const char* objectID;
+        const char* value;
+        const char* openedAfter;
+    } cases[] = {
+        {"OvenShop", "ID1001", "On", "StateToy"},
+        {"StateToy", "ID1003", "False", "OvenShop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.recordedOn) + " then " + c.openedAfter);
+        const auto openSample = [this](const char* title) {
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            prompts->Clear();
+            if (runs().RunUnsaved())
+                prompts->Enqueue(MsgResult::No); // the run is not saved
+            prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
+            menu("mnuFileOpenWorkspace");
+        };
+        openSample(c.recordedOn);
+        ASSERT_NO_FATAL_FAILURE(startPlayOut());
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        trigger(*manager, "mnuRunClean");
+        manager->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+        const auto object = app().GetGuiObjectByID(QLatin1String(c.objectID));
+        ASSERT_NE(object, nullptr);
+        emit Singletons::Get<mgrGuiMgr>().ObjectChanged(object, object->GetPropertyByID(1), QLatin1String(c.value));
+        manager->findChild<QToolButton*>(QStringLiteral("cmdStop"))->click();
+        ASSERT_GT(runs().Run().RunEvents(), 0);
+        ASSERT_TRUE(runs().RunUnsaved());
+        button("Stop");
+
+        openSample(c.openedAfter);
+        EXPECT_TRUE(messages().contains(QStringLiteral("Save changes to the run?")))
+            << messages().join('|').toStdString();
+        const auto other = app().GetGuiObjectByID(QLatin1String(c.objectID));
+        ASSERT_NE(other, nullptr);
+        const QString before = utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1));
+        EXPECT_EQ(runs().Run().RunEvents(), 0);
+        EXPECT_EQ(lines(*manager), QStringList{QStringLiteral("Start ...")});
+        manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1)), before);
+        trigger(*manager, "mnuRunExit");
+    }
+}
+
+} // namespace
+} // namespace korrin::test

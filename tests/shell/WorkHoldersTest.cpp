@@ -1,0 +1,160 @@
+// The registry of what holds the work and its one routine: a command ends
+// every holder of what it replaces, oldest first, each once, also those an
+// ending registers; leaves the holders of the rest; is refused, ending
+// nothing, while something must be waited for; and names a holder that did
+// not let go. What runs holds the whole work for as long as it runs.
+#include "TestSupport.h"
+
+#include "core/Singletons.h"
+#include "core/WorkHolders.h"
+#include "core/mgrEnvironmentMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace korrin::test {
+namespace {
+
+class WorkHoldersTest : public ::testing::Test {
+protected:
+    void SetUp() override { Singletons::Release(); }
+    void TearDown() override { Singletons::Release(); }
+
+    static QStringList names()
+    {
+        QStringList out;
+        for (const WorkHolders::Entry& entry : WorkHolders::Current())
+            out << entry.name;
+        return out;
+    }
+    QStringList warnings()
+    {
+        QStringList out;
+        for (const PromptRecord& r : prompts->Records())
+            out << r.text;
+        return out;
+    }
+
+    PromptScope prompts;
+};
+
+// A holder whose end lets go of its registration, counting its ends.
+struct Window {
+    explicit Window(const char* name, int parts, std::function<void()> also = {})
+    {
+        holder = WorkHolders::Register({QLatin1String(name), parts, {},
+                                        [this, also] {
+                                            ++ends;
+                                            holder.Reset();
+                                            if (also)
+                                                also();
+                                        },
+                                        {}});
+    }
+    int ends = 0;
+    WorkHolders::Registration holder;
+};
+
+TEST_F(WorkHoldersTest, ACommandEndsEveryHolderOfWhatItReplacesOnceAndLeavesTheRest)
+{
+    // The trace's end starts a last execution, which registers in turn.
+    std::optional<Window> copies;
+    Window trace("the trace", WorkHolders::kWork, [&] { copies.emplace("the copies", WorkHolders::kWork); });
+    Window replay("the replay", WorkHolders::kEverything);
+    Window run("the run's window", WorkHolders::kRun);
+    EXPECT_EQ(names(), (QStringList{"the trace", "the replay", "the run's window"}));
+
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_EQ(trace.ends, 1);
+    EXPECT_EQ(replay.ends, 1);
+    ASSERT_TRUE(copies.has_value());
+    EXPECT_EQ(copies->ends, 1);
+    EXPECT_EQ(run.ends, 0);
+    EXPECT_EQ(names(), QStringList{"the run's window"});
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('|').toStdString();
+
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kRun));
+    EXPECT_EQ(run.ends, 1);
+    EXPECT_TRUE(names().isEmpty());
+}
+
+TEST_F(WorkHoldersTest, WhatMustBeWaitedForRefusesBeforeAnythingEnds)
+{
+    Window dialog("the dialog", WorkHolders::kWork);
+    std::optional<WorkHolders::Registration> pick(WorkHolders::Register(
+        {QStringLiteral("a pick"), WorkHolders::kEverything, [] { return QStringLiteral("Finish the pick first."); },
+         {}, {}}));
+    for (const int parts : {int(WorkHolders::kWork), int(WorkHolders::kRun)}) {
+        SCOPED_TRACE(parts);
+        prompts->Clear();
+        EXPECT_TRUE(WorkHolders::Refused(parts));
+        EXPECT_FALSE(WorkHolders::Release(parts));
+        EXPECT_EQ(warnings(), (QStringList{"Finish the pick first.", "Finish the pick first."}));
+        EXPECT_EQ(dialog.ends, 0);
+    }
+    pick.reset();
+    prompts->Clear();
+    EXPECT_FALSE(WorkHolders::Refused(WorkHolders::kWork));
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_EQ(dialog.ends, 1);
+    EXPECT_TRUE(warnings().isEmpty());
+}
+
+TEST_F(WorkHoldersTest, AHolderThatDoesNotLetGoIsNamedAndEndedOnce)
+{
+    int ends = 0;
+    const WorkHolders::Registration stubborn = WorkHolders::Register(
+        {QStringLiteral("the stubborn window"), WorkHolders::kWork, {}, [&ends] { ++ends; }, {}});
+    EXPECT_FALSE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(warnings(), QStringList{"The stubborn window could not be closed.\r\nClose it and then proceed !"});
+}
+
+TEST_F(WorkHoldersTest, WhatRunsHoldsTheWholeWorkAndIsNamed)
+{
+    mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    using Activity = mgrEnvironmentMgr::Activity;
+    for (const Activity activity : {Activity::ReactionRunning, Activity::CheckRunning, Activity::ReplayWaiting}) {
+        SCOPED_TRACE(int(activity));
+        {
+            const mgrEnvironmentMgr::RunningScope running(environment, activity);
+            prompts->Clear();
+            EXPECT_TRUE(WorkHolders::Refused(WorkHolders::kRun));
+            EXPECT_EQ(warnings(), QStringList{mgrEnvironmentMgr::RunningText(activity)});
+        }
+        EXPECT_FALSE(WorkHolders::Refused(WorkHolders::kEverything));
+        EXPECT_TRUE(names().isEmpty());
+    }
+    // A waiting message is named first, before the reaction it stops.
+    const mgrEnvironmentMgr::RunningScope running(environment, Activity::ReactionRunning);
+    environment.SetShowingMessage(true);
+    prompts->Clear();
+    EXPECT_FALSE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_EQ(warnings(), QStringList{mgrEnvironmentMgr::RunningText(Activity::NoticeWaiting)});
+    environment.SetShowingMessage(false);
+    EXPECT_EQ(names(), QStringList{"a reaction"});
+}
+
+// The play modes hold the work until they are ended through the stopper.
+TEST_F(WorkHoldersTest, APlayModeIsEndedThroughItsStopper)
+{
+    mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+    int stops = 0;
+    mgrEnvironmentMgr::SetPlayModeStopper([&] {
+        ++stops;
+        Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mgrEnvironmentMgr::kIdle);
+    });
+    for (const qint32 mode : {mgrEnvironmentMgr::kPlayIn, mgrEnvironmentMgr::kPlayOut}) {
+        environment.SetPlayMode(mode);
+        EXPECT_EQ(names(), QStringList{mode == mgrEnvironmentMgr::kPlayIn ? "play-in" : "play-out"});
+        EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+        EXPECT_EQ(environment.PlayMode(), mgrEnvironmentMgr::kIdle);
+        EXPECT_TRUE(names().isEmpty());
+    }
+    EXPECT_EQ(stops, 2);
+    mgrEnvironmentMgr::SetPlayModeStopper(nullptr);
+}
+
+} // namespace
+} // namespace korrin::test
