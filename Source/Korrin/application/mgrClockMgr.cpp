@@ -11,6 +11,38 @@
 
 namespace korrin {
 
+namespace {
+
+std::function<bool()>& ticksRule()
+{
+    static std::function<bool()> rule;
+    return rule;
+}
+
+} // namespace
+
+void mgrClockMgr::SetTicksByThemselves(std::function<bool()> allowed)
+{
+    ticksRule() = std::move(allowed);
+}
+
+bool mgrClockMgr::ticksByThemselves()
+{
+    const auto& rule = ticksRule();
+    return !rule || rule();
+}
+
+void mgrClockMgr::timerElapsed()
+{
+    // A timer left running past the end of play-out ticks no more.
+    if (!ticksByThemselves()) {
+        if (m_timer)
+            m_timer->stop();
+        return;
+    }
+    ClockTick(true);
+}
+
 mgrClockMgr::~mgrClockMgr()
 {
     if (m_timer) {
@@ -31,7 +63,7 @@ void mgrClockMgr::InitClock(IClockDisplay* display, QTimer* timer)
     }
     m_timer = timer;
     if (m_timer)
-        m_timerConnection = connect(m_timer, &QTimer::timeout, this, [this] { ClockTick(true); });
+        m_timerConnection = connect(m_timer, &QTimer::timeout, this, [this] { timerElapsed(); });
     SetTime(0);
 }
 
@@ -100,8 +132,9 @@ bool mgrClockMgr::followOptions(bool keepBeat)
     if (!m_timer)
         return false;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    if (!ClockTicksAutomatically(options)) {
-        // The timer runs only while the option lets the clock tick by itself.
+    if (!ClockTicksAutomatically(options) || !ticksByThemselves()) {
+        // The timer runs only while the option lets the clock tick by
+        // itself, and only in play-out.
         m_timer->stop();
         return false;
     }
