@@ -13,6 +13,7 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "playout/mgrExecutionMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 
 #include <QCheckBox>
 #include <QDomDocument>
@@ -198,6 +199,24 @@ TEST_F(TimeOptionsThroughTheProgram, StepAndSuperStepStartTheAutomaticTicksInPla
     EXPECT_TRUE(timer->isActive());
     button("Stop");
     EXPECT_FALSE(timer->isActive());
+
+    // A Chart Trace window left open from Design: its Set Cursor turns
+    // play-out into play-in, which keeps the execution but not the ticks.
+    explorer().DoubleClick(explorer().Node(chart->ID()));
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<dlgChartTrace*>(w); shown && shown->isVisible())
+            trace = shown;
+    ASSERT_NE(trace, nullptr);
+    prompts->Enqueue(MsgResult::No); // the chart windows stay open
+    button("PlayOut");
+    ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_TRUE(timer->isActive());
+    trace->findChild<QPushButton*>(QStringLiteral("cmdSetCursor"))->click();
+    ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayIn);
+    EXPECT_FALSE(timer->isActive());
+    button("Stop");
 }
 
 } // namespace

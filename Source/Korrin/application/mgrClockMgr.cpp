@@ -32,17 +32,6 @@ bool mgrClockMgr::ticksByThemselves()
     return !rule || rule();
 }
 
-void mgrClockMgr::timerElapsed()
-{
-    // A timer left running past the end of play-out ticks no more.
-    if (!ticksByThemselves()) {
-        if (m_timer)
-            m_timer->stop();
-        return;
-    }
-    ClockTick(true);
-}
-
 mgrClockMgr::~mgrClockMgr()
 {
     if (m_timer) {
@@ -63,7 +52,7 @@ void mgrClockMgr::InitClock(IClockDisplay* display, QTimer* timer)
     }
     m_timer = timer;
     if (m_timer)
-        m_timerConnection = connect(m_timer, &QTimer::timeout, this, [this] { timerElapsed(); });
+        m_timerConnection = connect(m_timer, &QTimer::timeout, this, [this] { ClockTick(true); });
     SetTime(0);
 }
 
@@ -121,7 +110,7 @@ void mgrClockMgr::StopTimer()
         m_timer->stop();
 }
 
-void mgrClockMgr::OptionsChanged()
+void mgrClockMgr::RulesChanged()
 {
     if (m_timerWanted)
         followOptions(true);

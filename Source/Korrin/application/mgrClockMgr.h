@@ -45,8 +45,8 @@ public:
     // while play-out runs"): start-up installs play-out's answer; with none
     // installed (an empty function), always. Every start of the timer asks
     // it, whoever starts it (step mode, the options' OK, play-out's start
-    // and each reaction's end), and a tick of the timer that comes when it
-    // answers false stops the timer instead.
+    // and each reaction's end), and a change of the play mode asks it again
+    // (RulesChanged).
     static void SetTicksByThemselves(std::function<bool()> allowed);
 
     // Runs the timer with the option TimeUnitDuration as interval, only when
@@ -58,9 +58,10 @@ public:
     // Stops the timer, whatever the options, and wants it no more.
     void StopTimer();
     bool TimerRunning() const;
-    // The time options may have changed: a timer that is wanted starts,
-    // stops or takes the new interval at once.
-    void OptionsChanged();
+    // The time options or the play mode may have changed: a timer that is
+    // wanted starts, stops or takes the new interval at once, as the
+    // options and the rule of SetTicksByThemselves say now.
+    void RulesChanged();
 
     // Where tips for the Clock object go, in twips: the control's top + 600
     // and its left; 0, 0 without a control.
@@ -86,7 +87,6 @@ signals:
 private:
     IClockDisplay* display() const;
     static bool ticksByThemselves();
-    void timerElapsed();
     // Runs or stops the timer as the options say; a running timer at their
     // unit goes on undisturbed when `keepBeat`. Whether it runs.
     bool followOptions(bool keepBeat);

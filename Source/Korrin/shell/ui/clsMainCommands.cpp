@@ -16,6 +16,7 @@
 #include "export/utlEnglishTranslator.h"
 #include "model/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
+#include "application/mgrClockMgr.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/mgrExternalEventMgr.h"
@@ -357,6 +358,9 @@ void clsMainCommands::TogglePlayMode(int mode)
         return;
     }
     Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mode);
+    // The clock's timer runs in play-out alone: play-in from play-out (Set
+    // Cursor of Chart Trace) keeps the execution but not the ticks.
+    Singletons::Get<mgrClockMgr>().RulesChanged();
     if (mode == mgrEnvironmentMgr::kPlayIn) {
         reflectPlayMode(mode);
         if (!Singletons::Get<mgrSequenceMgr>().ShowCursor())
