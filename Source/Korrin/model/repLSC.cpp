@@ -3,6 +3,7 @@
 #include "ChartHooks.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
+#include "OperationHolds.h"
 #include "clsCursor.h"
 #include "clsForbiddenHeader.h"
 #include "repAbsInstance.h"
@@ -389,6 +390,8 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             placedInside = true;
         }
     }
+    if (mainOrder && !m_IsLoading && element->ElemKind() != ElementKind::PreChart)
+        keepBelowPreChart(*element);
     const int d = element->DisplayOrder();
     if (!list.IsSlot(d)) {
         ReportInternalError(mainOrder ? QStringLiteral("AddElement") : QStringLiteral("AddForbidden"),
@@ -429,6 +432,9 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             auto moved = list.Item(i);
             moved->SetPosition(moved->Position() + rows);
         }
+        // The places of elements being made below it move with the rest.
+        if (!m_IsLoading)
+            OperationHolds::ElementInserted(*this, *element, !mainOrder);
     } else if (!m_IsLoading && cursor().DisplayOrder() == d
                && cursor().PositionKind() == (mainOrder ? clsCursor::kMainBefore : clsCursor::kForbiddenBefore)) {
         // Appended where the cursor stood (before the end of the list, as
@@ -450,6 +456,19 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
     if (redraw)
         emit LSCUpdated();
     return true;
+}
+
+void repLSC::keepBelowPreChart(ILSCElement& element)
+{
+    // The prechart is the chart's first element: what would go above it
+    // goes in at its top, and a cursor that stood above it stands after
+    // the new element.
+    if (element.DisplayOrder() != 1 || !PreChartPtr())
+        return;
+    element.SetDisplayOrder(2);
+    element.SetPosition(std::max(element.Position(), PreChartPtr()->Position() + 1));
+    if (cursor().PositionKind() == clsCursor::kMainBefore && cursor().DisplayOrder() == 1)
+        cursor().SetDisplayOrder(2);
 }
 
 bool repLSC::placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCElement>&& element, bool mainOrder)
