@@ -417,6 +417,12 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             if (owner)
                 owner->AddElemInstances(*element);
         }
+        // Its row follows its place too: a place fixed while the cursor
+        // stood there (a dialog that stayed open while the cursor moved)
+        // keeps the rows growing with the order. A record's rows are its
+        // own.
+        if (!m_growing)
+            element->SetPosition(rowAt(d, element->Kind()));
     }
     list.SetCount(list.Count() + 1);
     if (runEnd >= d) {
@@ -582,24 +588,27 @@ int repLSC::GetNextPosition(int kind) const
 {
     const int cursorKind = cursor().PositionKind();
     const int cursorOrder = cursor().DisplayOrder();
-    if (!cursor().IsForbidden()) {
-        // The row after the element before the place.
-        const int d = GetNextDisplayOrder();
-        std::shared_ptr<ILSCElement> previous = d > 1 ? m_elements.Item(d - 1) : nullptr;
-        if (!previous)
-            return kind == LSCKind::PreChart ? 1 : 2;
-        // An else shares the row of what precedes it, and so does the first
-        // condition of an if-then.
-        if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen))
-            return previous->Position();
-        return previous->Position() + 1;
-    }
+    if (!cursor().IsForbidden())
+        return rowAt(GetNextDisplayOrder(), kind);
     std::shared_ptr<ILSCElement> previous;
     if (m_forbiddens.Count() > 0 && !(cursorKind == clsCursor::kForbiddenBefore && cursorOrder == 1)) {
         previous = cursorKind == clsCursor::kForbiddenEnd ? m_forbiddens.Item(m_forbiddens.Count())
                                                           : m_forbiddens.Item(cursorOrder - 1);
     }
     return previous ? previous->Position() + 1 : 1;
+}
+
+int repLSC::rowAt(int d, int kind) const
+{
+    // The row after the element before the place.
+    const ILSCElement* previous = d > 1 ? m_elements.ItemPtr(d - 1) : nullptr;
+    if (!previous)
+        return kind == LSCKind::PreChart ? 1 : 2;
+    // An else shares the row of what precedes it, and so does the first
+    // condition of an if-then.
+    if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen))
+        return previous->Position();
+    return previous->Position() + 1;
 }
 
 int repLSC::GetNewElemID() const

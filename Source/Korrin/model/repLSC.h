@@ -441,6 +441,9 @@ private:
     // A new element of the main order (not the prechart) that would stand
     // above the prechart takes the prechart's top instead.
     void keepBelowPreChart(ILSCElement& element);
+    // The row of a new element of that kind at display order d of the main
+    // order.
+    int rowAt(int d, int kind) const;
     // The places of the main order a new element of the construct play-in
     // records into takes, first to last, and that construct; null when
     // play-in records into none of this chart.
