@@ -262,5 +262,61 @@ TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOpenLoopLeavesEveryLife
     ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());
 }
 
+// An open loop whose only lifeline is deleted in the chart window: the
+// condition it held goes with the lifeline, and the loop, which would stand
+// on no lifeline, goes with its last one, with one notice; play-in goes on
+// at the chart's top level.
+TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOnlyLifelineOfTheOpenLoopDeletesTheLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(openSamplePanel());
+    chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetName(kName);
+    button("PlayIn");
+    ASSERT_NO_FATAL_FAILURE(loop());
+    button("Assertion");
+    frmConditionForm* form = shownWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressStart());
+    QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::shared_ptr<repSubLSC> open;
+    for (int d = 1; d <= chart->Elements() && !open; ++d)
+        if (chart->Element(d)->Kind() == LSCKind::SubChart)
+            open = std::dynamic_pointer_cast<repSubLSC>(chart->Element(d));
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->Participants(), 1);
+    const auto line = open->Participant(1);
+    ASSERT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 1);
+
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
+    ASSERT_NE(diagram, nullptr);
+    Singletons::Get<mgrDiagramListener>().SetCurGrpElem(line);
+    diagram->OpenElementMenu(QPoint(), false);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    clsElementMenu::Current()->Item(QStringLiteral("pmnuGrpElemDelete"))->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(chart->GetInstanceByAppObjID(line->AppObjectID()), nullptr);
+    EXPECT_FALSE(kinds().contains(LSCKind::SubChart));
+    EXPECT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 0);
+    QStringList notices;
+    for (const PromptRecord& r : prompts->Records())
+        if (r.kind == PromptRecord::Kind::MessageBox && r.icon == MsgIcon::Information)
+            notices << r.text;
+    EXPECT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+    EXPECT_EQ(shownWindow<frmLoopAssistant>(), nullptr);
+
+    // What is recorded next stands at the top level.
+    ASSERT_NO_FATAL_FAILURE(pressStart());
+    for (int d = 1; d <= chart->Elements(); ++d)
+        if (chart->Element(d)->Kind() == LSCKind::Message)
+            EXPECT_TRUE(!chart->Element(d)->OwnerSubLSC()
+                        || chart->Element(d)->OwnerSubLSC()->Kind() == LSCKind::PreChart);
+    button("Stop");
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("lifeline.xml")));
+    ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());
+}
+
 } // namespace
 } // namespace korrin::test

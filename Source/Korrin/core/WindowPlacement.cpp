@@ -131,6 +131,18 @@ QPoint WindowPlacement::PositionBeside(const QString& key, const QSize& frameSiz
     return fitted(QRect(QPoint(area.right() + 1 - frameSize.width(), area.top()), frameSize), within);
 }
 
+QPoint WindowPlacement::PositionClearOfCharts(const QString& key, const QSize& frameSize)
+{
+    QPoint kept;
+    if (Remembered(key, &kept) && !screenArea(kept).isEmpty())
+        return fitted(QRect(kept, frameSize), screenArea(kept));
+    const QRect area = WorkArea();
+    const QRect screen = screenArea(area.center()).isEmpty() ? area : screenArea(area.center());
+    const QRect within = frameSize.width() <= area.width() && frameSize.height() <= area.height() ? area : screen;
+    const QPoint corner(area.right() + 1 - frameSize.width(), area.bottom() + 1 - frameSize.height());
+    return fitted(QRect(corner, frameSize), within);
+}
+
 void WindowPlacement::Follow(QWindow* window, const QString& key, bool beside)
 {
     if (!window)
