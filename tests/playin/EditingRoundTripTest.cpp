@@ -21,6 +21,7 @@
 #include "PlayInTestSupport.h"
 
 #include "ChartInvariants.h"
+#include "LifelinePoints.h"
 
 #include "application/mgrClockMgr.h"
 #include "application/mgrGuiMgr.h"
@@ -775,41 +776,13 @@ private:
     // there starts a message after the chart's last element.
     std::optional<QPointF> LowestPointOf(const repInstance& instance)
     {
-        m_window->RefreshPicture();
-        GrpLSC& drawer = m_window->Drawer();
-        const float x = 80.0f * float(instance.Position());
-        std::optional<QPointF> lowest;
-        for (float y = 0; y < 4000; y += 4) {
-            const auto hit = drawer.MouseOverElem(x, y, *lsc);
-            if (!hit || hit.get() != static_cast<const IgrpElem*>(&instance))
-                continue;
-            int order = 0;
-            bool forbidden = false;
-            drawer.GetDisplayOrderByPoint(*lsc, y, order, forbidden);
-            if (!forbidden && order == lsc->Elements() + 1)
-                lowest = QPointF(x, y);
-        }
-        return lowest;
+        return PointOnLifeline(*m_window, *lsc, instance, lsc->Elements() + 1, true);
     }
-
     // A point of the lifeline at the chart's top, where a press starts a
     // message at display order 1 (above the prechart when there is one).
     std::optional<QPointF> TopPointOf(const repInstance& instance)
     {
-        m_window->RefreshPicture();
-        GrpLSC& drawer = m_window->Drawer();
-        const float x = 80.0f * float(instance.Position());
-        for (float y = 0; y < 4000; y += 4) {
-            const auto hit = drawer.MouseOverElem(x, y, *lsc);
-            if (!hit || hit.get() != static_cast<const IgrpElem*>(&instance))
-                continue;
-            int order = 0;
-            bool forbidden = false;
-            drawer.GetDisplayOrderByPoint(*lsc, y, order, forbidden);
-            if (!forbidden && order == 1)
-                return QPointF(x, y);
-        }
-        return std::nullopt;
+        return PointOnLifeline(*m_window, *lsc, instance, 1, false);
     }
 
     const PropertyMenuEntry* chosen(const std::vector<PropertyMenuEntry>& entries) const

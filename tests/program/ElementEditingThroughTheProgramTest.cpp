@@ -307,10 +307,7 @@ TEST_F(ElementEditingThroughTheProgramTest, TheConditionFormOpensClearOfItsChart
     ASSERT_GE(chart->Instances(), 2);
 
     button("Assertion");
-    frmConditionForm* form = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<frmConditionForm*>(w); shown && shown->isVisible())
-            form = shown;
+    frmConditionForm* form = shownWindow<frmConditionForm>();
     ASSERT_NE(form, nullptr);
     // The chart drawn so far: its lifelines' heads and first rows.
     QWidget* board = diagram->Viewport();

@@ -10,6 +10,7 @@
 #include "ProgramTestSupport.h"
 
 #include "ChartInvariants.h"
+#include "LifelinePoints.h"
 
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/GrpLSC.h"
@@ -29,7 +30,6 @@
 #include "playin/ui/frmConditionForm.h"
 
 #include <QFileInfo>
-#include <QRadioButton>
 #include <QTest>
 
 #include <functional>
@@ -46,27 +46,6 @@ protected:
         ASSERT_NE(start, nullptr);
         QTest::mouseClick(start, Qt::LeftButton);
     }
-    // Explorer > the chart > Properties, Existential or Universal, OK.
-    void setKind(const std::shared_ptr<repLSC>& lsc, bool existential)
-    {
-        onDialog = [existential](QDialog& d) {
-            auto* option = d.findChild<QRadioButton*>(existential ? QStringLiteral("optExistential")
-                                                                  : QStringLiteral("optUniversal"));
-            ASSERT_NE(option, nullptr);
-            option->setChecked(true);
-            d.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-        };
-        popup(lsc->ID(), "pmnuLSCProperties");
-        onDialog = nullptr;
-    }
-    template <class W>
-    static W* open()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* shown = qobject_cast<W*>(w); shown && shown->isVisible())
-                return shown;
-        return nullptr;
-    }
     frmDiagram* diagram() const
     {
         for (IChartWindow* w : window()->OpenDiagrams().Windows())
@@ -74,39 +53,13 @@ protected:
                 return d;
         return nullptr;
     }
-    // A point of the lifeline where a press starts a message at the chart's
-    // top (`top`: the display order 1) or after its last element.
-    std::optional<QPointF> pointOn(const repInstance& line, bool top)
-    {
-        frmDiagram* window = diagram();
-        if (!window)
-            return std::nullopt;
-        window->RefreshPicture();
-        GrpLSC& drawer = window->Drawer();
-        const float x = 80.0f * float(line.Position());
-        std::optional<QPointF> found;
-        for (float y = 0; y < 4000; y += 2) {
-            const auto hit = drawer.MouseOverElem(x, y, *chart);
-            if (!hit || hit.get() != static_cast<const IgrpElem*>(&line))
-                continue;
-            int order = 0;
-            bool forbidden = false;
-            drawer.GetDisplayOrderByPoint(*chart, y, order, forbidden);
-            if (forbidden)
-                continue;
-            if (top && order == 1)
-                return QPointF(x, y);
-            if (!top && order == chart->Elements() + 1)
-                found = QPointF(x, y);
-        }
-        return found;
-    }
     // A press of message mode on the lifeline of the object.
     void pressOn(const QString& objectID, bool top)
     {
         const auto line = chart->GetInstanceByAppObjID(objectID);
         ASSERT_NE(line, nullptr);
-        const std::optional<QPointF> at = pointOn(*line, top);
+        const std::optional<QPointF> at =
+            PointOnLifeline(*diagram(), *chart, *line, top ? 1 : chart->Elements() + 1, !top);
         ASSERT_TRUE(at.has_value()) << (top ? "no point at the top" : "no point at the end");
         if (diagram()->DiagramMode() != 2)
             diagram()->SetDiagramMode(2);
@@ -117,7 +70,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(pressOn(objectID, top));
         diagram()->SetDiagramMode(1);
-        if (auto* dialog = open<dlgMessage>())
+        if (auto* dialog = shownWindow<dlgMessage>())
             press(*dialog, "cmdOK");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -177,8 +130,8 @@ TEST_F(ElementOrderThroughTheProgram, AnElementBeingMadeStaysAfterWhatWasRecorde
         // Insert Prechart inserts into a chart that has none: made
         // existential and universal again.
         if (row.above == Above::PreChart) {
-            ASSERT_NO_FATAL_FAILURE(setKind(chart, true));
-            ASSERT_NO_FATAL_FAILURE(setKind(chart, false));
+            ASSERT_NO_FATAL_FAILURE(setMode(chart, true));
+            ASSERT_NO_FATAL_FAILURE(setMode(chart, false));
             ASSERT_EQ(chart->PreChart(), nullptr);
         }
         // Two messages recorded, then the element begun after them.
@@ -190,7 +143,7 @@ TEST_F(ElementOrderThroughTheProgram, AnElementBeingMadeStaysAfterWhatWasRecorde
         switch (row.made) {
         case Made::Assignment: {
             button("Assignment");
-            ASSERT_NE(open<dlgAssignment>(), nullptr);
+            ASSERT_NE(shownWindow<dlgAssignment>(), nullptr);
             // Synchronized with the panel's object, from its menu.
             mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& menu) -> const PropertyMenuEntry* {
                 for (const PropertyMenuEntry& entry : menu.entries)
@@ -204,7 +157,7 @@ TEST_F(ElementOrderThroughTheProgram, AnElementBeingMadeStaysAfterWhatWasRecorde
         }
         case Made::Condition:
             button("Assertion");
-            ASSERT_NE(open<frmConditionForm>(), nullptr);
+            ASSERT_NE(shownWindow<frmConditionForm>(), nullptr);
             ASSERT_NO_FATAL_FAILURE(pressStart());
             break;
         case Made::Message:
@@ -224,7 +177,7 @@ TEST_F(ElementOrderThroughTheProgram, AnElementBeingMadeStaysAfterWhatWasRecorde
         // The element is made.
         switch (row.made) {
         case Made::Assignment: {
-            dlgAssignment* dialog = open<dlgAssignment>();
+            dlgAssignment* dialog = shownWindow<dlgAssignment>();
             ASSERT_NE(dialog, nullptr);
             dialog->ValueOption()->setChecked(true);
             dialog->ValueBox()->setText(QStringLiteral("5"));
@@ -232,7 +185,7 @@ TEST_F(ElementOrderThroughTheProgram, AnElementBeingMadeStaysAfterWhatWasRecorde
             break;
         }
         case Made::Condition: {
-            frmConditionForm* form = open<frmConditionForm>();
+            frmConditionForm* form = shownWindow<frmConditionForm>();
             ASSERT_NE(form, nullptr);
             QTest::mouseClick(form->OkButton(), Qt::LeftButton);
             break;

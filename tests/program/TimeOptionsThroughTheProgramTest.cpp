@@ -204,10 +204,7 @@ TEST_F(TimeOptionsThroughTheProgram, StepAndSuperStepStartTheAutomaticTicksInPla
     // play-out into play-in, which keeps the execution but not the ticks.
     explorer().DoubleClick(explorer().Node(chart->ID()));
     menu("mnuToolsTraceChart");
-    dlgChartTrace* trace = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* shown = qobject_cast<dlgChartTrace*>(w); shown && shown->isVisible())
-            trace = shown;
+    dlgChartTrace* trace = shownWindow<dlgChartTrace>();
     ASSERT_NE(trace, nullptr);
     prompts->Enqueue(MsgResult::No); // the chart windows stay open
     button("PlayOut");

@@ -95,6 +95,22 @@ protected:
         return ifThen;
     }
 
+    // An if-then with the condition whose then-part holds a message "then"
+    // (or its condition alone), an else part with a message "else", then a
+    // message "after"; the if-then.
+    std::shared_ptr<repSubLSC> IfThenElse(const char* condition, bool thenMessage)
+    {
+        auto ifThen = If("if", condition);
+        if (thenMessage)
+            M("then");
+        End(*m_chart);
+        Construct(LSCKind::Else, ifThen);
+        M("else");
+        End(*m_chart);
+        M("after");
+        return ifThen;
+    }
+
     // Clicks Trace Next Step n times. Each click gives the name of the
     // element traced last, or "over" / "hot" when it showed that end message.
     QStringList Clicks(int n)
@@ -140,6 +156,7 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
     const QString count = QStringLiteral("How many times should the loop run ?");
     const QString holds = QStringLiteral("Does the Condition hold ?");
     const QString ifHolds = QStringLiteral("Does the If-Condition hold ?");
+    const auto conditionAloneThenElse = [this] { IfThenElse("TRUE", false); };
     const std::vector<Row> rows = {
         {"assignment and true condition are passed", [this] {
              M("m1");
@@ -213,22 +230,9 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
              End(*m_chart);
              M("after");
          }, {}, {"then", "after", "over"}, {}},
-        {"then-part of its condition alone: else skipped", [this] {
-             auto ifThen = If("if", "TRUE");
-             End(*m_chart);
-             Construct(LSCKind::Else, ifThen);
-             M("else");
-             End(*m_chart);
-             M("after");
-         }, {}, {"after", "over"}, {}},
-        {"then-part of its condition alone, pausing: else skipped", [this] {
-             auto ifThen = If("if", "TRUE");
-             End(*m_chart);
-             Construct(LSCKind::Else, ifThen);
-             M("else");
-             End(*m_chart);
-             M("after");
-         }, {}, {"if", "after", "over"}, {}, true},
+        {"then-part of its condition alone: else skipped", conditionAloneThenElse, {}, {"after", "over"}, {}},
+        {"then-part of its condition alone, pausing: else skipped", conditionAloneThenElse, {}, {"if", "after", "over"},
+         {}, true},
         {"empty loop last in an outer loop of 2", [this] {
              Loop("outer", "2");
              M("m");
@@ -450,13 +454,7 @@ TEST_F(ChartTraceTest, TraceFromCursorStartsThereOrRefuses)
 // is done there, and its else part is skipped, whatever the if-condition.
 TEST_F(ChartTraceTest, TraceFromCursorAtTheEndOfAThenPartSkipsTheElsePart)
 {
-    auto ifThen = If("if", "FALSE");
-    M("then");
-    End(*m_chart);
-    Construct(LSCKind::Else, ifThen);
-    M("else");
-    End(*m_chart);
-    M("after");
+    const auto ifThen = IfThenElse("FALSE", true);
     trace().BackToStart();
     m_chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
     m_chart->Cursor()->SetDisplayOrder(ifThen->ChartEnd()->DisplayOrder());

@@ -49,6 +49,11 @@ public:
     // A top-level window already shown: moves it to Position (PositionBeside
     // when `beside`) and keeps where the user moves it from then on.
     static void Follow(QWindow* window, const QString& key, bool beside = false);
+
+private:
+    // The user's place of `key`, else the work area's top-right corner
+    // (its bottom-right one when `bottom`).
+    static QPoint placedAtCorner(const QString& key, const QSize& frameSize, bool bottom);
 };
 
 } // namespace korrin
