@@ -25,6 +25,7 @@
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repUseCase.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "playin/ui/dlgCondSection.h"
 #include "playin/ui/frmCondAssistant.h"
 #include "playin/ui/frmConditionForm.h"
@@ -34,11 +35,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace korrin::test {
 namespace {
@@ -193,25 +198,37 @@ TEST_F(TraceHoldsItsChartThroughTheProgram, TheTracedChartIsNeitherDeletedNorGiv
         popup(chart->ID(), "pmnuLSCProperties");
         onDialog = nullptr;
     };
-    const struct Door {
-        const char* name;
+    const QString useCaseRefused =
+        QStringLiteral("The use case \"%1\" cannot be deleted during play-out, which plays its LSCs.")
+            .arg(useCase->Name())
+        + stopFirst;
+    struct Door {
+        std::string name;
         std::function<void()> open;
         QString refusal;
-    } doors[] = {
-        {"Delete of the chart", [&] { popup(chart->ID(), "pmnuLSCDelete"); }, chartRefused},
-        {"Delete of its use case", [&] { popup(useCase->ID(), "pmnuUseCaseDelete"); },
-         QStringLiteral("The use case \"%1\" cannot be deleted during play-out, which plays its LSCs.")
-                 .arg(useCase->Name())
-             + stopFirst},
-        {"LSC Properties > Existential", [&] { setKind("optExistential"); }, kindRefused},
     };
+    // Every Delete of the explorer's menus of the chart and of its use case,
+    // as the menus offer them, and LSC Properties > Existential.
+    std::vector<Door> doors;
+    for (const auto& [key, refusal] : {std::pair{chart->ID(), chartRefused}, std::pair{useCase->ID(), useCaseRefused}}) {
+        explorer().TreeNodeClick(explorer().Node(key));
+        QMenu* menu = explorer().PopupMenu(explorer().MenuKey());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->findChildren<QAction*>())
+            if (action->objectName().endsWith(QLatin1String("Delete")))
+                doors.push_back({action->objectName().toStdString(),
+                                 [this, key = key, item = action->objectName().toLatin1()] { popup(key, item.constData()); },
+                                 refusal});
+    }
+    ASSERT_GE(doors.size(), 2u);
+    doors.push_back({"LSC Properties > Existential", [&] { setKind("optExistential"); }, kindRefused});
     // Before the first step and while it traces.
     for (const bool stepped : {false, true}) {
         if (stepped)
             click(*window, "cmdPlay");
         ASSERT_EQ(trace().IsTracing(), stepped);
         for (const Door& door : doors) {
-            SCOPED_TRACE(std::string(door.name) + (stepped ? ", tracing" : ", before the first step"));
+            SCOPED_TRACE(door.name + (stepped ? ", tracing" : ", before the first step"));
             prompts->Clear();
             prompts->Enqueue(MsgResult::Yes);
             door.open();
