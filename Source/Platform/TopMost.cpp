@@ -1,6 +1,7 @@
 #include "TopMost.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 
 namespace korrin {
@@ -72,6 +73,52 @@ void KeepAboveTopMostWindows(QWidget* dialog)
         dialog->setGeometry(geometry);
         dialog->show();
     }
+}
+
+void KeepClearOfTopMostWindows(QWidget* notice)
+{
+    if (!notice || !qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    constexpr int kGap = 8;
+    QRect box = notice->frameGeometry();
+    const QScreen* screen = notice->screen();
+    const QRect room = screen ? screen->availableGeometry() : QRect();
+    // Moved down or up, the notice keeps its left; moved aside, its top.
+    const auto fitsBelow = [&room](const QRect& r) { return room.isEmpty() || r.bottom() <= room.bottom(); };
+    const auto fitsAbove = [&room](const QRect& r) { return room.isEmpty() || r.top() >= room.top(); };
+    const auto fitsLeft = [&room](const QRect& r) { return room.isEmpty() || r.left() >= room.left(); };
+    // A few rounds: clear of one window it may come to cover another.
+    for (int round = 0; round < 4; ++round) {
+        bool moved = false;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window == notice || !window->isVisible() || !IsTopMost(window))
+                continue;
+            const QRect kept = window->frameGeometry();
+            if (!kept.intersects(box))
+                continue;
+            QRect below = box;
+            below.moveTop(kept.bottom() + 1 + kGap);
+            QRect above = box;
+            above.moveBottom(kept.top() - 1 - kGap);
+            QRect left = box;
+            left.moveRight(kept.left() - 1 - kGap);
+            QRect right = box;
+            right.moveLeft(kept.right() + 1 + kGap);
+            if (fitsBelow(below))
+                box = below;
+            else if (fitsAbove(above))
+                box = above;
+            else if (fitsLeft(left))
+                box = left;
+            else
+                box = right;
+            moved = true;
+        }
+        if (!moved)
+            break;
+    }
+    if (box.topLeft() != notice->frameGeometry().topLeft())
+        notice->move(box.topLeft());
 }
 
 } // namespace korrin

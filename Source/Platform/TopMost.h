@@ -18,4 +18,10 @@ bool IsTopMost(const QWidget* window);
 // owner or not.
 void KeepAboveTopMostWindows(QWidget* dialog);
 
+// Before a notice shows at a place of its own: when it would cover a window
+// kept on top (Chart Trace, whose next button click would confirm the
+// notice unread), it moves just below that window, or above it when the
+// screen has no room below, or beside it; otherwise it keeps its place.
+void KeepClearOfTopMostWindows(QWidget* notice);
+
 } // namespace korrin

@@ -530,7 +530,7 @@ TEST_F(DriversThroughTheProgramTest, WhileACheckWaitsTheWorkIsNotReplacedAndStop
     // Workspace (another sample) is refused, naming the check: the
     // checker's answer could otherwise be played into the other work. The
     // toolbar's Stop then cancels the check as the dialog's Cancel does,
-    // and the reaction ends with it.
+    // and the reaction ends with it, then play-out.
     OpenOvenShopWithModelChecking();
     ChooseChecker("optCMUUnix", "txtCMUUnix", Checker());
     ASSERT_TRUE(Options().MCCmuUnix());
@@ -565,13 +565,14 @@ TEST_F(DriversThroughTheProgramTest, WhileACheckWaitsTheWorkIsNotReplacedAndStop
     EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(ProgressShown());
-    // The reaction ended there: step mode is on and play-out goes on.
-    EXPECT_TRUE(Singletons::Get<mgrExecutionMgr>().Manual());
+    // The reaction ended there, the step mode as the user set it, and
+    // play-out ends once the reaction has unwound.
+    EXPECT_FALSE(Singletons::Get<mgrExecutionMgr>().Manual());
     EXPECT_FALSE(Singletons::Get<mgrExecutionMgr>().ExecHandler().InSuperStep());
     EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");
-    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
     EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Running());
-    button("Stop");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
 }
 
 TEST_F(DriversThroughTheProgramTest, AFolderThatCannotTakeTheModelIsNamedOnceWithTheReason)

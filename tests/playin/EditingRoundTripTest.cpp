@@ -16,10 +16,14 @@
 // dialogs of loops and lifelines; after every step each element's owner is
 // the construct its place lies in. File > Open Specification and Open
 // Workspace may come at any step too, with play-in's dialogs open: nothing
-// holds a chart that is not in the work afterwards.
+// holds a chart that is not in the work afterwards. Insert Prechart and a
+// message drawn at the top come while an element is being made, which then
+// stands after what was recorded before it, and messages are drawn above
+// the prechart, which stays the chart's first element.
 #include "PlayInTestSupport.h"
 
 #include "ChartInvariants.h"
+#include "LifelinePoints.h"
 
 #include "application/mgrClockMgr.h"
 #include "application/mgrGuiMgr.h"
@@ -35,6 +39,7 @@
 #include "diagram/ui/frmDiagram.h"
 #include "diagram/clsElementEditors.h"
 #include "model/ElementKinds.h"
+#include "model/OperationHolds.h"
 #include "model/SpecificationCheck.h"
 #include "model/clsForbiddenHeader.h"
 #include "model/repCondition.h"
@@ -75,6 +80,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -254,6 +260,40 @@ public:
                 QTest::mouseClick(button, Qt::LeftButton);
         Done();
     }
+    // --- Elements kept in their recorded order ----------------------------
+
+    // A label message drawn as DrawMessage draws it, its first press at the
+    // top of the sender's lifeline (above the prechart when the chart has
+    // one). Nothing when the lifeline has no point there.
+    void DrawMessageAtTop(const QString& from, const QString& to, const std::function<void()>& between = {})
+    {
+        const auto sender = lsc->GetInstanceByAppObjID(from);
+        ASSERT_NE(sender, nullptr);
+        const std::optional<QPointF> first = TopPointOf(*sender);
+        if (!first)
+            return;
+        m_window->SetDiagramMode(2);
+        m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, float(first->x()), float(first->y()));
+        if (between)
+            between();
+        const auto receiver = lsc->GetInstanceByAppObjID(to);
+        const std::optional<QPointF> second = receiver ? LowestPointOf(*receiver) : std::nullopt;
+        if (second)
+            m_window->BoardMouseDown(frmDiagram::kLeftButton, 0, float(second->x()), float(second->y()));
+        m_window->SetDiagramMode(1);
+        FinishMessageDialog(true);
+    }
+    // The chart's elements now, to find the one a step adds.
+    std::vector<std::shared_ptr<ILSCElement>> ElementsNow() const
+    {
+        std::vector<std::shared_ptr<ILSCElement>> now;
+        for (int d = 1; d <= lsc->Elements(); ++d)
+            now.push_back(lsc->Element(d));
+        return now;
+    }
+
+    // ------------------------------------------------------------------------
+
     // A command of the element menu on the element (the menu of the chart
     // window, as a right click opens it).
     void Command(const std::shared_ptr<IgrpElem>& element, const char* item)
@@ -825,21 +865,13 @@ private:
     // there starts a message after the chart's last element.
     std::optional<QPointF> LowestPointOf(const repInstance& instance)
     {
-        m_window->RefreshPicture();
-        GrpLSC& drawer = m_window->Drawer();
-        const float x = 80.0f * float(instance.Position());
-        std::optional<QPointF> lowest;
-        for (float y = 0; y < 4000; y += 4) {
-            const auto hit = drawer.MouseOverElem(x, y, *lsc);
-            if (!hit || hit.get() != static_cast<const IgrpElem*>(&instance))
-                continue;
-            int order = 0;
-            bool forbidden = false;
-            drawer.GetDisplayOrderByPoint(*lsc, y, order, forbidden);
-            if (!forbidden && order == lsc->Elements() + 1)
-                lowest = QPointF(x, y);
-        }
-        return lowest;
+        return PointOnLifeline(*m_window, *lsc, instance, lsc->Elements() + 1, true);
+    }
+    // A point of the lifeline at the chart's top, where a press starts a
+    // message at display order 1 (above the prechart when there is one).
+    std::optional<QPointF> TopPointOf(const repInstance& instance)
+    {
+        return PointOnLifeline(*m_window, *lsc, instance, 1, false);
     }
 
     const PropertyMenuEntry* chosen(const std::vector<PropertyMenuEntry>& entries) const
@@ -1480,6 +1512,97 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
         RecordInto(next);
     };
 
+    // --- Elements kept in their recorded order ---------------------------
+    // An element begun after what the chart holds (the Assignment dialog,
+    // an assertion's editor or a message between its presses) while Insert
+    // Prechart (into a chart that lost its prechart, or moving the cursor)
+    // or a message drawn at the top goes in above it: once made, it stands
+    // after the element that stood before its place.
+    const auto insertAboveAnElementBeingMade = [&] {
+        if (lsc->Cursor()->IsForbidden() || Stack().SubLSCLevel() > 0)
+            return;
+        const int maker = pick(3);
+        // A message between its presses meets Insert Prechart alone: the
+        // window draws one message at a time.
+        const bool prechart = pick(2) == 0 || maker == 2;
+        static const char* const kMakers[] = {"assignment", "assertion", "message"};
+        steps << QStringLiteral("%1 while %2").arg(QLatin1String(kMakers[maker]),
+                                                   prechart ? QStringLiteral("prechart") : QStringLiteral("top message"));
+        // Existential and universal again: Insert Prechart then inserts one.
+        if (prechart && pick(2) == 0) {
+            SetMode(lsc, true);
+            SetMode(lsc, false);
+        }
+        const int place = lsc->GetNextDisplayOrder();
+        const auto before = place > 1 ? lsc->Element(place - 1) : nullptr;
+        const auto had = ElementsNow();
+        const auto obj = object();
+        dlgAssignment* dialog = nullptr;
+        switch (maker) {
+        case 0:
+            dialog = OpenAssignment();
+            if (!dialog)
+                return;
+            Synchronize(obj);
+            break;
+        case 1:
+            Recorder().InsertAssertion();
+            if (Singletons::Get<mgrConditionMgr>().Editor())
+                Change(obj, QStringLiteral("On"));
+            break;
+        default:
+            break;
+        }
+        const auto insertAbove = [&] {
+            if (prechart)
+                Recorder().InsertPreChart();
+            else if (lsc->Instances() > 0)
+                DrawMessageAtTop(lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID(), user);
+        };
+        const auto made = [&]() -> std::shared_ptr<ILSCElement> {
+            for (const auto& e : ElementsNow())
+                if (std::find(had.begin(), had.end(), e) == had.end()
+                    && e->Kind() == (maker == 0 ? LSCKind::Assignment : maker == 1 ? LSCKind::Condition
+                                                                                   : LSCKind::Message)
+                    && (maker != 2 || e->DisplayOrder() >= place))
+                    return e;
+            return nullptr;
+        };
+        std::shared_ptr<ILSCElement> element;
+        if (maker == 2) {
+            if (lsc->Instances() == 0)
+                return;
+            DrawMessage(lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID(), user, insertAbove);
+            element = made();
+        } else {
+            insertAbove();
+            if (maker == 0) {
+                if ((dialog = OpenWindow<dlgAssignment>()))
+                    FinishAssignment(dialog, true);
+            } else if (clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor()) {
+                if (!editor->Ok() && Singletons::Get<mgrConditionMgr>().Editor())
+                    Singletons::Get<mgrConditionMgr>().Editor()->Cancel();
+                Done();
+            }
+            element = made();
+        }
+        if (element && before && OperationHolds::InChart(*lsc, *before))
+            ASSERT_GT(element->DisplayOrder(), before->DisplayOrder()) << where();
+    };
+    // A message drawn above the prechart, while the chart may change
+    // between its presses: it goes into the prechart.
+    const auto drawAboveThePrechart = [&] {
+        if (lsc->Instances() == 0)
+            return;
+        const QString from = lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
+        const QString to = pick(2) == 0 ? user : lsc->Instance(1 + pick(lsc->Instances()))->AppObjectID();
+        const auto obj = object();
+        steps << QStringLiteral("draw at the top from %1 to %2 while %3 changes").arg(from, to, obj->strName());
+        DrawMessageAtTop(from, to, [&] { Change(obj, QStringLiteral("On")); });
+    };
+    // ------------------------------------------------------------------------
+
+
     // Opening the work over play-in's dialogs draws from a stream of its own.
     std::mt19937 workRandom;
     for (unsigned long sequence = first; sequence < first + count; ++sequence) {
@@ -1496,7 +1619,7 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
         const int length = 2 + pick(12);
         for (int s = 0; s < length; ++s) {
             const int level = Stack().SubLSCLevel();
-            switch (pick(34)) {
+            switch (pick(36)) {
             case 0:
             case 1: {
                 const auto obj = object();
@@ -1866,6 +1989,12 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 ASSERT_LE(Notices().size(), before + 1) << where();
                 break;
             }
+            case 34:
+                insertAboveAnElementBeingMade();
+                break;
+            case 35:
+                drawAboveThePrechart();
+                break;
             case 21: {
                 // Hot or cold editing for what is recorded next.
                 const bool hot = pick(2) == 0;

@@ -361,7 +361,7 @@ TEST_F(PlayOutEndToEndTest, TheChartWindowsOfAReactionEndTiledOneAboveTheOther)
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
 }
 
-TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsStepModeOn)
+TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndPlayOutKeepingTheStepMode)
 {
     startWithReactionPanel();
     if (HasFatalFailure())
@@ -398,13 +398,19 @@ TEST_F(PlayOutEndToEndTest, TheToolbarsStopEndsAReactionThatNeverEndsAndTurnsSte
     EXPECT_GT(steps, 1);
     EXPECT_LT(steps, 5000);
     EXPECT_TRUE(Warnings().isEmpty()) << Warnings().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(execution.Manual());
+    EXPECT_FALSE(execution.Manual());
     EXPECT_FALSE(execution.ExecHandler().InSuperStep());
-    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
-    EXPECT_EQ(execution.RunningCopies().Copies(), 1); // the copy stays in its loop
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
 
-    // Outside a reaction Stop ends play-out.
+    // Play-out ends once the reaction has unwound, with the copy of its loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+    EXPECT_EQ(execution.RunningCopies().Copies(), 0);
+    EXPECT_EQ(execution.PlayedLSC(), nullptr);
+    // The next play-out reacts in the step mode the user set.
+    frame->ToolbarAction(QStringLiteral("PlayOut"))->trigger();
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_FALSE(execution.Manual());
     frame->ToolbarAction(QStringLiteral("Stop"))->trigger();
     EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
 }
@@ -489,7 +495,8 @@ TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
         EXPECT_EQ(messages.shown, 3);
         EXPECT_EQ(messages.closed, 1);
         EXPECT_FALSE(execution.ExecHandler().InSuperStep());
-        EXPECT_TRUE(execution.Manual());
+        // The step mode stays as the user set it.
+        EXPECT_FALSE(execution.Manual());
         if (c.door == Door::Exit) {
             // Exit asked about the unsaved work first, and the program ends
             // once the reaction is over.
@@ -501,20 +508,15 @@ TEST_F(PlayOutEndToEndTest, StopAndExitEndAnEndlessStreamOfMessages)
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_TRUE(frame.isNull());
-        } else if (c.door == Door::StopPlayOut) {
-            // Stop Play Out said nothing either, and play-out stops once the
-            // reaction is over.
+        } else {
+            // Stop and Stop Play Out said nothing either, and play-out stops
+            // once the reaction is over.
             EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
             QCoreApplication::processEvents();
             EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
             EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
             EXPECT_EQ(execution.PlayedLSC(), nullptr);
             EXPECT_EQ(execution.RunningCopies().Copies(), 0);
-            EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Ending());
-        } else {
-            // Stop said nothing and play-out goes on in step mode.
-            EXPECT_TRUE(prompts->Records().empty()) << prompts->Last().text.toStdString();
-            EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
             EXPECT_FALSE(Singletons::Get<mgrEnvironmentMgr>().Ending());
         }
         PlayoutQuestions::Install(std::move(previous));

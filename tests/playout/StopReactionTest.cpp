@@ -1,7 +1,8 @@
 // A reaction that never ends, in the assembled program: while it runs, the
 // windows' events get through between its steps, the main window is painted
 // as its status text changes, at most every 50 ms of the reaction's clock,
-// and the toolbar's Stop ends the reaction and turns step mode on.
+// and the toolbar's Stop ends the reaction and, once it has unwound, play-out,
+// leaving the step mode as the user set it.
 //
 // The chart "Spinning": when the user turns the Lamp on, the Fan spins, again
 // and again.
@@ -119,10 +120,8 @@ TEST_F(StopReactionTest, TheToolbarsStopEndsAReactionThatNeverEndsWhileTheWindow
     EXPECT_GT(steps, 1);
     EXPECT_LT(steps, bound);
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(execution.Manual());
+    EXPECT_FALSE(execution.Manual());
     EXPECT_FALSE(execution.ExecHandler().InSuperStep());
-    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
-    EXPECT_EQ(execution.RunningCopies().Copies(), 1); // the copy stays in its loop
     const auto fan = bench::PanelObject(kSpinFanID);
     EXPECT_EQ(utlAppMgrUtils().GetObjValue(*fan, *fan->GetPropertyByID(1)), "spin");
 
@@ -138,9 +137,12 @@ TEST_F(StopReactionTest, TheToolbarsStopEndsAReactionThatNeverEndsWhileTheWindow
                             [](const QString& text) { return text.startsWith(QLatin1String("Fired")); }))
         << paints.statusTexts.join(QLatin1Char('|')).toStdString();
 
-    // Once the reaction ended, the event loop shows the last status.
+    // Once the reaction ended, the event loop shows the last status, and
+    // play-out ends with the copy of its loop.
     QCoreApplication::processEvents();
     EXPECT_EQ(window()->StatusText(), QStringLiteral("Fired 4 times"));
+    EXPECT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kIdle);
+    EXPECT_EQ(execution.RunningCopies().Copies(), 0);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include "model/repMessage.h"
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgMessage.h"
+#include "playin/ui/frmConditionForm.h"
 #include "playin/utlAssignmentHandler.h"
 #include "model/repAssignment.h"
 #include "model/clsLSCAssumption.h"
@@ -37,6 +38,7 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 namespace korrin::test {
@@ -284,6 +286,42 @@ TEST_F(ElementEditingThroughTheProgramTest, AnAssignmentIsEditedFromItsElementMe
     EXPECT_EQ(assignment->Value(), QStringLiteral("7"));
     EXPECT_EQ(chart->Elements(), elements);
     EXPECT_EQ(chart->Element(assignment->DisplayOrder()), assignment);
+}
+
+// The Condition Form opens clear of the chart whose condition it edits:
+// the chart's lifelines and rows, drawn from its window's top left, stay in
+// sight.
+TEST_F(ElementEditingThroughTheProgramTest, TheConditionFormOpensClearOfItsChart)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    window()->resize(1000, 700);
+    QCoreApplication::processEvents();
+    button("PlayIn");
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_GE(chart->Instances(), 2);
+
+    button("Assertion");
+    frmConditionForm* form = shownWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    // The chart drawn so far: its lifelines' heads and first rows.
+    QWidget* board = diagram->Viewport();
+    const QRect drawn(board->mapToGlobal(QPoint(0, 0)), QSize(80 * (chart->Instances() + 1), 200));
+    if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
+        QCoreApplication::processEvents();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(dir + QStringLiteral("/condition-form.png"));
+    }
+    EXPECT_FALSE(form->frameGeometry().intersects(drawn))
+        << "form " << form->frameGeometry().x() << "," << form->frameGeometry().y() << " chart " << drawn.x() << ","
+        << drawn.y();
+    QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+    button("Stop");
 }
 
 TEST_F(ElementEditingThroughTheProgramTest, TheDefaultAssumptionBoxOpensTheAssumptionsEditor)

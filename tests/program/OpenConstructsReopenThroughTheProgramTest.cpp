@@ -126,6 +126,37 @@ protected:
         EXPECT_EQ(SpecificationCheck::ChartRefusal(*chart), QString());
     }
 
+    // A new chart on the sample panel, in play-in, a loop opened.
+    void recordALoop()
+    {
+        ASSERT_NO_FATAL_FAILURE(openSamplePanel());
+        chart = newChart();
+        ASSERT_NE(chart, nullptr);
+        chart->SetName(kName);
+        button("PlayIn");
+        ASSERT_NO_FATAL_FAILURE(loop());
+    }
+    // The chart's first loop (or subchart).
+    std::shared_ptr<repSubLSC> firstLoop() const
+    {
+        for (int d = 1; d <= chart->Elements(); ++d)
+            if (chart->Element(d)->Kind() == LSCKind::SubChart)
+                return std::dynamic_pointer_cast<repSubLSC>(chart->Element(d));
+        return nullptr;
+    }
+    // Delete from the chart window's element menu of the element, answered
+    // Yes.
+    void deleteInWindow(const std::shared_ptr<IgrpElem>& element)
+    {
+        auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
+        ASSERT_NE(diagram, nullptr);
+        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
+        diagram->OpenElementMenu(QPoint(), false);
+        prompts->Enqueue(MsgResult::Yes);
+        clsElementMenu::Current()->Item(QStringLiteral("pmnuGrpElemDelete"))->trigger();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     const QString kName = QStringLiteral("Recorded");
     std::shared_ptr<repLSC> chart;
 };
@@ -220,28 +251,14 @@ INSTANTIATE_TEST_SUITE_P(Constructs, OpenConstructsReopenCases, ::testing::Range
 // saved file opens again.
 TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOpenLoopLeavesEveryLifelineWhole)
 {
-    ASSERT_NO_FATAL_FAILURE(openSamplePanel());
-    chart = newChart();
-    ASSERT_NE(chart, nullptr);
-    chart->SetName(kName);
-    button("PlayIn");
-    ASSERT_NO_FATAL_FAILURE(loop());
+    ASSERT_NO_FATAL_FAILURE(recordALoop());
     ASSERT_NO_FATAL_FAILURE(pressStart());
     const int lifelines = chart->Instances();
     ASSERT_GE(lifelines, 2);
-    std::shared_ptr<repSubLSC> open;
-    for (int d = 1; d <= chart->Elements() && !open; ++d)
-        if (chart->Element(d)->Kind() == LSCKind::SubChart)
-            open = std::dynamic_pointer_cast<repSubLSC>(chart->Element(d));
+    const std::shared_ptr<repSubLSC> open = firstLoop();
     ASSERT_NE(open, nullptr);
 
-    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Find(chart->ID()));
-    ASSERT_NE(diagram, nullptr);
-    Singletons::Get<mgrDiagramListener>().SetCurGrpElem(open);
-    diagram->OpenElementMenu(QPoint(), false);
-    prompts->Enqueue(MsgResult::Yes);
-    clsElementMenu::Current()->Item(QStringLiteral("pmnuGrpElemDelete"))->trigger();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_NO_FATAL_FAILURE(deleteInWindow(open));
     // The prechart it was recorded in, left empty, went with it.
     EXPECT_EQ(kinds(), QList<int>{});
     ASSERT_EQ(chart->Instances(), lifelines);
@@ -259,6 +276,48 @@ TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOpenLoopLeavesEveryLife
     }
     button("Stop");
     ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("deleted.xml")));
+    ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());
+}
+
+// An open loop whose only lifeline is deleted in the chart window: the
+// condition it held goes with the lifeline, and the loop, which would stand
+// on no lifeline, goes with its last one, with one notice; play-in goes on
+// at the chart's top level.
+TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOnlyLifelineOfTheOpenLoopDeletesTheLoop)
+{
+    ASSERT_NO_FATAL_FAILURE(recordALoop());
+    button("Assertion");
+    frmConditionForm* form = shownWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_NO_FATAL_FAILURE(pressStart());
+    QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::shared_ptr<repSubLSC> open = firstLoop();
+    ASSERT_NE(open, nullptr);
+    ASSERT_EQ(open->Participants(), 1);
+    const auto line = open->Participant(1);
+    ASSERT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 1);
+
+    prompts->Clear();
+    ASSERT_NO_FATAL_FAILURE(deleteInWindow(line));
+    EXPECT_EQ(chart->GetInstanceByAppObjID(line->AppObjectID()), nullptr);
+    EXPECT_FALSE(kinds().contains(LSCKind::SubChart));
+    EXPECT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 0);
+    QStringList notices;
+    for (const PromptRecord& r : prompts->Records())
+        if (r.kind == PromptRecord::Kind::MessageBox && r.icon == MsgIcon::Information)
+            notices << r.text;
+    EXPECT_EQ(notices.size(), 1) << notices.join('\n').toStdString();
+    EXPECT_EQ(shownWindow<frmLoopAssistant>(), nullptr);
+
+    // What is recorded next stands at the top level.
+    ASSERT_NO_FATAL_FAILURE(pressStart());
+    for (int d = 1; d <= chart->Elements(); ++d)
+        if (chart->Element(d)->Kind() == LSCKind::Message)
+            EXPECT_TRUE(!chart->Element(d)->OwnerSubLSC()
+                        || chart->Element(d)->OwnerSubLSC()->Kind() == LSCKind::PreChart);
+    button("Stop");
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("lifeline.xml")));
     ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());
 }
 

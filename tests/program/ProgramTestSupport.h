@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <QDir>
 
@@ -146,6 +147,20 @@ protected:
         onDialog = nullptr;
         EXPECT_EQ(useCase->LSCs(), before + 1);
         return useCase->LSCs() > before ? useCase->LSC(useCase->LSCs()) : nullptr;
+    }
+
+    // Explorer > the chart > Properties: Existential (or Universal), OK.
+    void setMode(const std::shared_ptr<repLSC>& lsc, bool existential)
+    {
+        onDialog = [existential](QDialog& d) {
+            auto* option = d.findChild<QRadioButton*>(existential ? QStringLiteral("optExistential")
+                                                                  : QStringLiteral("optUniversal"));
+            ASSERT_NE(option, nullptr);
+            option->setChecked(true);
+            d.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
+        };
+        popup(lsc->ID(), "pmnuLSCProperties");
+        onDialog = nullptr;
     }
 
     // The user right-clicks the panel's `object`, chooses `property` in its

@@ -3,19 +3,25 @@
 // opens with the default in its place and one notice naming the file and
 // the option, and the dialog then takes what it shows; OK in Tools >
 // Options during play-out starts or stops the clock's automatic ticks at
-// once.
+// once. The toolbar's Step and Super-Step, and OK in Tools > Options, start
+// the automatic ticks in play-out alone: in Design and in play-in (which
+// would record each tick into its chart) the clock does not tick by itself.
 #include "ProgramTestSupport.h"
 
 #include "XmlUtil.h"
 #include "core/clsOptions.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "playout/mgrExecutionMgr.h"
+#include "tracing/ui/dlgChartTrace.h"
 
 #include <QCheckBox>
 #include <QDomDocument>
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -176,6 +182,72 @@ TEST_F(TimeOptionsThroughTheProgram, OkDuringPlayOutStartsAndStopsTheAutomaticTi
     button("Stop");
     ASSERT_FALSE(setTimeOptions(true));
     EXPECT_FALSE(timer->isActive());
+}
+
+TEST_F(TimeOptionsThroughTheProgram, StepAndSuperStepStartTheAutomaticTicksInPlayOutAlone)
+{
+    QTimer* timer = window()->ClockTimer();
+    ASSERT_NE(timer, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openSamplePanel());
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    // The clock ticks by itself every millisecond while play-out runs.
+    ASSERT_FALSE(setTimeOptions(true, QStringLiteral("1")));
+    const auto mode = [] { return Singletons::Get<mgrEnvironmentMgr>().PlayMode(); };
+
+    const struct Door {
+        const char* name;
+        std::function<void()> press;
+    } doors[] = {
+        {"Step", [this] { button("Step"); }},
+        {"Super-Step", [this] { button("SuperStep"); }},
+        {"Options OK", [this] { ASSERT_FALSE(setTimeOptions(true)); }},
+    };
+    for (const bool playIn : {false, true}) {
+        if (playIn) {
+            button("PlayIn");
+            ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayIn);
+        }
+        const int elements = chart->Elements();
+        for (const Door& door : doors) {
+            SCOPED_TRACE(std::string(door.name) + (playIn ? " in play-in" : " in Design"));
+            door.press();
+            EXPECT_FALSE(timer->isActive());
+        }
+        // Nothing ticked into the chart play-in records into.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(chart->Elements(), elements);
+        if (playIn)
+            button("Stop");
+        ASSERT_EQ(mode(), mgrEnvironmentMgr::kIdle);
+    }
+
+    // In play-out Step stops the ticks and Super-Step starts them again.
+    button("PlayOut");
+    ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayOut);
+    ASSERT_FALSE(Singletons::Get<mgrExecutionMgr>().Manual());
+    EXPECT_TRUE(timer->isActive());
+    button("Step");
+    EXPECT_FALSE(timer->isActive());
+    button("SuperStep");
+    EXPECT_TRUE(timer->isActive());
+    button("Stop");
+    EXPECT_FALSE(timer->isActive());
+
+    // A Chart Trace window left open from Design: its Set Cursor turns
+    // play-out into play-in, which keeps the execution but not the ticks.
+    explorer().DoubleClick(explorer().Node(chart->ID()));
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = shownWindow<dlgChartTrace>();
+    ASSERT_NE(trace, nullptr);
+    prompts->Enqueue(MsgResult::No); // the chart windows stay open
+    button("PlayOut");
+    ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayOut);
+    EXPECT_TRUE(timer->isActive());
+    trace->findChild<QPushButton*>(QStringLiteral("cmdSetCursor"))->click();
+    ASSERT_EQ(mode(), mgrEnvironmentMgr::kPlayIn);
+    EXPECT_FALSE(timer->isActive());
+    button("Stop");
 }
 
 } // namespace

@@ -48,19 +48,6 @@ public:
         ASSERT_NE(shownWindow<frmConditionForm>(), nullptr);
         ASSERT_NO_FATAL_FAILURE(pressStart());
     }
-    // Explorer > the chart > Properties, Existential (or Universal), OK.
-    void setMode(const std::shared_ptr<repLSC>& lsc, bool existential)
-    {
-        onDialog = [existential](QDialog& d) {
-            auto* option = d.findChild<QRadioButton*>(existential ? QStringLiteral("optExistential")
-                                                                  : QStringLiteral("optUniversal"));
-            ASSERT_NE(option, nullptr);
-            option->setChecked(true);
-            d.findChild<QAbstractButton*>(QStringLiteral("cmdOK"))->click();
-        };
-        popup(lsc->ID(), "pmnuLSCProperties");
-        onDialog = nullptr;
-    }
     // Explorer > the node > Delete, answered Yes.
     void deleteNode(const QString& key, const char* item)
     {

@@ -125,6 +125,123 @@ TEST_F(SpecificationCheckTest, WhatAnEarlierKorrinWroteIsMendedWithItsLocationsA
     }
 }
 
+// The LSC "Boil" as an earlier play-in wrote it when a message was drawn
+// above its prechart: the message first (its locations before the
+// prechart's start on both lines), the prechart below it.
+constexpr const char* kBoilWithAMessageAboveItsPrechart =
+    "<Instances>\n"
+    "<Instance><ID>1</ID><AppObjID>ID0001</AppObjID><Position>1</Position><Symbolic>False</Symbolic><InstanceLocations>\n"
+    "<InstLocation><LocationKind>1</LocationKind><Order>1</Order><Temperature>2</Temperature></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>2</Order><Temperature>1</Temperature><LSCElemID>10</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>3</Order><Temperature>1</Temperature><LSCElemID>3</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>4</Order><Temperature>1</Temperature><LSCElemID>5</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>2</LocationKind><Order>5</Order><Temperature>1</Temperature></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>6</Order><Temperature>1</Temperature><LSCElemID>6</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>7</Order><Temperature>1</Temperature><LSCElemID>8</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>8</Order><Temperature>1</Temperature><LSCElemID>7</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>4</LocationKind><Order>9</Order><Temperature>1</Temperature></InstLocation>\n"
+    "</InstanceLocations></Instance>\n"
+    "<Instance><ID>2</ID><AppObjID>ID1001</AppObjID><Position>2</Position><Symbolic>False</Symbolic><InstanceLocations>\n"
+    "<InstLocation><LocationKind>1</LocationKind><Order>1</Order><Temperature>2</Temperature></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>2</Order><Temperature>1</Temperature><LSCElemID>10</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>3</Order><Temperature>1</Temperature><LSCElemID>3</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>4</Order><Temperature>1</Temperature><LSCElemID>5</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>2</LocationKind><Order>5</Order><Temperature>1</Temperature></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>6</Order><Temperature>2</Temperature><LSCElemID>6</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>7</Order><Temperature>2</Temperature><LSCElemID>8</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>3</LocationKind><Order>8</Order><Temperature>2</Temperature><LSCElemID>7</LSCElemID></InstLocation>\n"
+    "<InstLocation><LocationKind>4</LocationKind><Order>9</Order><Temperature>1</Temperature></InstLocation>\n"
+    "</InstanceLocations></Instance>\n"
+    "</Instances>\n"
+    "<AbsInstances><AbsInstance><ID>5</ID><AppObjID>ID2001</AppObjID></AbsInstance></AbsInstances>\n"
+    "<Messages>\n"
+    "<Message><ID>10</ID><FromInst>2</FromInst><ToInst>1</ToInst><MessageKind>Label</MessageKind><Value>Msg2</Value><DisplayOrder>1</DisplayOrder><Position>2</Position><Temperature>1</Temperature><Symbolic>False</Symbolic><Forbidden>False</Forbidden></Message>\n"
+    "<Message><ID>5</ID><FromInst>1</FromInst><ToInst>2</ToInst><ToProperty>1</ToProperty><MessageKind>Changed</MessageKind><Value>Boil</Value><DisplayOrder>3</DisplayOrder><Position>3</Position><Temperature>1</Temperature><OwnerSubLSC>3</OwnerSubLSC><VarID>1</VarID><Symbolic>False</Symbolic><Forbidden>False</Forbidden></Message>\n"
+    "<Message><ID>8</ID><FromInst>2</FromInst><ToInst>1</ToInst><ToProperty>2</ToProperty><MessageKind>Changed</MessageKind><Value>Hot</Value><DisplayOrder>6</DisplayOrder><Position>6</Position><Temperature>2</Temperature><OwnerSubLSC>6</OwnerSubLSC><VarID>2</VarID><Symbolic>False</Symbolic><Forbidden>False</Forbidden></Message>\n"
+    "</Messages>\n"
+    "<Conditions/><Assignments/>\n"
+    "<SubLSCs>\n"
+    "<SubLSC><ID>3</ID><Kind>9</Kind><Name/><Description/><DisplayOrder>2</DisplayOrder><Position>2</Position><SubChartEnd><ID>4</ID><DisplayOrder>4</DisplayOrder><Position>4</Position></SubChartEnd><InstanceIDs><InstID>1</InstID><InstID>2</InstID></InstanceIDs></SubLSC>\n"
+    "<SubLSC><ID>6</ID><Kind>3</Kind><Name/><Description/><DisplayOrder>5</DisplayOrder><Position>5</Position><SubChartEnd><ID>7</ID><DisplayOrder>7</DisplayOrder><Position>7</Position></SubChartEnd><LoopTimes>2</LoopTimes><IsSubchart>False</IsSubchart><InstanceIDs><InstID>2</InstID><InstID>1</InstID></InstanceIDs></SubLSC>\n"
+    "</SubLSCs>\n";
+
+// A prechart below other elements, as an earlier play-in could write it,
+// is put back at its LSC's top; a second prechart below the first, which
+// Insert Prechart then added, is none. The file opens with one notice, the
+// LSC passes the check and every owner follows its place, and what it saves
+// reads back as it is, with nothing to tell.
+TEST_F(SpecificationCheckTest, APrechartBelowOtherElementsIsPutBackFirstAndTheUserIsToldOnce)
+{
+    const QString file = QStringLiteral("/work/old.xml");
+    const QString kitchen = Kitchen();
+    const qsizetype boilFrom = kitchen.indexOf(QStringLiteral("<Instances>"));
+    const qsizetype boilTo = kitchen.indexOf(QStringLiteral("<Forbiddens>"), boilFrom);
+    ASSERT_GT(boilFrom, 0);
+    ASSERT_GT(boilTo, boilFrom);
+    const QString lead = QStringLiteral("The specification file\r\n") + QDir::toNativeSeparators(file)
+        + QStringLiteral("\r\nheld precharts below other elements of their LSC, as Korrin could write them when a "
+                         "message was drawn above the prechart, or an element being made kept a place above it. "
+                         "The first prechart of each LSC is its first element again, and a second one is none:\r\n");
+    const struct {
+        const char* what;
+        QString text;
+        QString line;
+        // The LSC's elements (ID and owner) and the element locations of
+        // its first line, in order, once taken.
+        std::vector<std::pair<int, int>> elements;
+        std::vector<int> locations;
+    } cases[] = {
+        {"a message drawn above the prechart",
+         QString(kitchen).replace(boilFrom, boilTo - boilFrom, QString::fromUtf8(kBoilWithAMessageAboveItsPrechart)),
+         QStringLiteral("LSC \"Boil\" (ID 2): the prechart 3 is the first element again; the element that stood above "
+                        "it now opens the prechart."),
+         {{3, 0}, {10, 3}, {5, 3}, {4, 3}, {6, 0}, {8, 6}, {7, 6}},
+         {3, 10, 5, 6, 8, 7}},
+        {"a second prechart below the first",
+         QString(kitchen).replace(QStringLiteral("<SubLSC><ID>6</ID><Kind>3</Kind>"),
+                                  QStringLiteral("<SubLSC><ID>6</ID><Kind>9</Kind>")),
+         QStringLiteral("LSC \"Boil\" (ID 2): the second prechart 6 is no prechart; what it held stands in the main "
+                        "chart, as it was played."),
+         {{3, 0}, {5, 3}, {4, 3}, {8, 0}},
+         {3, 5, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_prompts->Clear();
+        EXPECT_EQ(repSpecification::LoadRefusal(Doc(c.text), Repository()), QString());
+        EXPECT_EQ(PromptsShown(), 0);
+        QString error;
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(c.text), Repository(), &error, file)) << error.toStdString();
+        ASSERT_EQ(PromptsShown(), 1);
+        EXPECT_EQ(m_prompts->Last().text,
+                  lead + c.line + QStringLiteral("\r\nSave the specification to keep the changes."));
+        EXPECT_EQ(SpecificationCheck::Refusal(*m_spec), QString());
+        const auto boil = m_spec->GetLSCByID(QStringLiteral("ID6002"));
+        ASSERT_NE(boil, nullptr);
+        ASSERT_NE(boil->PreChart(), nullptr);
+        EXPECT_EQ(boil->PreChart()->Position(), 1);
+        std::vector<std::pair<int, int>> elements;
+        for (int d = 1; d <= boil->Elements(); ++d) {
+            const auto e = boil->Element(d);
+            EXPECT_EQ(e->DisplayOrder(), d);
+            elements.emplace_back(e->ID(), e->OwnerSubLSC() ? e->OwnerSubLSC()->ID() : 0);
+        }
+        EXPECT_EQ(elements, c.elements);
+        std::vector<int> locations;
+        const auto line = boil->Instance(1);
+        for (int l = 1; l <= line->Locations(); ++l)
+            if (line->LocationRef(l)->LocationKind() == repInstLocation::kElement)
+                locations.push_back(line->LocationRef(l)->ElemID());
+        EXPECT_EQ(locations, c.locations);
+
+        const QString saved = Text(*m_spec);
+        m_prompts->Clear();
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error, file)) << error.toStdString();
+        EXPECT_EQ(PromptsShown(), 0);
+        EXPECT_EQ(Text(*m_spec), saved);
+    }
+}
+
 TEST_F(SpecificationCheckTest, AnElementOnTheIDOfALifelineKeepsTheLifelineNamedByWhatNamesIt)
 {
     // A message of the loop goes from the lifeline 2, whose ID the loop

@@ -147,6 +147,14 @@ inline const std::vector<Case>& Refused()
         {"a loop run 10^20 times",
          {{"<LoopTimes>2</LoopTimes>", "<LoopTimes>100000000000000000000</LoopTimes>"}},
          "LSC \"Boil\" (ID 2): the loop 6 is to run 100000000000000000000 times; a loop runs 0 to 32767 times."},
+        // The prechart is the LSC's first element; the program never put one
+        // inside a construct.
+        {"a prechart inside a construct",
+         {{"<SubLSC><ID>6</ID><Kind>3</Kind><Name/><Description/><DisplayOrder>4</DisplayOrder><Position>4</Position>",
+           "<SubLSC><ID>6</ID><Kind>9</Kind><Name/><Description/><DisplayOrder>4</DisplayOrder><Position>4</Position>"
+           "<OwnerSubLSC>3</OwnerSubLSC>"}},
+         "LSC \"Boil\" (ID 2): the prechart 6 stands at 4 in the LSC's order; a prechart is the LSC's first "
+         "element."},
         // Instance lists naming a lifeline the LSC does not hold, where no
         // assignment inside lost it.
         {"a loop spanning an instance the LSC does not hold",

@@ -95,6 +95,22 @@ protected:
         return ifThen;
     }
 
+    // An if-then with the condition whose then-part holds a message "then"
+    // (or its condition alone), an else part with a message "else", then a
+    // message "after"; the if-then.
+    std::shared_ptr<repSubLSC> IfThenElse(const char* condition, bool thenMessage)
+    {
+        auto ifThen = If("if", condition);
+        if (thenMessage)
+            M("then");
+        End(*m_chart);
+        Construct(LSCKind::Else, ifThen);
+        M("else");
+        End(*m_chart);
+        M("after");
+        return ifThen;
+    }
+
     // Clicks Trace Next Step n times. Each click gives the name of the
     // element traced last, or "over" / "hot" when it showed that end message.
     QStringList Clicks(int n)
@@ -140,6 +156,7 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
     const QString count = QStringLiteral("How many times should the loop run ?");
     const QString holds = QStringLiteral("Does the Condition hold ?");
     const QString ifHolds = QStringLiteral("Does the If-Condition hold ?");
+    const auto conditionAloneThenElse = [this] { IfThenElse("TRUE", false); };
     const std::vector<Row> rows = {
         {"assignment and true condition are passed", [this] {
              M("m1");
@@ -213,6 +230,22 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
              End(*m_chart);
              M("after");
          }, {}, {"then", "after", "over"}, {}},
+        {"then-part of its condition alone: else skipped", conditionAloneThenElse, {}, {"after", "over"}, {}},
+        {"then-part of its condition alone, pausing: else skipped", conditionAloneThenElse, {}, {"if", "after", "over"},
+         {}, true},
+        {"empty loop last in an outer loop of 2", [this] {
+             Loop("outer", "2");
+             M("m");
+             Loop("inner", "3");
+             End(*m_chart);
+             End(*m_chart);
+             M("after");
+         }, {}, {"outer", "m", "inner", "m", "inner", "after", "over"}, {}},
+        {"empty loop asked for leaves the stack", [this] {
+             Loop("L", "*");
+             End(*m_chart);
+             M("after");
+         }, {"2"}, {"L", "after", "over"}, {count + " [1]"}},
         {"if-condition fails: else part", [this] {
              auto ifThen = If("if", "FALSE");
              M("then");
@@ -285,6 +318,8 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
         trace().BackToStart();
         EXPECT_EQ(Clicks(static_cast<int>(row.clicks.size())), row.clicks);
         EXPECT_EQ(questions, row.questions);
+        // Every loop left is off the stack once the trace is over.
+        EXPECT_EQ(trace().StackTop(), 0);
         // Nothing but the end messages reached the prompts.
         for (const PromptRecord& r : m_prompts->Records())
             EXPECT_EQ(r.title, mgrChartTraceMgr::WarningCaption()) << r.text.toStdString();
@@ -413,6 +448,21 @@ TEST_F(ChartTraceTest, TraceFromCursorStartsThereOrRefuses)
             EXPECT_FALSE(trace().IsTracing());
         }
     }
+}
+
+// The cursor at the end of a then-part (before its end marker): the then-part
+// is done there, and its else part is skipped, whatever the if-condition.
+TEST_F(ChartTraceTest, TraceFromCursorAtTheEndOfAThenPartSkipsTheElsePart)
+{
+    const auto ifThen = IfThenElse("FALSE", true);
+    trace().BackToStart();
+    m_chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    m_chart->Cursor()->SetDisplayOrder(ifThen->ChartEnd()->DisplayOrder());
+    trace().GotoCursor();
+    EXPECT_TRUE(m_prompts->Records().empty());
+    const auto e = m_chart->Element(trace().CurPos());
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(m_names[e->ID()], "after");
 }
 
 TEST_F(ChartTraceTest, SetCursorPutsTheCursorBeforeTheElementTracedLast)

@@ -11,6 +11,7 @@
 #include "LampFanPanel.h"
 #include "QtPrompts.h"
 #include "TopMost.h"
+#include "Twips.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
@@ -39,8 +40,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+
+#include <functional>
 
 namespace korrin::test {
 namespace {
@@ -56,6 +61,8 @@ public:
         QString text;
         QString title;
         int width = 0;
+        QRect frame;
+        QPoint pos;
         bool aboveAll = false;
         bool besideTraceKeptAboveAll = false;
     };
@@ -77,14 +84,25 @@ protected:
                 traceAboveAll = w->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
         const std::size_t at = shown.size();
         shown.push_back({notice ? notice->MessageLabel()->text() : box->text(), window->windowTitle(), 0,
-                         window->windowFlags().testFlag(Qt::WindowStaysOnTopHint), traceAboveAll});
+                         window->frameGeometry(), window->pos(),
+                         window->windowFlags().testFlag(Qt::WindowStaysOnTopHint),
+                         traceAboveAll});
         // Answered once it stands at its size.
         QMetaObject::invokeMethod(
             window,
             [this, at, window, notice, box] {
                 shown[at].width = window->width();
-                if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty())
+                if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty()) {
                     window->grab().save(dir + QStringLiteral("/trace-shown-%1.png").arg(at + 1));
+                    // The screen with the window drawn where it stands.
+                    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+                        QPixmap whole = screen->grabWindow(0);
+                        QPainter painter(&whole);
+                        painter.drawPixmap(window->geometry().topLeft(), window->grab());
+                        painter.end();
+                        whole.save(dir + QStringLiteral("/trace-shown-screen-%1.png").arg(at + 1));
+                    }
+                }
                 if (notice)
                     notice->OkButton()->click();
                 else
@@ -224,6 +242,45 @@ TEST_F(TraceAndLogWindowsThroughTheProgramTest, ATraceShowsItsMessagesAboveItsWi
     shot("trace-closed");
 }
 
+// The play-out message opens at its own place, unless the Chart Trace
+// window stands there: then it opens clear of it, so that the next click on
+// a step button does not confirm the message unread.
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, ThePlayOutMessageOpensClearOfTheChartTraceWindow)
+{
+    const auto airing = charts(1);
+    explorer().DoubleClick(explorer().Node(airing->ID()));
+    WindowsShown windows;
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = traceWindow();
+    ASSERT_NE(trace, nullptr);
+    // The user put the trace window where the message stands: its step
+    // buttons under the message's top left corner.
+    const QPoint place(TwipsToPixels(10740), TwipsToPixels(555));
+    auto* play = trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"));
+    ASSERT_NE(play, nullptr);
+    trace->move(place - play->mapTo(trace, QPoint(0, 0)) - QPoint(4, 4));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QRect(play->mapToGlobal(QPoint(0, 0)), play->size()).contains(place));
+
+    click(*trace, "cmdPlay");
+    click(*trace, "cmdPlay");
+    ASSERT_EQ(windows.shown.size(), 1u);
+    const QRect buttons(trace->findChild<QPushButton*>(QStringLiteral("cmdBack"))->mapToGlobal(QPoint(0, 0)),
+                        trace->findChild<QPushButton*>(QStringLiteral("cmdClose"))->mapToGlobal(QPoint(0, 0))
+                            + QPoint(play->width(), play->height()));
+    EXPECT_FALSE(windows.shown.front().frame.intersects(buttons));
+    EXPECT_FALSE(windows.shown.front().frame.intersects(trace->frameGeometry()));
+    EXPECT_TRUE(windows.shown.front().aboveAll);
+    // Away from the trace window the message keeps its own place.
+    trace->move(0, 0);
+    click(*trace, "cmdBack");
+    click(*trace, "cmdPlay");
+    click(*trace, "cmdPlay");
+    ASSERT_EQ(windows.shown.size(), 2u);
+    EXPECT_EQ(windows.shown.back().pos, place);
+    click(*trace, "cmdClose");
+}
+
 TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheTracesClosingWarningShowsItsWholeTitle)
 {
     const auto airing = charts(0);
@@ -281,6 +338,63 @@ TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerOpensBesideTheCha
     EXPECT_TRUE(tracer->Text().endsWith(QStringLiteral("Env-- Changed(dim) -->Lamp")));
     shot("events-tracer-beside-play-in");
     button("Stop");
+}
+
+// When the maximised chart window goes, the area makes the Events Tracer
+// active: it keeps its own size and place (the user maximises it alone).
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerKeepsItsSizeWhenTheMaximisedChartWindowGoes)
+{
+    const struct Door {
+        const char* name;
+        std::function<void(const std::shared_ptr<repLSC>&)> close;
+    } doors[] = {
+        {"Play Out, closing the windows",
+         [this](const std::shared_ptr<repLSC>&) {
+             prompts->Enqueue(MsgResult::Yes);
+             button("PlayOut");
+             button("Stop");
+         }},
+        {"the explorer's Delete of the chart",
+         [this](const std::shared_ptr<repLSC>& chart) {
+             prompts->Enqueue(MsgResult::Yes);
+             popup(chart->ID(), "pmnuLSCDelete");
+         }},
+    };
+    const auto airing = charts(0);
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        explorer().DoubleClick(explorer().Node(airing->ID()));
+        QMdiSubWindow* chartWindow = area().activeSubWindow();
+        ASSERT_NE(chartWindow, nullptr);
+        chartWindow->showMaximized();
+        // A line of the log opens the Events Tracer beside it.
+        button("PlayIn");
+        Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+            QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "dim"})));
+        QCoreApplication::processEvents();
+        button("Stop");
+        frmEventTracer* tracer = frmEventTracer::Current();
+        ASSERT_NE(tracer, nullptr);
+        const QRect own = tracer->geometry();
+        ASSERT_FALSE(tracer->isMaximized());
+        ASSERT_TRUE(chartWindow->isMaximized());
+
+        prompts->Clear();
+        door.close(airing);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frmEventTracer::Current(), tracer);
+        shot("events-tracer-after-the-chart-went");
+        EXPECT_FALSE(tracer->isMaximized());
+        EXPECT_EQ(tracer->geometry(), own);
+        // The user still maximises it.
+        area().setActiveSubWindow(tracer);
+        tracer->showMaximized();
+        EXPECT_TRUE(tracer->isMaximized());
+        tracer->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 } // namespace

@@ -11,6 +11,27 @@
 
 namespace korrin {
 
+namespace {
+
+std::function<bool()>& ticksRule()
+{
+    static std::function<bool()> rule;
+    return rule;
+}
+
+} // namespace
+
+void mgrClockMgr::SetTicksByThemselves(std::function<bool()> allowed)
+{
+    ticksRule() = std::move(allowed);
+}
+
+bool mgrClockMgr::ticksByThemselves()
+{
+    const auto& rule = ticksRule();
+    return !rule || rule();
+}
+
 mgrClockMgr::~mgrClockMgr()
 {
     if (m_timer) {
@@ -89,7 +110,7 @@ void mgrClockMgr::StopTimer()
         m_timer->stop();
 }
 
-void mgrClockMgr::OptionsChanged()
+void mgrClockMgr::RulesChanged()
 {
     if (m_timerWanted)
         followOptions(true);
@@ -100,8 +121,9 @@ bool mgrClockMgr::followOptions(bool keepBeat)
     if (!m_timer)
         return false;
     const clsOptions& options = Singletons::Get<mgrOptionsMgr>().Options();
-    if (!ClockTicksAutomatically(options)) {
-        // The timer runs only while the option lets the clock tick by itself.
+    if (!ClockTicksAutomatically(options) || !ticksByThemselves()) {
+        // The timer runs only while the option lets the clock tick by
+        // itself, and only in play-out.
         m_timer->stop();
         return false;
     }

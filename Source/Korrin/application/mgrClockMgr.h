@@ -14,6 +14,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 namespace korrin {
 
 class IClockDisplay;
@@ -39,18 +41,27 @@ public:
     // once, naming the time, until the time is set below it again.
     void ClockTick(bool announce);
 
+    // Whether the clock may tick by itself now ("the clock ticks by itself
+    // while play-out runs"): start-up installs play-out's answer; with none
+    // installed (an empty function), always. Every start of the timer asks
+    // it, whoever starts it (step mode, the options' OK, play-out's start
+    // and each reaction's end), and a change of the play mode asks it again
+    // (RulesChanged).
+    static void SetTicksByThemselves(std::function<bool()> allowed);
+
     // Runs the timer with the option TimeUnitDuration as interval, only when
-    // the option AutoTimeAdvance is on (and the unit positive); otherwise
-    // the timer stays stopped. Returns whether the timer runs. The timer is
-    // wanted from then until StopTimer: OptionsChanged follows the options
-    // while it is.
+    // the option AutoTimeAdvance is on (and the unit positive) and the clock
+    // may tick by itself now; otherwise the timer stays stopped. Returns
+    // whether the timer runs. The timer is wanted from then until
+    // StopTimer: OptionsChanged follows the options while it is.
     bool StartTimer();
     // Stops the timer, whatever the options, and wants it no more.
     void StopTimer();
     bool TimerRunning() const;
-    // The time options may have changed: a timer that is wanted starts,
-    // stops or takes the new interval at once.
-    void OptionsChanged();
+    // The time options or the play mode may have changed: a timer that is
+    // wanted starts, stops or takes the new interval at once, as the
+    // options and the rule of SetTicksByThemselves say now.
+    void RulesChanged();
 
     // Where tips for the Clock object go, in twips: the control's top + 600
     // and its left; 0, 0 without a control.
@@ -75,6 +86,7 @@ signals:
 
 private:
     IClockDisplay* display() const;
+    static bool ticksByThemselves();
     // Runs or stops the timer as the options say; a running timer at their
     // unit goes on undisturbed when `keepBeat`. Whether it runs.
     bool followOptions(bool keepBeat);

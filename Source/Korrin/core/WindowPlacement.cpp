@@ -122,13 +122,24 @@ void WindowPlacement::RestartCascade()
 
 QPoint WindowPlacement::PositionBeside(const QString& key, const QSize& frameSize)
 {
+    return placedAtCorner(key, frameSize, false);
+}
+
+QPoint WindowPlacement::PositionClearOfCharts(const QString& key, const QSize& frameSize)
+{
+    return placedAtCorner(key, frameSize, true);
+}
+
+QPoint WindowPlacement::placedAtCorner(const QString& key, const QSize& frameSize, bool bottom)
+{
     QPoint kept;
     if (Remembered(key, &kept) && !screenArea(kept).isEmpty())
         return fitted(QRect(kept, frameSize), screenArea(kept));
     const QRect area = WorkArea();
     const QRect screen = screenArea(area.center()).isEmpty() ? area : screenArea(area.center());
     const QRect within = frameSize.width() <= area.width() && frameSize.height() <= area.height() ? area : screen;
-    return fitted(QRect(QPoint(area.right() + 1 - frameSize.width(), area.top()), frameSize), within);
+    const QPoint corner(area.right() + 1 - frameSize.width(), bottom ? area.bottom() + 1 - frameSize.height() : area.top());
+    return fitted(QRect(corner, frameSize), within);
 }
 
 void WindowPlacement::Follow(QWindow* window, const QString& key, bool beside)

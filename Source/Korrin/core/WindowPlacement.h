@@ -41,10 +41,19 @@ public:
     // them (a GUI application's panel): the first time at the work area's
     // top-right corner, clear of a chart window's name box at its left.
     static QPoint PositionBeside(const QString& key, const QSize& frameSize);
+    // The same for a window that must not cover the chart it concerns (the
+    // condition editor): the first time at the work area's lower-right
+    // corner, which a chart, drawn from the top left, reaches last.
+    static QPoint PositionClearOfCharts(const QString& key, const QSize& frameSize);
 
     // A top-level window already shown: moves it to Position (PositionBeside
     // when `beside`) and keeps where the user moves it from then on.
     static void Follow(QWindow* window, const QString& key, bool beside = false);
+
+private:
+    // The user's place of `key`, else the work area's top-right corner
+    // (its bottom-right one when `bottom`).
+    static QPoint placedAtCorner(const QString& key, const QSize& frameSize, bool bottom);
 };
 
 } // namespace korrin

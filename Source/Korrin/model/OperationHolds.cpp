@@ -59,6 +59,21 @@ bool OperationHolds::LifelineInChart(const repLSC& chart, const repInstance& lif
     return false;
 }
 
+void OperationHolds::ElementInserted(const repLSC& chart, const ILSCElement& element, bool forbidden)
+{
+    const int d = element.DisplayOrder();
+    const int rows = element.VerticalSpace();
+    for (OperationHold* hold : registered()) {
+        for (const OperationHold::Place& place : hold->HeldIn(chart).places) {
+            ILSCElement* waiting = place.element.get();
+            if (!waiting || waiting == &element || place.forbidden != forbidden || waiting->DisplayOrder() <= d)
+                continue;
+            waiting->SetDisplayOrder(waiting->DisplayOrder() + 1);
+            waiting->SetPosition(waiting->Position() + rows);
+        }
+    }
+}
+
 namespace {
 
 // The outermost scope open now, or null.

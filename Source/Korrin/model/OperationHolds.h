@@ -22,6 +22,12 @@
 // that leaves the work as a whole (ChartGoes) takes with it everything
 // operations hold in it.
 //
+// Every insertion into a chart's order goes through the chart
+// (repLSC::insertInto), which tells ElementInserted: a new element's place
+// below the insertion moves one on with the elements there, so an element
+// being made keeps its place after what was recorded before it, whatever
+// is inserted above it meanwhile (a prechart, a message drawn at the top).
+//
 // "Still in the chart" means the same object, not the same ID: a lifeline
 // added later may take a deleted one's ID. InChart and LifelineInChart answer
 // it, also for the check an operation makes once more when its element
@@ -79,6 +85,13 @@ public:
     // forbidden elements) or this very lifeline.
     static bool InChart(const repLSC& chart, const ILSCElement& element);
     static bool LifelineInChart(const repLSC& chart, const repInstance& lifeline);
+
+    // The element entered the chart's main order (or its forbidden list)
+    // at its display order, and what stood there from then on moved one
+    // on: each place of a new element beyond it moves with them, one on
+    // and down by the element's rows. A place at the element's own display
+    // order stays (the element made first goes first).
+    static void ElementInserted(const repLSC& chart, const ILSCElement& element, bool forbidden);
 
     // Around a removal in one chart: made before, Settle (or the
     // destructor) after. A scope made while another is open only notes its

@@ -376,6 +376,20 @@ QString elementRefusal(const ILSCElement& element, bool forbidden)
     }
 }
 
+// The prechart is the LSC's first element: play-out, play-in and the
+// drawing know it there alone.
+QString preChartRefusal(const repLSC& chart)
+{
+    for (int d = 2; d <= chart.Elements(); ++d) {
+        const ILSCElement* element = chart.ElementPtr(d);
+        if (element && element->ElemKind() == ElementKind::PreChart)
+            return QStringLiteral("the prechart %1 stands at %2 in the LSC's order; a prechart is the LSC's first "
+                                  "element.")
+                .arg(QString::number(element->ID()), QString::number(d));
+    }
+    return QString();
+}
+
 QString chartProblem(const repLSC& chart)
 {
     ChartIds ids(chart);
@@ -397,6 +411,8 @@ QString chartProblem(const repLSC& chart)
                 return problem;
         }
     }
+    if (QString problem = preChartRefusal(chart); !problem.isEmpty())
+        return problem;
     // Every element location found its element when the chart was read.
     for (int c = 1; c <= chart.Instances(); ++c) {
         const repInstance* instance = chart.InstancePtr(c);
@@ -762,6 +778,31 @@ std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersBack(repSp
         }
     }
     return given;
+}
+
+std::vector<SpecificationCheck::Repair> SpecificationCheck::RaisePreCharts(repSpecification& specification)
+{
+    std::vector<Repair> raised;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            repLSC& chart = *useCase->LSC(c);
+            if (const int above = chart.RaiseBuriedPreChart(); above > 0) {
+                const auto prechart = chart.PreChart();
+                raised.push_back({&chart, QStringLiteral("the prechart %1 is the first element again; the %2 that "
+                                                         "stood above it now open%3 the prechart.")
+                                              .arg(QString::number(prechart ? prechart->ID() : 0),
+                                                   above == 1 ? QStringLiteral("element")
+                                                              : QStringLiteral("%1 elements").arg(above),
+                                                   above == 1 ? QStringLiteral("s") : QString())});
+            }
+            for (const int id : chart.DropLowerPreCharts())
+                raised.push_back({&chart, QStringLiteral("the second prechart %1 is no prechart; what it held "
+                                                         "stands in the main chart, as it was played.")
+                                              .arg(id)});
+        }
+    }
+    return raised;
 }
 
 QString SpecificationCheck::RepairLine(const Repair& repair)

@@ -23,7 +23,8 @@
 //   compared);
 // - a condition (forbidden or not) with a time section whose time variable
 //   the LSC does not have, or that names none;
-// - a loop whose count is a number outside 0 to 32767.
+// - a loop whose count is a number outside 0 to 32767;
+// - a prechart that is not its LSC's first element (but see RaisePreCharts).
 //
 // What the program itself writes passes: IDs are unique per chart, not per
 // specification; abstract instances, notes, binding conditions and
@@ -48,6 +49,14 @@
 // play-in placed it with the construct it had taken when it began, and the
 // construct was deleted meanwhile. GiveOwnersBack gives it the construct
 // around it, which its drawing and play-out's exits already took it for.
+//
+// A prechart buried below other elements is the fourth: the prechart is
+// its chart's first element, but play-in placed a message drawn above it,
+// or an element whose place was fixed before the prechart came, above it,
+// and Insert Prechart then added a second one at the top. RaisePreCharts
+// puts the first back at the top (what stood above it opens the prechart)
+// and drops a second one's start and end. A prechart inside a construct
+// is refused.
 //
 // The mends are told to the user once the file is taken, a line each
 // (RepairLine).
@@ -114,6 +123,15 @@ public:
     // for Refusal. One repair for each element given its owner, in display
     // order.
     static std::vector<Repair> GiveOwnersBack(repSpecification& specification);
+    // Puts the first prechart outside every construct back at its chart's
+    // top when it stands below other elements (repLSC::RaiseBuriedPreChart:
+    // the elements above it now open the prechart, in their order), and
+    // drops the start and end of a further prechart outside every construct
+    // below the first (repLSC::DropLowerPreCharts: what it held stands in
+    // the main chart, as the program played it). A prechart inside a
+    // construct is left for Refusal. One repair for each prechart put back
+    // or dropped, in file order.
+    static std::vector<Repair> RaisePreCharts(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
     // The same for one chart of it.

@@ -3,6 +3,7 @@
 #include "ChartHooks.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
+#include "OperationHolds.h"
 #include "clsCursor.h"
 #include "clsForbiddenHeader.h"
 #include "repAbsInstance.h"
@@ -389,6 +390,8 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             placedInside = true;
         }
     }
+    if (mainOrder && !m_IsLoading && element->ElemKind() != ElementKind::PreChart)
+        keepBelowPreChart(*element);
     const int d = element->DisplayOrder();
     if (!list.IsSlot(d)) {
         ReportInternalError(mainOrder ? QStringLiteral("AddElement") : QStringLiteral("AddForbidden"),
@@ -414,6 +417,12 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             if (owner)
                 owner->AddElemInstances(*element);
         }
+        // Its row follows its place too: a place fixed while the cursor
+        // stood there (a dialog that stayed open while the cursor moved)
+        // keeps the rows growing with the order. A record's rows are its
+        // own.
+        if (!m_growing)
+            element->SetPosition(rowAt(d, element->Kind()));
     }
     list.SetCount(list.Count() + 1);
     if (runEnd >= d) {
@@ -429,6 +438,9 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
             auto moved = list.Item(i);
             moved->SetPosition(moved->Position() + rows);
         }
+        // The places of elements being made below it move with the rest.
+        if (!m_IsLoading)
+            OperationHolds::ElementInserted(*this, *element, !mainOrder);
     } else if (!m_IsLoading && cursor().DisplayOrder() == d
                && cursor().PositionKind() == (mainOrder ? clsCursor::kMainBefore : clsCursor::kForbiddenBefore)) {
         // Appended where the cursor stood (before the end of the list, as
@@ -450,6 +462,19 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
     if (redraw)
         emit LSCUpdated();
     return true;
+}
+
+void repLSC::keepBelowPreChart(ILSCElement& element)
+{
+    // The prechart is the chart's first element: what would go above it
+    // goes in at its top, and a cursor that stood above it stands after
+    // the new element.
+    if (element.DisplayOrder() != 1 || !PreChartPtr())
+        return;
+    element.SetDisplayOrder(2);
+    element.SetPosition(std::max(element.Position(), PreChartPtr()->Position() + 1));
+    if (cursor().PositionKind() == clsCursor::kMainBefore && cursor().DisplayOrder() == 1)
+        cursor().SetDisplayOrder(2);
 }
 
 bool repLSC::placeCopied(LSCSlotList<ILSCElement>& list, std::shared_ptr<ILSCElement>&& element, bool mainOrder)
@@ -563,24 +588,27 @@ int repLSC::GetNextPosition(int kind) const
 {
     const int cursorKind = cursor().PositionKind();
     const int cursorOrder = cursor().DisplayOrder();
-    if (!cursor().IsForbidden()) {
-        // The row after the element before the place.
-        const int d = GetNextDisplayOrder();
-        std::shared_ptr<ILSCElement> previous = d > 1 ? m_elements.Item(d - 1) : nullptr;
-        if (!previous)
-            return kind == LSCKind::PreChart ? 1 : 2;
-        // An else shares the row of what precedes it, and so does the first
-        // condition of an if-then.
-        if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen))
-            return previous->Position();
-        return previous->Position() + 1;
-    }
+    if (!cursor().IsForbidden())
+        return rowAt(GetNextDisplayOrder(), kind);
     std::shared_ptr<ILSCElement> previous;
     if (m_forbiddens.Count() > 0 && !(cursorKind == clsCursor::kForbiddenBefore && cursorOrder == 1)) {
         previous = cursorKind == clsCursor::kForbiddenEnd ? m_forbiddens.Item(m_forbiddens.Count())
                                                           : m_forbiddens.Item(cursorOrder - 1);
     }
     return previous ? previous->Position() + 1 : 1;
+}
+
+int repLSC::rowAt(int d, int kind) const
+{
+    // The row after the element before the place.
+    const ILSCElement* previous = d > 1 ? m_elements.ItemPtr(d - 1) : nullptr;
+    if (!previous)
+        return kind == LSCKind::PreChart ? 1 : 2;
+    // An else shares the row of what precedes it, and so does the first
+    // condition of an if-then.
+    if (kind == LSCKind::Else || (kind == LSCKind::Condition && previous->ElemKind() == ElementKind::IfThen))
+        return previous->Position();
+    return previous->Position() + 1;
 }
 
 int repLSC::GetNewElemID() const

@@ -294,6 +294,20 @@ public:
     // valid until they change. For a question asked of it at once.
     const repSubLSC* PreChartPtr() const;
     bool IsInPreChart(int displayOrder) const;
+    // The prechart is the chart's first element. For a chart read from a
+    // file whose first prechart outside every construct stands below other
+    // elements (an earlier play-in could place a message drawn above it, or
+    // an element whose place was fixed before the prechart came, above
+    // it): the prechart's start moves to the top, and what stood above it
+    // opens the prechart, in its order. How many elements stood above it;
+    // 0 when the chart is not of that shape (nothing changes).
+    int RaiseBuriedPreChart();
+    // For a chart read from a file that holds, below its first element,
+    // further precharts outside every construct (Insert Prechart once added
+    // one above a prechart that a message drawn above it hid): each loses
+    // its start and end marker, and what it held stands at the top level,
+    // as the program took it. The IDs of the precharts dropped.
+    std::vector<int> DropLowerPreCharts();
 
     void MakeLarge();
     // Raises the capacity of the main element order (never lowers it): the
@@ -424,6 +438,12 @@ private:
     repSymbolTable& copyingSymbolTable() const;
     bool insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<ILSCElement>& element,
                     bool mainOrder, bool redraw);
+    // A new element of the main order (not the prechart) that would stand
+    // above the prechart takes the prechart's top instead.
+    void keepBelowPreChart(ILSCElement& element);
+    // The row of a new element of that kind at display order d of the main
+    // order.
+    int rowAt(int d, int kind) const;
     // The places of the main order a new element of the construct play-in
     // records into takes, first to last, and that construct; null when
     // play-in records into none of this chart.

@@ -339,6 +339,8 @@ void repLSC::DeleteInstance(const repInstance& instance)
             inst->SetPosition(inst->Position() - 1);
     }
 
+    // The constructs that spanned the lifeline.
+    std::vector<std::shared_ptr<repSubLSC>> spanned;
     // Main order. A deletion can take an enclosing construct with it and
     // move elements before the current place, so the walk starts over after
     // each deletion; elements already visited only drop the instance again,
@@ -363,10 +365,25 @@ void repLSC::DeleteInstance(const repInstance& instance)
             // later instance with the same ID is not taken for it.
             assignment->DeleteInstance(*removed);
         } else if (IsSubLSC(e->Kind())) {
-            if (auto construct = std::dynamic_pointer_cast<repSubLSC>(e))
+            if (auto construct = std::dynamic_pointer_cast<repSubLSC>(e)) {
+                if (construct->Participants() > 0 && carries(*construct))
+                    spanned.push_back(construct);
                 construct->DeleteInstance(*removed);
+            }
         }
         d = deleted ? 1 : d + 1;
+    }
+    // A construct goes with the last element it held; one play-in still
+    // records into (its end marker not in the chart) stays for what comes
+    // next, but left spanning no lifeline it stands on none: it goes with
+    // its last lifeline, with whatever it holds, and play-in lets go of it.
+    for (auto it = spanned.rbegin(); it != spanned.rend(); ++it) {
+        const std::shared_ptr<repSubLSC>& construct = *it;
+        const auto end = construct->ChartEnd();
+        const bool open = !end || m_elements.ItemPtr(end->DisplayOrder()) != end.get();
+        if (open && construct->Participants() == 0 && construct->ElemKind() != ElementKind::PreChart
+            && OperationHolds::InChart(*this, *construct))
+            DeleteElement(construct);
     }
 
     // Forbidden list.

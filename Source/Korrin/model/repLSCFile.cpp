@@ -45,6 +45,90 @@ enum ListKind { kMessages, kConditions, kAssignments };
 
 } // namespace
 
+int repLSC::RaiseBuriedPreChart()
+{
+    // The first prechart outside every construct, below the top.
+    int buried = 0;
+    for (int d = 1; d <= m_elements.Count() && buried == 0; ++d) {
+        const ILSCElement* element = m_elements.ItemPtr(d);
+        if (element && element->ElemKind() == ElementKind::PreChart && !element->OwnerSubLSC())
+            buried = d;
+    }
+    if (buried <= 1)
+        return 0;
+    const auto prechart = std::static_pointer_cast<repSubLSC>(m_elements.Item(buried));
+    for (int d = buried; d > 1; --d) {
+        auto moved = m_elements.Item(d - 1);
+        if (!moved)
+            return 0;
+        moved->SetDisplayOrder(d);
+        m_elements.Set(d, std::move(moved));
+    }
+    prechart->SetDisplayOrder(1);
+    prechart->SetPosition(1);
+    m_elements.Set(1, prechart);
+    for (int d = 2; d <= buried; ++d) {
+        ILSCElement& element = *m_elements.ItemPtr(d);
+        if (!element.OwnerSubLSC()) {
+            element.SetOwnerSubLSC(prechart);
+            prechart->AddElemInstances(element);
+        }
+    }
+    // A line's locations follow the element order: the prechart's start
+    // goes first on every line it spans (the new ones included).
+    for (int c = 1; c <= m_instances.Count(); ++c) {
+        if (repInstance* line = m_instances.ItemPtr(c); line && line->ElementLocationRef(*prechart))
+            line->DeleteLocation(*prechart);
+    }
+    prechart->AddElemLocations();
+    return buried - 1;
+}
+
+std::vector<int> repLSC::DropLowerPreCharts()
+{
+    std::vector<int> dropped;
+    for (int d = 2; d <= m_elements.Count(); ++d) {
+        const auto element = m_elements.Item(d);
+        if (!element || element->ElemKind() != ElementKind::PreChart || element->OwnerSubLSC())
+            continue;
+        const auto lower = std::static_pointer_cast<repSubLSC>(element);
+        const auto end = lower->ChartEnd();
+        const int e = end ? end->DisplayOrder() : 0;
+        if (e <= d || m_elements.ItemPtr(e) != end.get())
+            continue;
+        // What it held directly stands at the top level, as the program
+        // took it: the prechart was the first one alone.
+        for (int i = d + 1; i < e; ++i) {
+            ILSCElement* inside = m_elements.ItemPtr(i);
+            if (inside && inside->ElemKind() != ElementKind::SubChartEnd && inside->OwnerSubLSC().get() == lower.get())
+                inside->SetOwnerSubLSC(nullptr);
+        }
+        for (int c = 1; c <= m_instances.Count(); ++c) {
+            if (repInstance* line = m_instances.ItemPtr(c)) {
+                if (line->ElementLocationRef(*lower))
+                    line->DeleteLocation(*lower);
+                if (line->ElementLocationRef(*end))
+                    line->DeleteLocation(*end);
+            }
+        }
+        // Its start and end marker leave the order.
+        for (const int slot : {e, d}) {
+            const int count = m_elements.Count();
+            for (int i = slot; i < count; ++i) {
+                auto moved = m_elements.Item(i + 1);
+                if (moved)
+                    moved->SetDisplayOrder(i);
+                m_elements.Set(i, std::move(moved));
+            }
+            m_elements.Set(count, nullptr);
+            m_elements.SetCount(count - 1);
+        }
+        dropped.push_back(lower->ID());
+        --d;
+    }
+    return dropped;
+}
+
 bool repLSC::placeLoaded(const std::shared_ptr<ILSCElement>& element, bool forbidden, QString* error)
 {
     auto& list = forbidden ? m_forbiddens : m_elements;

@@ -169,7 +169,8 @@ private:
         std::vector<SpecificationCheck::Repair> renumbered;
         std::vector<SpecificationCheck::Repair> dropped;
         std::vector<SpecificationCheck::Repair> reowned;
-        bool empty() const { return renumbered.empty() && dropped.empty() && reowned.empty(); }
+        std::vector<SpecificationCheck::Repair> raised;
+        bool empty() const { return renumbered.empty() && dropped.empty() && reowned.empty() && raised.empty(); }
     };
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).

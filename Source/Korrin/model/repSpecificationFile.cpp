@@ -111,7 +111,15 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
                                  "the construct was deleted while the element was being placed. Each now belongs to "
                                  "the construct around it:")
                 + lineBreak + listed(repairs.reowned);
-    text += repairs.dropped.empty() && repairs.reowned.empty()
+    if (!repairs.raised.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                     ? QStringLiteral("held")
+                     : QStringLiteral("It also held"))
+            + QStringLiteral(" precharts below other elements of their LSC, as Korrin could write them when a "
+                             "message was drawn above the prechart, or an element being made kept a place above it. "
+                             "The first prechart of each LSC is its first element again, and a second one is none:")
+            + lineBreak + listed(repairs.raised);
+    text += repairs.dropped.empty() && repairs.reowned.empty() && repairs.raised.empty()
                 ? QStringLiteral("Save the specification to keep the new IDs.")
                 : QStringLiteral("Save the specification to keep the changes.");
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
@@ -230,7 +238,8 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
         Repairs made{SpecificationCheck::GiveElementsFreeIDs(*loaded),
-                     SpecificationCheck::DropMissingLifelines(*loaded), SpecificationCheck::GiveOwnersBack(*loaded)};
+                     SpecificationCheck::DropMissingLifelines(*loaded), SpecificationCheck::GiveOwnersBack(*loaded),
+                     SpecificationCheck::RaisePreCharts(*loaded)};
         if (repairs)
             *repairs = std::move(made);
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);

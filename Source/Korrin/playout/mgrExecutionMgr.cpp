@@ -124,18 +124,12 @@ mgrExecutionMgr::~mgrExecutionMgr()
     }
 }
 
-void mgrExecutionMgr::StopSuperStep()
-{
-    m_execHandler.RequestStop();
-    SetManual(true);
-}
-
 bool mgrExecutionMgr::StopReaction()
 {
     mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
     if (!m_execHandler.InSuperStep() && !environment.Running())
         return false;
-    StopSuperStep();
+    m_execHandler.RequestStop();
     environment.RequestEnd();
     return true;
 }
@@ -241,12 +235,10 @@ void mgrExecutionMgr::InitExecution()
     });
     createPlayedLSC();
     m_execUtils.ClearApplication();
-    // The timer is play-out's alone: play-in would record its ticks, and a
-    // replay or a trace in design ignores them (and the timer would then
-    // run on into play-in).
+    // The timer is play-out's alone (InstallClockTicksRule): a replay or a
+    // trace in design does not start it.
+    Singletons::Get<mgrClockMgr>().StartTimer();
     const qint32 mode = Singletons::Get<mgrEnvironmentMgr>().PlayMode();
-    if (mode == mgrEnvironmentMgr::kPlayOut)
-        Singletons::Get<mgrClockMgr>().StartTimer();
     if (mode != mgrEnvironmentMgr::kIdle)
         m_designHolder.Reset();
     else if (!m_designHolder)
@@ -603,13 +595,23 @@ void mgrExecutionMgr::InstallChartsInPlay()
         const qint32 mode = Singletons::Get<mgrEnvironmentMgr>().PlayMode();
         if (mode == mgrEnvironmentMgr::kPlayOut)
             return true;
-        // A replay or a trace in design plays live copies of the charts
-        // (play-in records and plays nothing).
+        // A replay or a trace in design plays live copies of the charts,
+        // and a trace plays its chart's messages from its start to its
+        // Close (play-in records and plays nothing).
         if (mode != mgrEnvironmentMgr::kIdle || !Singletons::Exists<mgrExecutionMgr>())
             return false;
-        const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-        return copies.Copies() > 0 || copies.TracedCopies() > 0;
+        const mgrExecutionMgr& execution = Singletons::Get<mgrExecutionMgr>();
+        const clsRunningCopies& copies = execution.m_runningCopies;
+        return execution.m_chartsHeldInDesign || copies.Copies() > 0 || copies.TracedCopies() > 0;
     };
+}
+
+void mgrExecutionMgr::InstallClockTicksRule()
+{
+    mgrClockMgr::SetTicksByThemselves([] {
+        return Singletons::Exists<mgrEnvironmentMgr>()
+            && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
+    });
 }
 
 void mgrExecutionMgr::InstallChartSources()

@@ -58,14 +58,12 @@ public:
     bool Manual() const { return m_manual; }
     void SetManual(bool manual);
 
-    // The user's Stop while the system reacts: the super-step ends before
-    // its next step and step mode is switched on.
-    void StopSuperStep();
-    // The toolbar's Stop while something runs (a reaction, a model check,
-    // a replay, a waiting play-out message): stops the reaction as
-    // StopSuperStep does, closes the waiting message, cancels the check,
-    // shows no further message until the reaction has ended, and returns
-    // true; otherwise does nothing and returns false.
+    // Stop or Exit while something runs (a reaction, a model check, a
+    // replay, a waiting play-out message): the super-step ends before its
+    // next step, the waiting message closes, the check is cancelled, no
+    // further message shows until the reaction has ended, and it returns
+    // true; otherwise it does nothing and returns false. The step mode
+    // stays as the user set it.
     bool StopReaction();
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
@@ -82,7 +80,7 @@ public:
     // and of the played chart, rebuilds the chart lists, empties the live
     // copies, makes a fresh played chart (dropping the old one's
     // variables), clears the application's highlights, starts the clock
-    // timer.
+    // timer (in play-out only, see InstallClockTicksRule).
     void InitExecution();
     // Ends it: closes the windows of the copies and of the played chart,
     // empties the copies and the universal and traced lists, drops the
@@ -190,11 +188,21 @@ public:
     // Tells the chart model that play-out plays the specification's charts
     // (ChartHooks::ChartsInPlay) while the play mode is play-out, or while
     // the engine holds live copies of them in design (a replay or a
-    // trace): the model's paths then refuse to delete a chart, a use case
+    // trace) or a trace holds them (SetChartsHeldInDesign): the model's paths then refuse to delete a chart, a use case
     // with charts or a chart's elements, or to change a chart's kind, since
     // the chart lists built when the engine started would go on playing
     // them. Called once at start-up.
     static void InstallChartsInPlay();
+    // Tells the model clock that its timer may run only while the play
+    // mode is play-out (mgrClockMgr::SetTicksByThemselves): play-in would
+    // record its ticks, and design ignores them. Called once at start-up.
+    static void InstallClockTicksRule();
+    // A tool that plays one chart's messages through the engine in design
+    // (Chart Trace, from Trace Chart until its Close) holds the charts the
+    // engine's lists were built from, live copies or none: ChartsInPlay
+    // answers true in design while it holds them.
+    void SetChartsHeldInDesign(bool held) { m_chartsHeldInDesign = held; }
+    bool ChartsHeldInDesign() const { return m_chartsHeldInDesign; }
 
 signals:
     void ManualChanged(bool manual);
@@ -227,6 +235,7 @@ private:
     std::shared_ptr<repLSC> m_playedLSC;
     bool m_manual = false;
     bool m_methodCall = false;
+    bool m_chartsHeldInDesign = false;
     int m_busy = 0;
     // An execution started in design (a replay or a trace) holds the work
     // with its live copies until it ends; in play-out the mode holds it.

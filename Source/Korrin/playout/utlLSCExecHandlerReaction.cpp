@@ -209,9 +209,8 @@ void utlLSCExecHandler::SuperStep(const bool& manual)
     m_stopRequested = false;
     if (!running.before)
         m_reactionOpen = false;
-    // The timer goes on in play-out only (see mgrExecutionMgr::InitExecution).
-    if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut)
-        clock.StartTimer();
+    // The timer goes on in play-out only (mgrClockMgr asks play-out's rule).
+    clock.StartTimer();
 }
 
 } // namespace korrin

@@ -71,7 +71,33 @@ void mgrChartTraceMgr::SetWindowFactory(WindowFactory factory)
 }
 
 mgrChartTraceMgr::mgrChartTraceMgr() = default;
-mgrChartTraceMgr::~mgrChartTraceMgr() = default;
+
+mgrChartTraceMgr::~mgrChartTraceMgr()
+{
+    if (m_open && Singletons::Exists<mgrExecutionMgr>())
+        Singletons::Get<mgrExecutionMgr>().SetChartsHeldInDesign(false);
+}
+
+void mgrChartTraceMgr::hold(bool open)
+{
+    m_open = open;
+    Singletons::Get<mgrExecutionMgr>().SetChartsHeldInDesign(open);
+}
+
+OperationHold::Held mgrChartTraceMgr::HeldIn(const repLSC& chart) const
+{
+    Held held;
+    held.chart = m_open && m_lsc.get() == &chart;
+    return held;
+}
+
+QString mgrChartTraceMgr::Release(const repLSC&, const Held& lost)
+{
+    if (!lost.chart || !m_open)
+        return QString();
+    Close();
+    return ChartGoneText();
+}
 
 IChartTraceWindow* mgrChartTraceMgr::Window()
 {
@@ -106,6 +132,7 @@ void mgrChartTraceMgr::TraceChart()
     m_lsc = lsc;
     Singletons::Get<mgrHighlightMgr>().SetLSC(lsc);
     BackToStart();
+    hold(true);
     if (IChartTraceWindow* window = Window()) {
         window->ShowWindow();
         window->SetTopMost(true);
@@ -162,6 +189,7 @@ void mgrChartTraceMgr::Close()
 {
     m_holder.Reset();
     BackToStart();
+    hold(false);
     if (m_window)
         m_window->HideWindow();
 }
@@ -501,6 +529,16 @@ void mgrChartTraceMgr::findNextElement()
                 m_hotConditionFailed = true;
                 m_nextPos = 0;
             }
+            return;
+        }
+    }
+    // A step meets an end marker only where a body is empty (a then-part
+    // of its condition alone, a loop without elements) or where Trace from
+    // Cursor starts: the body is done, as after its last element, so an
+    // if-then's else part is skipped and a loop counts its iteration.
+    if (element->ElemKind() == ElementKind::SubChartEnd) {
+        if (const auto construct = element->OwnerSubLSC()) {
+            m_nextPos = continueAfter(leaveConstruct(construct));
             return;
         }
     }

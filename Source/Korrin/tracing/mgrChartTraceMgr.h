@@ -15,13 +15,22 @@
 //
 // The manager owns the "Chart Trace" tool window, made by the factory the
 // user interface installs. Every Back to Start, Close and Trace Chart
-// restarts play-out's state (mgrExecutionMgr::InitExecution). From Trace
-// Chart to Close the trace holds the work (WorkHolders): a command that
-// replaces the work closes the trace first, and the chart is let go.
+// restarts play-out's state (mgrExecutionMgr::InitExecution).
+//
+// From Trace Chart until Close the trace holds its chart as play-out holds
+// the charts it plays: in design the engine counts the charts in play
+// (mgrExecutionMgr::SetChartsHeldInDesign), so the model refuses to delete
+// a chart or a use case with charts and to change a chart's kind, whatever
+// door asks. Where the chart may still leave the work (play-in), the trace
+// holds it as an operation in progress (OperationHold): it ends with one
+// notice when the chart goes. It also holds the work (WorkHolders): a
+// command that replaces the work closes the trace first, and the chart is
+// let go.
 #pragma once
 
 #include "core/Singletons.h"
 #include "core/WorkHolders.h"
+#include "model/OperationHolds.h"
 
 #include <QString>
 
@@ -39,7 +48,7 @@ class repLSC;
 class repMessage;
 class repSubLSC;
 
-class mgrChartTraceMgr {
+class mgrChartTraceMgr : public OperationHold {
 public:
     static constexpr int kReleaseOrder = release_order::kChartTraceMgr;
 
@@ -59,7 +68,7 @@ public:
     static void SetWindowFactory(WindowFactory factory);
 
     mgrChartTraceMgr();
-    ~mgrChartTraceMgr();
+    ~mgrChartTraceMgr() override;
     mgrChartTraceMgr(const mgrChartTraceMgr&) = delete;
     mgrChartTraceMgr& operator=(const mgrChartTraceMgr&) = delete;
 
@@ -91,6 +100,8 @@ public:
     // loop is not on the stack.
     void GetLoopInfo(int loopID, int& curIteration, int& maxTimes) const;
     bool IsTracing() const { return m_curPos != 0; }
+    // From Trace Chart until Close: the trace holds its chart.
+    bool IsOpen() const { return m_open; }
 
     int NextPos() const { return m_nextPos; }
     int CurPos() const { return m_curPos; }
@@ -113,6 +124,12 @@ public:
         return QStringLiteral("Tracing can not begin in the forbidden area!");
     }
     static QString InsideLoopText() { return QStringLiteral("Tracing can not begin inside a loop!"); }
+    static QString ChartGoneText() { return QStringLiteral("The chart being traced was deleted: Chart Trace closed."); }
+
+    // OperationHold: the traced chart as a whole, from Trace Chart until
+    // Close; when it leaves the work the trace closes.
+    Held HeldIn(const repLSC& chart) const override;
+    QString Release(const repLSC& chart, const Held& lost) override;
 
 private:
     std::shared_ptr<ILSCElement> elementAt(int displayOrder) const;
@@ -139,6 +156,9 @@ private:
     // Whether a step continues at once over the element just traced.
     bool continuesOver(const ILSCElement& element) const;
 
+    // Holds the traced chart (Trace Chart) or lets it go (Close).
+    void hold(bool open);
+
     bool askBoolean(const QString& question);
     int askLoopCount(const QString& question, bool askAgainPreset, int proposed, bool& askAgain);
     void warn(const QString& text) const;
@@ -148,6 +168,7 @@ private:
     int m_curPos = 0;
     std::vector<LoopEntry> m_stack;
     bool m_hotConditionFailed = false;
+    bool m_open = false;
     std::unique_ptr<IChartTraceWindow> m_window;
     WorkHolders::Registration m_holder;
 };

@@ -2,6 +2,7 @@
 
 #include "core/WindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QStyle>
 #include <QWidget>
@@ -30,16 +31,49 @@ private:
     QString m_key;
 };
 
+// The frame is not known before the window shows: its title bar is taken
+// as the style's.
+QSize frameSizeOf(const QWidget& window)
+{
+    QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSize());
+    const int titleBar = window.style() ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    size.rheight() += titleBar;
+    return size;
+}
+
 } // namespace
 
 void PlaceNewWindow(QWidget& window, const QString& key)
 {
-    // The frame is not known before the window shows: its title bar is
-    // taken as the style's.
-    QSize size = window.size().expandedTo(window.sizeHint()).expandedTo(window.minimumSize());
-    const int titleBar = window.style() ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
-    size.rheight() += titleBar;
-    window.move(WindowPlacement::Position(key, size));
+    window.move(WindowPlacement::Position(key, frameSizeOf(window)));
+    window.installEventFilter(new PlacementKeeper(window, key));
+}
+
+void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key)
+{
+    // The size it was given (not the larger one its layout would like):
+    // its corner is to be the work area's.
+    QSize size = window.size().expandedTo(window.minimumSizeHint()).expandedTo(window.minimumSize());
+    size.rheight() += window.style() ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    QRect box(WindowPlacement::PositionClearOfCharts(key, size), size);
+    // The first time, it also keeps clear of the windows that stand beside
+    // the charts (the panel the user acts on): it moves below one it would
+    // cover, or else left of it, as far as the work area lets it.
+    if (!WindowPlacement::Remembered(key) && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        const QRect area = WindowPlacement::WorkArea();
+        for (QWidget* other : QApplication::topLevelWidgets()) {
+            if (other == &window || !other->isVisible() || other->frameGeometry().contains(area))
+                continue;
+            const QRect beside = other->frameGeometry();
+            if (!beside.intersects(box))
+                continue;
+            if (beside.bottom() + box.height() <= area.bottom())
+                box.moveTop(beside.bottom() + 1);
+            else if (beside.left() - box.width() >= area.left())
+                box.moveRight(beside.left() - 1);
+        }
+    }
+    window.move(box.topLeft());
     window.installEventFilter(new PlacementKeeper(window, key));
 }
 

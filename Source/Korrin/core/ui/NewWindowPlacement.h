@@ -11,5 +11,8 @@ namespace korrin {
 
 // Call before the window is shown; `key` names the kind of window.
 void PlaceNewWindow(QWidget& window, const QString& key);
+// The same for a window that must not cover the chart it concerns
+// (WindowPlacement::PositionClearOfCharts).
+void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key);
 
 } // namespace korrin

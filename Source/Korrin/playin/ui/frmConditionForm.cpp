@@ -125,7 +125,8 @@ frmConditionForm::frmConditionForm(clsConditionEditor& editor, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_editor->Cancel(); });
 
     Refresh();
-    PlaceNewWindow(*this, QStringLiteral("ConditionForm"));
+    // Clear of the chart whose condition it edits, which the user reads.
+    PlaceNewWindowClearOfCharts(*this, QStringLiteral("ConditionForm"));
     show();
     SetTopMost(this, true);
 }

@@ -81,7 +81,9 @@ void frmMsgBox::ShowMsg(const QString& msg, bool modal)
     m_finished = false;
     setModal(modal);
     // A tool window kept on top (Chart Trace) would cover the message the
-    // user is to confirm.
+    // user is to confirm; standing over it, the message would take the
+    // click meant for one of its buttons.
+    KeepClearOfTopMostWindows(this);
     KeepAboveTopMostWindows(this);
     show();
     raise();

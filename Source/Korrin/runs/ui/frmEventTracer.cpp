@@ -2,6 +2,7 @@
 
 #include "runs/clsEventLog.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -33,6 +34,17 @@ frmEventTracer::frmEventTracer(QWidget* parent) : QMdiSubWindow(parent), m_event
     m_events->setAccessibleName(QStringLiteral("Events"));
     setWidget(m_events);
     resize(460, 250);
+}
+
+void frmEventTracer::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        // The user maximises the active window; the area maximises the one
+        // it is about to make active.
+        const QMdiArea* area = mdiArea();
+        m_maximisedByArea = isMaximized() && area && area->activeSubWindow() != this;
+    }
+    QMdiSubWindow::changeEvent(event);
 }
 
 void frmEventTracer::AddLine(const QString& line)
@@ -83,6 +95,12 @@ void frmEventTracer::Install(QMdiArea* chartArea)
             const bool keepsSize = area->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
             area->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
             area->addSubWindow(tracer);
+            QObject::connect(area, &QMdiArea::subWindowActivated, tracer, [window = tracer.data()](QMdiSubWindow* now) {
+                if (now == window && window->m_maximisedByArea) {
+                    window->m_maximisedByArea = false;
+                    window->showNormal();
+                }
+            });
             const QSize room = area->viewport()->size();
             tracer->move(std::max(0, room.width() - tracer->width()), std::max(0, room.height() - tracer->height()));
             tracer->show();

@@ -19,6 +19,7 @@
 #include "application/ObjectMapHooks.h"
 #include "application/mgrGuiMgr.h"
 #include "application/clsLayout.h"
+#include "application/mgrClockMgr.h"
 #include "application/repClock.h"
 #include "application/ui/dlgAppObject.h"
 #include "application/ui/frmConfiguration.h"
@@ -171,6 +172,8 @@ void connectPlayout(frmMain& window)
     mgrExecutionMgr::InstallChartSources();
     // While it plays, no chart or chart element is deleted.
     mgrExecutionMgr::InstallChartsInPlay();
+    // The clock ticks by itself only while play-out runs.
+    mgrExecutionMgr::InstallClockTicksRule();
     PlayoutPrimitivesUi::Install();
     // View > Statistics shows its dialog.
     dlgStatistics::Install();
@@ -458,6 +461,7 @@ void ProgramWiring::Disconnect()
     mgrOptionsMgr::SetOptionsDialog(nullptr);
     mgrStatisticsMgr::SetDialog(nullptr);
     mgrExecutionMgr::SetConfigurationDialog(nullptr);
+    mgrClockMgr::SetTicksByThemselves({});
     if (Singletons::Exists<mgrExecutionMgr>())
         Singletons::Get<mgrExecutionMgr>().ExecHandler().SetEventObserver(nullptr);
     mgrRunManager::SetWindowFactory(nullptr);

@@ -16,6 +16,7 @@
 #include "export/utlEnglishTranslator.h"
 #include "model/LSCChartSeam.h"
 #include "tracing/mgrChartTraceMgr.h"
+#include "application/mgrClockMgr.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/mgrExternalEventMgr.h"
@@ -226,13 +227,13 @@ void clsMainCommands::buildHandlers()
         if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
             TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
         else
-            stopPlayModeFromMenu();
+            stopPlayMode();
     });
     on("mnuSpecPlayOut", [this] {
         if (Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
             TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
         else
-            stopPlayModeFromMenu();
+            stopPlayMode();
     });
     on("mnuSpecPreChart", [] { Singletons::Get<mgrSequenceMgr>().InsertPreChart(); });
     on("mnuSpecMainChart", [] { Singletons::Get<mgrSequenceMgr>().MoveToMainChart(); });
@@ -293,12 +294,8 @@ void clsMainCommands::ButtonClick(const QString& key)
             TogglePlayMode(mgrEnvironmentMgr::kPlayIn);
         else if (key == QLatin1String("PlayOut"))
             TogglePlayMode(mgrEnvironmentMgr::kPlayOut);
-        else if (key == QLatin1String("Stop")) {
-            // During the system's reaction Stop ends the reaction (step
-            // mode on); otherwise it ends the play mode.
-            if (!Singletons::Get<mgrExecutionMgr>().StopReaction())
-                stopPlaying();
-        }
+        else if (key == QLatin1String("Stop"))
+            stopPlayMode();
         else if (key == QLatin1String("Step") || key == QLatin1String("SuperStep"))
             ToggleStepMode();
         else if (key == QLatin1String("Cold"))
@@ -361,6 +358,9 @@ void clsMainCommands::TogglePlayMode(int mode)
         return;
     }
     Singletons::Get<mgrEnvironmentMgr>().SetPlayMode(mode);
+    // The clock's timer runs in play-out alone: play-in from play-out (Set
+    // Cursor of Chart Trace) keeps the execution but not the ticks.
+    Singletons::Get<mgrClockMgr>().RulesChanged();
     if (mode == mgrEnvironmentMgr::kPlayIn) {
         reflectPlayMode(mode);
         if (!Singletons::Get<mgrSequenceMgr>().ShowCursor())
@@ -402,7 +402,7 @@ void clsMainCommands::stopPlaying()
                                   kCommandsTitle);
 }
 
-void clsMainCommands::stopPlayModeFromMenu()
+void clsMainCommands::stopPlayMode()
 {
     if (!Singletons::Get<mgrExecutionMgr>().StopReaction()) {
         stopPlaying();
@@ -421,7 +421,7 @@ void clsMainCommands::stopPlayModeFromMenu()
             commands->m_stopOwed = false;
             if (Singletons::Exists<mgrEnvironmentMgr>()
                 && Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kIdle)
-                commands->stopPlayModeFromMenu();
+                commands->stopPlayMode();
         });
     });
 }

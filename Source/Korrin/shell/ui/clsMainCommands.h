@@ -166,10 +166,11 @@ private:
     // Stop Play In / Stop Play Out and the toolbar's Stop: back to idle;
     // leaving play-out reports the traced copies still open as interrupted.
     void stopPlaying();
-    // The menu's Stop Play In / Stop Play Out: never refused. While
-    // something runs it ends that first, as the toolbar's Stop does, and
-    // the play mode stops once nothing runs any more.
-    void stopPlayModeFromMenu();
+    // The toolbar's Stop and the menu's Stop Play In / Stop Play Out: never
+    // refused. While something runs (a notice waits, the system reacts, a
+    // check runs) it ends that first, leaving the step mode as the user set
+    // it, and the play mode stops once nothing runs any more.
+    void stopPlayMode();
     bool m_stopOwed = false;
     void reflectPlayMode(int mode);
     void reflectTemperature();

@@ -374,7 +374,7 @@ bool dlgOptions::ApplyAndClose()
     Singletons::Get<mgrObjectMapMgr>().NotifyMapUpdated();
     // A clock that play-out runs follows the time options now, not at the
     // user's next event.
-    Singletons::Get<mgrClockMgr>().OptionsChanged();
+    Singletons::Get<mgrClockMgr>().RulesChanged();
     m_options = nullptr;
     Singletons::Get<mgrOptionsMgr>().SetCurrentTab(static_cast<qint16>(m_tabs->currentIndex()));
     accept();
