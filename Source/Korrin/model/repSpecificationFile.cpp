@@ -6,6 +6,7 @@
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
 #include "model/ChartHooks.h"
+#include "model/ItemIndex.h"
 #include "model/SpecificationCheck.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
@@ -88,6 +89,7 @@ QString listed(const std::vector<SpecificationCheck::Repair>& repairs)
 
 void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
 {
+    tellDangling(path, repairs.dangling);
     if (repairs.empty())
         return;
     const QString lineBreak = QStringLiteral("\r\n");
@@ -111,10 +113,46 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
                                  "the construct was deleted while the element was being placed. Each now belongs to "
                                  "the construct around it:")
                 + lineBreak + listed(repairs.reowned);
-    text += repairs.dropped.empty() && repairs.reowned.empty()
+    if (!repairs.placed.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                     ? QStringLiteral("held")
+                     : QStringLiteral("It also held"))
+                + QStringLiteral(" elements whose construct does not hold them, as an earlier Korrin could write "
+                                 "them. Each now belongs to the construct its place lies in, and a cold condition "
+                                 "among them exits that construct:")
+                + lineBreak + listed(repairs.placed);
+    if (!repairs.rowed.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                         && repairs.placed.empty()
+                     ? QStringLiteral("held")
+                     : QStringLiteral("It also held"))
+                + QStringLiteral(" constructs whose end stood on a row above their start, as Korrin wrote a loop "
+                                 "pasted while it was being recorded. Each end now stands below what its construct "
+                                 "holds:")
+                + lineBreak + listed(repairs.rowed);
+    text += repairs.dropped.empty() && repairs.reowned.empty() && repairs.placed.empty() && repairs.rowed.empty()
                 ? QStringLiteral("Save the specification to keep the new IDs.")
                 : QStringLiteral("Save the specification to keep the changes.");
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
+}
+
+void repSpecification::tellDangling(const QString& path, const QStringList& dangling)
+{
+    if (dangling.isEmpty())
+        return;
+    constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The specification file") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    text += QStringLiteral("names application items that the open application does not have. Each reference is "
+                           "kept as it was read, and no new item takes its number:")
+        + lineBreak;
+    for (int i = 0; i < dangling.size() && i < kListed; ++i)
+        text += dangling.at(i) + lineBreak;
+    if (dangling.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(dangling.size() - kListed) + lineBreak;
+    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
 
 void repSpecification::InstallChartHooks()
@@ -126,11 +164,6 @@ void repSpecification::InstallChartHooks()
     ChartHooks::ChartSource source{QString(), [current](const QString& chartID) {
                                        return current()->GetLSCByID(chartID);
                                    }};
-    // What the application model asks before it deletes or numbers an item.
-    hooks.ItemUsers = [current](const QString& itemID) { return SpecificationUses::ItemUsers(*current(), itemID); };
-    hooks.HighestNumberNamed = [current](int elemType) {
-        return SpecificationUses::HighestNumberNamed(*current(), elemType);
-    };
     if (!hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty())
         hooks.ChartSources.front() = std::move(source);
     else
@@ -229,8 +262,14 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     InstalledSpecification installed(repository, loaded);
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
-        Repairs made{SpecificationCheck::GiveElementsFreeIDs(*loaded),
-                     SpecificationCheck::DropMissingLifelines(*loaded), SpecificationCheck::GiveOwnersBack(*loaded)};
+        Repairs made;
+        made.renumbered = SpecificationCheck::GiveElementsFreeIDs(*loaded);
+        made.dropped = SpecificationCheck::DropMissingLifelines(*loaded);
+        // An owner that names a construct of the chart first, so that only
+        // one gone from the chart is left for GiveOwnersBack.
+        made.placed = SpecificationCheck::GiveOwnersTheirPlaces(*loaded);
+        made.rowed = SpecificationCheck::GiveEndsTheirRows(*loaded);
+        made.reowned = SpecificationCheck::GiveOwnersBack(*loaded);
         if (repairs)
             *repairs = std::move(made);
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);
@@ -255,6 +294,8 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         reportLoadError(path, reason);
         return false;
     }
+    // What names nothing in the application is told once, and kept as read.
+    repairs.dangling = ItemIndex::Dangling(*loaded, *repository.Application());
     takeContent(*loaded);
     m_repairedOnOpen = !repairs.empty();
     if (deferred)

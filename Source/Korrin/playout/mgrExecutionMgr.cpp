@@ -27,6 +27,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"
@@ -36,6 +37,7 @@
 #include "StepsProgress.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 
 namespace korrin {
 
@@ -592,6 +594,44 @@ void mgrExecutionMgr::InstallChartsInPlay()
         const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
         return copies.Copies() > 0 || copies.TracedCopies() > 0;
     };
+}
+
+namespace {
+
+int& executionHolder()
+{
+    static int id = 0;
+    return id;
+}
+
+} // namespace
+
+void mgrExecutionMgr::JoinItemHolders()
+{
+    LeaveItemHolders();
+    ItemHolders::Holder holder;
+    holder.name = QStringLiteral("execution configuration");
+    holder.write = [](const ItemHolders::Take& take) {
+        if (!Singletons::Exists<mgrExecutionMgr>() || !ChartHooks::Get().ChartsInPlay())
+            return;
+        const clsRunningCopies& lists = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        QDomDocument doc;
+        const QString where = QStringLiteral("in the Execution Configuration");
+        for (int i = 1; i <= lists.UnivLSCs(); ++i)
+            if (const auto chart = lists.UnivLSC(i))
+                take(chart->SaveXML(doc), where);
+        for (int i = 1; i <= lists.RegistLSCs(); ++i)
+            if (const auto chart = lists.RegistLSC(i))
+                take(chart->SaveXML(doc), where);
+    };
+    executionHolder() = ItemHolders::Add(std::move(holder));
+}
+
+void mgrExecutionMgr::LeaveItemHolders()
+{
+    if (executionHolder() != 0)
+        ItemHolders::Remove(executionHolder());
+    executionHolder() = 0;
 }
 
 void mgrExecutionMgr::InstallChartSources()

@@ -192,6 +192,15 @@ public:
     // the chart lists built when the engine started would go on playing
     // them. Called once at start-up.
     static void InstallChartsInPlay();
+    // While play-out plays the charts (ChartsInPlay), the chart lists of the
+    // execution configuration (the copies of the participating and traced
+    // charts) join the holders of references to application items
+    // (core/ItemHolders.h), as "LSC <name> in the Execution
+    // Configuration", and refuse deletes. Out of play they hold nothing the
+    // work needs: every play-out, replay and trace builds them again from
+    // the specification.
+    static void JoinItemHolders();
+    static void LeaveItemHolders();
 
 signals:
     void ManualChanged(bool manual);

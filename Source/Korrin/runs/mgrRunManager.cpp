@@ -28,10 +28,12 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playout/mgrExecutionMgr.h"
+#include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playout/utlLSCExecHandler.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -665,6 +667,45 @@ void mgrRunManager::CreateAntiScenario(repLSC& lsc)
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+int& runHolder()
+{
+    static int id = 0;
+    return id;
+}
+
+} // namespace
+
+void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
+{
+    LeaveItemHolders();
+    ItemHolders::Holder holder;
+    holder.name = QStringLiteral("run");
+    holder.write = [runFile = std::move(runFile)](const ItemHolders::Take& take) {
+        if (!Singletons::Exists<mgrRunManager>())
+            return;
+        const mgrRunManager& manager = Singletons::Get<mgrRunManager>();
+        QDomDocument doc;
+        take(manager.m_run->SaveXML(doc), QString());
+        // The file keeps naming what the run named when it was saved.
+        const QString path = runFile ? runFile() : QString();
+        if (path.isEmpty() || !manager.RunUnsaved())
+            return;
+        const xml::LoadResult loaded = clsRun::OpenFile(path);
+        if (loaded.ok())
+            take(loaded.document.documentElement(), QStringLiteral("in its file"));
+    };
+    runHolder() = ItemHolders::Add(std::move(holder));
+}
+
+void mgrRunManager::LeaveItemHolders()
+{
+    if (runHolder() != 0)
+        ItemHolders::Remove(runHolder());
+    runHolder() = 0;
+}
 
 void mgrRunManager::InstallChartSource()
 {

@@ -51,6 +51,17 @@ dlgAppObject::MethodUsage& methodUsage()
     return query;
 }
 
+// The charts the where-used query names (once per message), then those the
+// work's index names besides.
+QStringList withWhereUsed(const QStringList& queried, const QStringList& indexed)
+{
+    QStringList charts = queried;
+    for (const QString& chart : indexed)
+        if (!queried.contains(chart))
+            charts << chart;
+    return charts;
+}
+
 void warn(const QString& text)
 {
     Prompts::Warning(text, dialog_layout::MessageTitle());
@@ -328,11 +339,8 @@ void dlgAppObject::addPropertyClicked()
 {
     if (refuseClassInstance())
         return;
-    std::vector<int> numbers;
-    for (int i = 1; i <= m_object->AppProperties(); ++i)
-        numbers.push_back(m_object->AppProperty(i)->ID());
     auto property = std::make_shared<repProperty>();
-    property->SetID(NewMemberID(numbers));
+    property->SetID(dialog_layout::CurrentApplication()->NewPropertyNumber(*m_object));
     property->SetInOnly(false);
     property->SetAffects(affects::kSelf);
     auto type = dialog_layout::CurrentApplication()->AppType(1);
@@ -386,15 +394,17 @@ void dlgAppObject::deletePropertyClicked()
         warn(QStringLiteral("Properties exported by the GUI application cannot be deleted!"));
         return;
     }
-    const QStringList charts = propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList();
-    if (!charts.isEmpty()) {
-        warn(QStringLiteral("Property cannot be deleted!") + kMessageLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
+    const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
+    repApplication::MemberUsers users = app->PropertyUsers(*m_object, *property);
+    if (propertyUsage())
+        users.charts = withWhereUsed(propertyUsage()(*m_object, *property), users.charts);
+    if (!users.empty()) {
+        warn(repApplication::MemberRefusal(QStringLiteral("Property"), users));
         return;
     }
     if (ask(QStringLiteral("Are you sure you want to delete this property?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
-        m_object->DeleteProperty(*property);
+        app->DeleteProperty(*m_object, *property);
         fillLists();
     }
 }
@@ -403,11 +413,8 @@ void dlgAppObject::addMethodClicked()
 {
     if (refuseClassInstance())
         return;
-    std::vector<int> numbers;
-    for (int i = 1; i <= m_object->AppMethods(); ++i)
-        numbers.push_back(m_object->AppMethod(i)->ID());
     auto method = std::make_shared<repMethod>();
-    method->SetID(NewMemberID(numbers));
+    method->SetID(dialog_layout::CurrentApplication()->NewMethodNumber(*m_object));
     method->SetName(QStringLiteral("Method1"));
     method->SetParams(0);
 
@@ -449,15 +456,17 @@ void dlgAppObject::deleteMethodClicked()
         warn(QStringLiteral("Methods exported by the GUI application cannot be deleted!"));
         return;
     }
-    const QStringList charts = methodUsage() ? methodUsage()(*m_object, *method) : QStringList();
-    if (!charts.isEmpty()) {
-        warn(QStringLiteral("Method cannot be deleted!") + kMessageLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
+    const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
+    repApplication::MemberUsers users = app->MethodUsers(*m_object, *method);
+    if (methodUsage())
+        users.charts = withWhereUsed(methodUsage()(*m_object, *method), users.charts);
+    if (!users.empty()) {
+        warn(repApplication::MemberRefusal(QStringLiteral("Method"), users));
         return;
     }
     if (ask(QStringLiteral("Are you sure you want to delete this method?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
-        m_object->DeleteMethod(*method);
+        app->DeleteMethod(*m_object, *method);
         fillLists();
     }
 }
