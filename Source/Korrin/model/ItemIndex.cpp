@@ -117,6 +117,11 @@ void readFunction(Reading& r, const QDomElement& function, const Scope& scope)
 void walk(Reading& r, const QDomElement& element, Scope scope)
 {
     const QString tag = element.tagName();
+    // The lists that name only the chart's own lifelines and elements, and
+    // its notes, hold no reference: a chart's largest lists are passed by.
+    if (tag == QLatin1String("InstanceLocations") || tag == QLatin1String("InstanceIDs")
+        || tag == QLatin1String("Notes"))
+        return;
     if (tag == QLatin1String("Specification")) {
         readSpecification(r, element, scope);
     } else if (tag == QLatin1String("LSC")) {
@@ -245,11 +250,19 @@ QStringList ItemIndex::Dangling(const repSpecification& specification, const rep
     QDomDocument doc;
     std::vector<AppItemUse> uses;
     Read(specification.SaveXML(doc), QString(), kSpecification, uses);
+    // Each reference is looked up once.
+    QHash<QString, bool> known;
     for (const AppItemUse& use : uses) {
         // A function is found by its library's name once the library loads;
         // what the program numbers is told.
-        if (use.ref.kind == AppItemKind::Library || use.ref.kind == AppItemKind::Function
-            || !app.Describe(use.ref).isEmpty())
+        if (use.ref.kind == AppItemKind::Library || use.ref.kind == AppItemKind::Function)
+            continue;
+        const QString key = QString::number(int(use.ref.kind)) + QLatin1Char('|') + use.ref.item + QLatin1Char('|')
+            + use.ref.member;
+        auto found = known.find(key);
+        if (found == known.end())
+            found = known.insert(key, !app.Describe(use.ref).isEmpty());
+        if (found.value())
             continue;
         const QString line = use.user + QStringLiteral(": ") + Label(use.ref);
         if (!lines.contains(line))
