@@ -7,7 +7,7 @@
 // dialogs and asks it. A number a file still names is not given to a new
 // member, and the file's open tells what it names that the application
 // lacks.
-#include "TwoSampleChartsProgram.h"
+#include "ExplorerItemsProgram.h"
 
 #include "application/repClass.h"
 #include "application/repConfigObject.h"
@@ -37,28 +37,8 @@
 namespace korrin::test {
 namespace {
 
-class ItemIndexThroughTheProgram : public TwoSampleChartsProgram {
+class ItemIndexThroughTheProgram : public ExplorerItemsProgram {
 protected:
-    // The explorer's Add Internal Object (or Add Class), the name typed into
-    // its dialog and OK; the item made.
-    std::shared_ptr<repInternalObject> addObject(const QString& name)
-    {
-        const int before = app()->IntObjects();
-        nameInDialog(name);
-        popup(QStringLiteral("Internal Objects"), "pmnuAddIntObject");
-        onDialog = nullptr;
-        EXPECT_EQ(app()->IntObjects(), before + 1);
-        return app()->IntObjects() > before ? app()->IntObject(app()->IntObjects()) : nullptr;
-    }
-    std::shared_ptr<repClass> addClass(const QString& name)
-    {
-        const int before = app()->Classes();
-        nameInDialog(name);
-        popup(QStringLiteral("Classes"), "pmnuAddClass");
-        onDialog = nullptr;
-        EXPECT_EQ(app()->Classes(), before + 1);
-        return app()->Classes() > before ? app()->Class(app()->Classes()) : nullptr;
-    }
     // The class's Create Instances, one instance.
     std::shared_ptr<repInternalObject> instanceOf(const repClass& cls)
     {
@@ -68,16 +48,6 @@ protected:
         EXPECT_EQ(app()->IntObjects(), before + 1);
         return app()->IntObjects() > before ? app()->IntObject(app()->IntObjects()) : nullptr;
     }
-    std::shared_ptr<repType> addType(const QString& name)
-    {
-        const int before = app()->AppTypes();
-        nameInDialog(name);
-        popup(QStringLiteral("Types"), "pmnuTypesAdd");
-        onDialog = nullptr;
-        EXPECT_EQ(app()->AppTypes(), before + 1);
-        return app()->AppTypes() > before ? app()->AppType(app()->AppTypes()) : nullptr;
-    }
-
     // The Properties of the explorer's node (an object or a class), with
     // `inside` run on its Object Properties dialog, which then closes with
     // OK. A property or method dialog opened inside takes `name` and OK.
@@ -123,14 +93,6 @@ protected:
             press(d, property ? "cmdDelProperty" : "cmdDelMethod");
         });
     }
-    // The item's Delete in the explorer, its question answered Yes.
-    void deleteFromExplorer(const QString& key, const char* item)
-    {
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::Yes);
-        popup(key, item);
-    }
-
     // A chart of a new use case, its lifeline of the User first.
     std::shared_ptr<repLSC> chartWithUser(const QString& name)
     {
@@ -180,20 +142,6 @@ protected:
         return QStringLiteral("%1 %2 is used by the following:\r\n%3\r\n\r\n%1 cannot be deleted!").arg(kind, name, user);
     }
 
-private:
-    void nameInDialog(const QString& name)
-    {
-        onDialog = [name](QDialog& d) {
-            auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
-            ASSERT_NE(box, nullptr);
-            box->setText(name);
-            QTest::keyClick(box, Qt::Key_Return);
-            if (d.isVisible())
-                for (const char* ok : {"cmdOK", "OKButton"})
-                    if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(ok)))
-                        b->click();
-        };
-    }
 };
 
 // Each way the work names a property or a method: the object or class

@@ -315,36 +315,39 @@ QString repApplication::MemberRefusal(const QString& kind, const MemberUsers& us
     return text;
 }
 
-bool repApplication::DeleteProperty(IAppObject& owner, const repProperty& property)
+bool repApplication::deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name)
 {
-    const MemberUsers users = PropertyUsers(owner, property);
+    const bool property = kind == AppItemKind::Property;
+    const QString word = property ? QStringLiteral("Property") : QStringLiteral("Method");
+    const MemberUsers users = memberUsers(owner, kind, number);
     if (!users.empty()) {
-        Prompts::Warning(MemberRefusal(QStringLiteral("Property"), users), kApplicationMsgTitle);
+        Prompts::Warning(MemberRefusal(word, users), kApplicationMsgTitle);
         return false;
     }
-    const std::vector<int> releasing = splitUses(memberUses(owner, AppItemKind::Property, property.ID())).releasing;
-    const QString name = owner.strName() + QLatin1Char('.') + property.Name();
-    if (!owner.GetPropertyByID(property.ID()))
-        return false;
-    owner.DeleteProperty(property);
-    letGo(QStringLiteral("Property"), name, releasing);
+    const std::vector<int> releasing = splitUses(memberUses(owner, kind, number)).releasing;
+    if (property) {
+        const auto found = owner.GetPropertyByID(number);
+        if (!found)
+            return false;
+        owner.DeleteProperty(*found);
+    } else {
+        const auto found = owner.GetMethodByID(number);
+        if (!found)
+            return false;
+        owner.DeleteMethod(*found);
+    }
+    letGo(word, owner.strName() + QLatin1Char('.') + name, releasing);
     return true;
+}
+
+bool repApplication::DeleteProperty(IAppObject& owner, const repProperty& property)
+{
+    return deleteMember(owner, AppItemKind::Property, property.ID(), property.Name());
 }
 
 bool repApplication::DeleteMethod(IAppObject& owner, const repMethod& method)
 {
-    const MemberUsers users = MethodUsers(owner, method);
-    if (!users.empty()) {
-        Prompts::Warning(MemberRefusal(QStringLiteral("Method"), users), kApplicationMsgTitle);
-        return false;
-    }
-    const std::vector<int> releasing = splitUses(memberUses(owner, AppItemKind::Method, method.ID())).releasing;
-    const QString name = owner.strName() + QLatin1Char('.') + method.Name();
-    if (!owner.GetMethodByID(method.ID()))
-        return false;
-    owner.DeleteMethod(method);
-    letGo(QStringLiteral("Method"), name, releasing);
-    return true;
+    return deleteMember(owner, AppItemKind::Method, method.ID(), method.Name());
 }
 
 int repApplication::newMemberNumber(const IAppObject& owner, AppItemKind kind) const

@@ -216,6 +216,7 @@ private:
     std::vector<AppItemUse> memberUses(const IAppObject& owner, AppItemKind kind, int number) const;
     MemberUsers memberUsers(const IAppObject& owner, AppItemKind kind, int number) const;
     int newMemberNumber(const IAppObject& owner, AppItemKind kind) const;
+    bool deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name);
     void swapContent(repApplication& other) noexcept;
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};

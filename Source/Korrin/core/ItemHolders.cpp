@@ -32,6 +32,19 @@ void ItemHolders::Remove(int id)
     registry().holders.erase(id);
 }
 
+void ItemHolders::Join(int& slot, Holder holder)
+{
+    Leave(slot);
+    slot = Add(std::move(holder));
+}
+
+void ItemHolders::Leave(int& slot)
+{
+    if (slot != 0)
+        Remove(slot);
+    slot = 0;
+}
+
 std::vector<std::pair<int, const ItemHolders::Holder*>> ItemHolders::All()
 {
     std::vector<std::pair<int, const Holder*>> out;

@@ -80,6 +80,10 @@ public:
     // Joins the list; the number the holder leaves by.
     static int Add(Holder holder);
     static void Remove(int id);
+    // The holder kept in `slot` (0: none) joins in place of the one there.
+    static void Join(int& slot, Holder holder);
+    // The holder kept in `slot` leaves; `slot` is 0 then.
+    static void Leave(int& slot);
     // The holders, in the order they joined, with their numbers.
     static std::vector<std::pair<int, const Holder*>> All();
     // The holder with the number, or null.

@@ -686,6 +686,21 @@ std::vector<SpecificationCheck::Repair> giveOwnersBack(repLSC& chart)
 
 // --- constructs of the right kind and place ------------------------------------
 
+// The repairs `give` makes in each chart, use case by use case.
+template <class Give>
+std::vector<SpecificationCheck::Repair> repairsOfEachChart(repSpecification& specification, Give give)
+{
+    std::vector<SpecificationCheck::Repair> given;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const std::vector<SpecificationCheck::Repair> chart = give(*useCase->LSC(c));
+            given.insert(given.end(), chart.begin(), chart.end());
+        }
+    }
+    return given;
+}
+
 // The construct an element's owner names: the one it resolved to, or the
 // one of the chart its unresolved owner names as the program writes an ID
 // (a construct read after the element: itself or a later one). Null when
@@ -892,28 +907,12 @@ std::vector<SpecificationCheck::Repair> SpecificationCheck::DropMissingLifelines
 
 std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersTheirPlaces(repSpecification& specification)
 {
-    std::vector<Repair> given;
-    for (int u = 1; u <= specification.UseCases(); ++u) {
-        const auto useCase = specification.UseCase(u);
-        for (int c = 1; c <= useCase->LSCs(); ++c) {
-            const std::vector<Repair> chart = giveOwnersTheirPlaces(*useCase->LSC(c));
-            given.insert(given.end(), chart.begin(), chart.end());
-        }
-    }
-    return given;
+    return repairsOfEachChart(specification, giveOwnersTheirPlaces);
 }
 
 std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveEndsTheirRows(repSpecification& specification)
 {
-    std::vector<Repair> given;
-    for (int u = 1; u <= specification.UseCases(); ++u) {
-        const auto useCase = specification.UseCase(u);
-        for (int c = 1; c <= useCase->LSCs(); ++c) {
-            const std::vector<Repair> chart = giveEndsTheirRows(*useCase->LSC(c));
-            given.insert(given.end(), chart.begin(), chart.end());
-        }
-    }
-    return given;
+    return repairsOfEachChart(specification, giveEndsTheirRows);
 }
 
 std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersBack(repSpecification& specification)

@@ -598,17 +598,13 @@ void mgrExecutionMgr::InstallChartsInPlay()
 
 namespace {
 
-int& executionHolder()
-{
-    static int id = 0;
-    return id;
-}
+// The holder's number while it has joined.
+int g_executionHolder = 0;
 
 } // namespace
 
 void mgrExecutionMgr::JoinItemHolders()
 {
-    LeaveItemHolders();
     ItemHolders::Holder holder;
     holder.name = QStringLiteral("execution configuration");
     holder.write = [](const ItemHolders::Take& take) {
@@ -624,14 +620,12 @@ void mgrExecutionMgr::JoinItemHolders()
             if (const auto chart = lists.RegistLSC(i))
                 take(chart->SaveXML(doc), where);
     };
-    executionHolder() = ItemHolders::Add(std::move(holder));
+    ItemHolders::Join(g_executionHolder, std::move(holder));
 }
 
 void mgrExecutionMgr::LeaveItemHolders()
 {
-    if (executionHolder() != 0)
-        ItemHolders::Remove(executionHolder());
-    executionHolder() = 0;
+    ItemHolders::Leave(g_executionHolder);
 }
 
 void mgrExecutionMgr::InstallChartSources()

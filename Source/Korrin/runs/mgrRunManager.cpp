@@ -670,17 +670,13 @@ void mgrRunManager::CreateAntiScenario(repLSC& lsc)
 
 namespace {
 
-int& runHolder()
-{
-    static int id = 0;
-    return id;
-}
+// The holder's number while it has joined.
+int g_runHolder = 0;
 
 } // namespace
 
 void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
 {
-    LeaveItemHolders();
     ItemHolders::Holder holder;
     holder.name = QStringLiteral("run");
     holder.write = [runFile = std::move(runFile)](const ItemHolders::Take& take) {
@@ -697,14 +693,12 @@ void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
         if (loaded.ok())
             take(loaded.document.documentElement(), QStringLiteral("in its file"));
     };
-    runHolder() = ItemHolders::Add(std::move(holder));
+    ItemHolders::Join(g_runHolder, std::move(holder));
 }
 
 void mgrRunManager::LeaveItemHolders()
 {
-    if (runHolder() != 0)
-        ItemHolders::Remove(runHolder());
-    runHolder() = 0;
+    ItemHolders::Leave(g_runHolder);
 }
 
 void mgrRunManager::InstallChartSource()

@@ -51,20 +51,25 @@ dlgAppObject::MethodUsage& methodUsage()
     return query;
 }
 
-// The charts the where-used query names (once per message), then those the
-// work's index names besides.
-QStringList withWhereUsed(const QStringList& queried, const QStringList& indexed)
-{
-    QStringList charts = queried;
-    for (const QString& chart : indexed)
-        if (!queried.contains(chart))
-            charts << chart;
-    return charts;
-}
-
 void warn(const QString& text)
 {
     Prompts::Warning(text, dialog_layout::MessageTitle());
+}
+
+// Warns, naming them, when a member has users: the charts the where-used
+// query names (once per message), then those the work's index names
+// besides, then the index's other users. True when it warned.
+bool refusedByUsers(const QString& kind, repApplication::MemberUsers users, const QStringList& queried)
+{
+    QStringList charts = queried;
+    for (const QString& chart : users.charts)
+        if (!queried.contains(chart))
+            charts << chart;
+    users.charts = charts;
+    if (users.empty())
+        return false;
+    warn(repApplication::MemberRefusal(kind, users));
+    return true;
 }
 
 bool ask(const QString& text)
@@ -395,13 +400,9 @@ void dlgAppObject::deletePropertyClicked()
         return;
     }
     const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
-    repApplication::MemberUsers users = app->PropertyUsers(*m_object, *property);
-    if (propertyUsage())
-        users.charts = withWhereUsed(propertyUsage()(*m_object, *property), users.charts);
-    if (!users.empty()) {
-        warn(repApplication::MemberRefusal(QStringLiteral("Property"), users));
+    if (refusedByUsers(QStringLiteral("Property"), app->PropertyUsers(*m_object, *property),
+                       propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList()))
         return;
-    }
     if (ask(QStringLiteral("Are you sure you want to delete this property?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
         app->DeleteProperty(*m_object, *property);
@@ -457,13 +458,9 @@ void dlgAppObject::deleteMethodClicked()
         return;
     }
     const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
-    repApplication::MemberUsers users = app->MethodUsers(*m_object, *method);
-    if (methodUsage())
-        users.charts = withWhereUsed(methodUsage()(*m_object, *method), users.charts);
-    if (!users.empty()) {
-        warn(repApplication::MemberRefusal(QStringLiteral("Method"), users));
+    if (refusedByUsers(QStringLiteral("Method"), app->MethodUsers(*m_object, *method),
+                       methodUsage() ? methodUsage()(*m_object, *method) : QStringList()))
         return;
-    }
     if (ask(QStringLiteral("Are you sure you want to delete this method?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
         app->DeleteMethod(*m_object, *method);

@@ -408,17 +408,13 @@ void mgrBrowserMgr::CopyLSC()
 
 namespace {
 
-int& clipboardHolder()
-{
-    static int id = 0;
-    return id;
-}
+// The holder's number while it has joined.
+int g_clipboardHolder = 0;
 
 } // namespace
 
 void mgrBrowserMgr::JoinItemHolders()
 {
-    LeaveItemHolders();
     ItemHolders::Holder clipboard;
     clipboard.name = QStringLiteral("clipboard");
     clipboard.write = [](const ItemHolders::Take& take) {
@@ -433,14 +429,12 @@ void mgrBrowserMgr::JoinItemHolders()
         board.Clear();
         return QStringLiteral("The LSC \"%1\" on the clipboard named it: the clipboard is empty now.").arg(name);
     };
-    clipboardHolder() = ItemHolders::Add(std::move(clipboard));
+    ItemHolders::Join(g_clipboardHolder, std::move(clipboard));
 }
 
 void mgrBrowserMgr::LeaveItemHolders()
 {
-    if (clipboardHolder() != 0)
-        ItemHolders::Remove(clipboardHolder());
-    clipboardHolder() = 0;
+    ItemHolders::Leave(g_clipboardHolder);
 }
 
 void mgrBrowserMgr::PasteLSC()
