@@ -2,6 +2,7 @@
 
 #include "application/repApplication.h"
 #include "model/repRepository.h"
+#include "model/repLSC.h"
 #include "model/repSpecification.h"
 #include "core/Singletons.h"
 
@@ -242,17 +243,48 @@ QString ItemIndex::Label(const AppItemRef& ref)
     return ref.item;
 }
 
-QStringList ItemIndex::Dangling(const repSpecification& specification, const repApplication& app)
+namespace {
+
+ItemIndex::ReadingScope*& openReading()
+{
+    static ItemIndex::ReadingScope* open = nullptr;
+    return open;
+}
+
+} // namespace
+
+ItemIndex::ReadingScope::ReadingScope() : m_previous(openReading())
+{
+    openReading() = this;
+}
+
+ItemIndex::ReadingScope::~ReadingScope()
+{
+    openReading() = m_previous;
+}
+
+void ItemIndex::NoteRead(const QDomElement& element)
+{
+    ReadingScope* scope = openReading();
+    if (!scope)
+        return;
+    const std::size_t before = scope->m_uses.size();
+    Read(element, QString(), kSpecification, scope->m_uses);
+    const QString chart = element.tagName() == QLatin1String("Variable") ? childText(element, "LSCID") : QString();
+    scope->m_variableCharts.resize(before);
+    scope->m_variableCharts.resize(scope->m_uses.size(), chart);
+}
+
+QStringList ItemIndex::Dangling(const ReadingScope& read, const repSpecification& specification,
+                                const repApplication& app)
 {
     QStringList lines;
     if (app.GUIObjects() == 0 && app.IntObjects() == 0 && app.Classes() == 0)
         return lines;
-    QDomDocument doc;
-    std::vector<AppItemUse> uses;
-    Read(specification.SaveXML(doc), QString(), kSpecification, uses);
     // Each reference is looked up once.
     QHash<QString, bool> known;
-    for (const AppItemUse& use : uses) {
+    for (std::size_t i = 0; i < read.m_uses.size(); ++i) {
+        const AppItemUse& use = read.m_uses[i];
         // A function is found by its library's name once the library loads;
         // what the program numbers is told.
         if (use.ref.kind == AppItemKind::Library || use.ref.kind == AppItemKind::Function)
@@ -264,7 +296,11 @@ QStringList ItemIndex::Dangling(const repSpecification& specification, const rep
             found = known.insert(key, !app.Describe(use.ref).isEmpty());
         if (found.value())
             continue;
-        const QString line = use.user + QStringLiteral(": ") + Label(use.ref);
+        QString user = use.user;
+        if (const QString& chartID = read.m_variableCharts[i]; !chartID.isEmpty())
+            if (const auto chart = specification.GetLSCByID(chartID))
+                user = QStringLiteral("LSC ") + chart->Name();
+        const QString line = user + QStringLiteral(": ") + Label(use.ref);
         if (!lines.contains(line))
             lines << line;
     }

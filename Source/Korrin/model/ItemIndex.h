@@ -56,14 +56,36 @@ public:
     // A reference as a message names it: the item's ID, "property 3 of
     // ID2001", "library Geo", "function 2 of Geo".
     static QString Label(const AppItemRef& ref);
-    // The references of the specification to items the program numbers
-    // (objects, classes, types, properties, methods) that name nothing in
-    // the application ("LSC Brew: property 3 of ID2001"), each once, in
-    // writing order: a reference that dangles is kept as it was read, and
-    // no new item takes its number. None while the application holds no
-    // object or class (a specification opened before its application
-    // names nothing yet).
-    static QStringList Dangling(const repSpecification& specification, const repApplication& app);
+    // What a specification file names, noted as its readers take each of
+    // its charts and variables (NoteRead, the very elements they read) while
+    // the scope is open, and its default assumptions and jump starts: the
+    // load tells what dangles without writing the specification again.
+    class ReadingScope {
+    public:
+        ReadingScope();
+        ~ReadingScope();
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        friend class ItemIndex;
+        std::vector<AppItemUse> m_uses;
+        // The chart ID a variable's use names its chart by; empty for the
+        // other uses.
+        std::vector<QString> m_variableCharts;
+        ReadingScope* m_previous = nullptr;
+    };
+    // Notes what an element a reader takes names, while a scope is open.
+    static void NoteRead(const QDomElement& element);
+    // The references noted that name an item the program numbers (an
+    // object, a class, a type, a property, a method) that the application
+    // lacks ("LSC Brew: property 3 of ID2001"), each once, in reading order:
+    // a reference that dangles is kept as it was read, and no new item takes
+    // its number. A variable's is named by its chart in `specification`.
+    // None while the application holds no object or class (a specification
+    // opened before its application names nothing yet).
+    static QStringList Dangling(const ReadingScope& read, const repSpecification& specification,
+                                const repApplication& app);
 
     // The elements read as references, as "parent/element".
     static QStringList ReferenceElements();

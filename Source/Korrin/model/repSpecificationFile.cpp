@@ -260,9 +260,18 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     // The charts that load find their specification, and the application
     // objects they name, through the repository while they read.
     InstalledSpecification installed(repository, loaded);
+    // What the file names, noted as its readers take it.
+    ItemIndex::ReadingScope reading;
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
         Repairs made;
+        if (repairs) {
+            const QDomElement root = doc.documentElement();
+            for (const char* name : {"DefaultAssumptions", "InitConfigurations"})
+                if (const QDomElement listed = section(root, QString::fromLatin1(name)); !listed.isNull())
+                    ItemIndex::NoteRead(listed);
+            made.dangling = ItemIndex::Dangling(reading, *loaded, *repository.Application());
+        }
         made.renumbered = SpecificationCheck::GiveElementsFreeIDs(*loaded);
         made.dropped = SpecificationCheck::DropMissingLifelines(*loaded);
         // An owner that names a construct of the chart first, so that only
@@ -294,8 +303,6 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
         reportLoadError(path, reason);
         return false;
     }
-    // What names nothing in the application is told once, and kept as read.
-    repairs.dangling = ItemIndex::Dangling(*loaded, *repository.Application());
     takeContent(*loaded);
     m_repairedOnOpen = !repairs.empty();
     if (deferred)
