@@ -28,8 +28,11 @@
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
+#include "runs/ui/frmRunManager.h"
+#include "core/mgrEnvironmentMgr.h"
 
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QTest>
@@ -312,6 +315,51 @@ TEST_F(ItemIndexThroughTheProgram, AnObjectOnlyAJumpStartOrTheRunNamesStaysAndTh
     const int charts = static_cast<int>(spec()->AllLSCs().size());
     popup(spec()->UseCase(1)->ID(), "pmnuUseCasePasteLSC");
     EXPECT_EQ(static_cast<int>(spec()->AllLSCs().size()), charts);
+}
+
+// The run file open in the Run Manager names what the run named when it
+// was saved, after the run was cleaned; while play-out plays, its chart
+// lists name what the charts name.
+TEST_F(ItemIndexThroughTheProgram, AnObjectTheOpenRunFileOrPlayOutsChartListsNameStays)
+{
+    const std::shared_ptr<repInternalObject> horn = addObject(QStringLiteral("Horn"));
+    const std::shared_ptr<repInternalObject> bell = addObject(QStringLiteral("Bell"));
+    ASSERT_TRUE(horn && bell);
+    menu("mnuToolsRunMgr");
+    auto* manager = dynamic_cast<frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+    ASSERT_NE(manager, nullptr);
+    auto event = std::make_shared<clsRunEvent>();
+    event->SetFromObj(Singletons::Get<repRepository>().User());
+    event->SetToObj(horn);
+    run().AddRunEvent(event);
+    // Save takes the run's name from the window.
+    manager->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Loud"));
+    const auto trigger = [manager](const char* item) {
+        auto* action = manager->findChild<QAction*>(QLatin1String(item));
+        ASSERT_NE(action, nullptr) << item;
+        action->trigger();
+    };
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("loud.xml")));
+    trigger("mnuRunSave");
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("loud.xml"))));
+    trigger("mnuRunClean");
+    ASSERT_EQ(run().RunEvents(), 0);
+    deleteFromExplorer(horn->ID(), "pmnuObjectDelete");
+    EXPECT_EQ(messages().last(),
+              refusal(QStringLiteral("Object"), QStringLiteral("Horn"), QStringLiteral("Run Loud in its file")));
+    EXPECT_EQ(app()->GetIntObjectByID(horn->ID()), horn);
+
+    const std::shared_ptr<repLSC> chart = chartWithUser(QStringLiteral("Ringing"));
+    chart->AddNewInstance(bell->ID(), 0);
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes); // the chart windows close first
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+    deleteFromExplorer(bell->ID(), "pmnuObjectDelete");
+    EXPECT_EQ(messages().last(), QStringLiteral("Object Bell is used by the following:\r\nLSC Ringing\r\nLSC Ringing in "
+                                                "the Execution Configuration\r\n\r\nObject cannot be deleted!"));
+    button("Stop");
 }
 
 // A property a saved chart names is deleted once the chart is gone; the

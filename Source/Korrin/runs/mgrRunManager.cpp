@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -685,11 +686,16 @@ void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
         const mgrRunManager& manager = Singletons::Get<mgrRunManager>();
         QDomDocument doc;
         take(manager.m_run->SaveXML(doc), QString());
-        // The file keeps naming what the run named when it was saved.
+        // The file open in the Run Manager names what the run named when it
+        // was saved or opened: unless the run writes it as it is, it is read
+        // too.
         const QString path = runFile ? runFile() : QString();
-        if (path.isEmpty() || !manager.RunUnsaved())
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > clsRun::kFileLimit.maxBytes
+            || file.readAll() == manager.m_run->FileText().toUtf8())
             return;
-        const xml::LoadResult loaded = clsRun::OpenFile(path);
+        // Read whole, its events in place.
+        const xml::LoadResult loaded = xml::LoadFile(path, clsRun::kFileLimit);
         if (loaded.ok())
             take(loaded.document.documentElement(), QStringLiteral("in its file"));
     };
