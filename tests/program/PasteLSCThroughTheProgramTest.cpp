@@ -14,6 +14,7 @@
 #include "model/SpecificationCheck.h"
 #include "model/clsCursor.h"
 #include "model/clsLSCAssumption.h"
+#include "model/repAssignment.h"
 #include "model/repAssumption.h"
 #include "model/repCondExpression.h"
 #include "model/repInstance.h"
@@ -180,7 +181,19 @@ TEST_F(PasteLSCThroughTheProgram, InAnotherSpecificationTheChartTakesItsOwnAssum
     const std::shared_ptr<repLSC> chart = newChart();
     ASSERT_NE(chart, nullptr);
     chart->SetName(QStringLiteral("Quiet hours"));
-    chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    const auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+    // An assignment of 5 to a variable of the chart.
+    auto level = spec()->SymbolTable().GetNewVariable(*chart);
+    level->SetName(QStringLiteral("Level"));
+    level->SetValue(QStringLiteral("5"));
+    auto assignment = std::make_shared<repAssignment>();
+    assignment->SetID(chart->GetNewElemID());
+    assignment->SetDisplayOrder(chart->GetNextDisplayOrder());
+    assignment->SetAssignmentKind(repAssignment::kValue);
+    assignment->SetValue(QStringLiteral("5"));
+    assignment->SetVariable(level);
+    assignment->AddInstance(user);
+    chart->AddElement(assignment, false);
     auto quiet = std::make_shared<repAssumption>();
     quiet->SetID(repRepository::RepIndex(elem_type::kAssumption, 40));
     quiet->SetName(QStringLiteral("Quiet"));
@@ -197,7 +210,11 @@ TEST_F(PasteLSCThroughTheProgram, InAnotherSpecificationTheChartTakesItsOwnAssum
     const QString named = QStringLiteral("<ID>ID11040</ID><Name>Quiet</Name>");
     ASSERT_TRUE(text.contains(named));
     write(loud, QString(text).replace(named, QStringLiteral("<ID>ID11040</ID><Name>Loud</Name>")));
-    write(same, text);
+    // The same, but for its chart of that ID, whose variable of that ID is
+    // another: the copy takes its own.
+    const QString variable = QStringLiteral("<strName>Level</strName><strValue>5</strValue>");
+    ASSERT_TRUE(text.contains(variable));
+    write(same, QString(text).replace(variable, QStringLiteral("<strName>Other</strName><strValue>9</strValue>")));
     copy(*chart);
 
     open(loud);
@@ -214,6 +231,11 @@ TEST_F(PasteLSCThroughTheProgram, InAnotherSpecificationTheChartTakesItsOwnAssum
     ASSERT_NE(pasted, nullptr);
     ASSERT_NE(pasted->DefaultAssumption(), nullptr);
     EXPECT_EQ(pasted->DefaultAssumption()->Assumption(), spec()->GetAssumptionByID(QStringLiteral("ID11040")));
+    QStringList assigned;
+    for (int d = 1; d <= pasted->Elements(); ++d)
+        if (const auto copied = std::dynamic_pointer_cast<repAssignment>(pasted->Element(d)))
+            assigned << copied->Variable()->Name() + QLatin1Char('=') + copied->Variable()->Value();
+    EXPECT_EQ(assigned, QStringList{QStringLiteral("Level=5")});
     const QString pastedID = pasted->ID();
     const QString again = path(QStringLiteral("again.xml"));
     saveAs(again);

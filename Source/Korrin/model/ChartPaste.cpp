@@ -10,6 +10,9 @@
 #include "model/repCondition.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
+#include "model/repMessage.h"
+#include "model/repMethodInfo.h"
+#include "application/repFunctionInfo.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
@@ -28,9 +31,10 @@ namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
 
-// Every variable the chart has: those of the symbol table under its ID, and
-// those its elements use (a chart deleted since the Copy has none left in
-// the table, while its elements keep theirs).
+// Every variable the chart has: those its elements use (a chart deleted
+// since the Copy, or of a specification since replaced, keeps its own), and
+// those of the symbol table under its ID while the specification holds the
+// chart itself (a variable made in a dialog, not yet placed).
 std::vector<std::shared_ptr<repVariable>> chartVariables(const repLSC& chart, const repSpecification& specification)
 {
     std::vector<std::shared_ptr<repVariable>> found;
@@ -41,9 +45,17 @@ std::vector<std::shared_ptr<repVariable>> chartVariables(const repLSC& chart, co
             found.push_back(variable);
         }
     };
-    for (const auto& variable : specification.SymbolTable().LSCVariables(chart.IDText()))
-        take(variable);
     const auto takeUsed = [&](const std::shared_ptr<ILSCElement>& element) {
+        // A message's value, function term and method call alike.
+        if (const auto message = std::dynamic_pointer_cast<repMessage>(element)) {
+            take(message->Variable());
+            if (const auto term = message->FuncInfo())
+                for (int i = 1; i <= term->Params(); ++i)
+                    take(term->Param(i));
+            if (const auto call = message->MethodInfo())
+                for (int i = 1; i <= call->Params(); ++i)
+                    take(call->Param(i));
+        }
         if (const auto owner = std::dynamic_pointer_cast<IContentOwner>(element))
             for (int i = 1; i <= owner->Variables(); ++i)
                 take(owner->Variable(i));
@@ -57,6 +69,9 @@ std::vector<std::shared_ptr<repVariable>> chartVariables(const repLSC& chart, co
             if (const auto binding = line->BindingCondition())
                 for (int i = 1; i <= binding->Variables(); ++i)
                     take(binding->Variable(i));
+    if (specification.GetLSCByID(chart.IDText()).get() == &chart)
+        for (const auto& variable : specification.SymbolTable().LSCVariables(chart.IDText()))
+            take(variable);
     return found;
 }
 
@@ -65,11 +80,14 @@ QString whatOrNothing(const QString& what)
     return what.isEmpty() ? QStringLiteral("nothing") : what;
 }
 
-// The distinct references the written chart names, in writing order.
+// The distinct references the written chart and its variables name, in
+// writing order (its default assumption is the work's own).
 std::vector<AppItemRef> namedRefs(const QDomDocument& written)
 {
     std::vector<AppItemUse> uses;
-    ItemIndex::Read(written.documentElement(), QString(), 0, uses);
+    const QDomElement root = written.documentElement();
+    for (const char* section : {"SymbolTable", "UseCases"})
+        ItemIndex::Read(root.firstChildElement(QLatin1String(section)), QString(), 0, uses);
     std::vector<AppItemRef> refs;
     for (const AppItemUse& use : uses)
         if (std::find(refs.begin(), refs.end(), use.ref) == refs.end())
