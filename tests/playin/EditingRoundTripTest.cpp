@@ -31,6 +31,10 @@
 #include "application/repMethod.h"
 #include "application/repType.h"
 #include "application/ui/DialogRunner.h"
+#include "application/ui/dlgAppObject.h"
+#include "core/ItemHolders.h"
+#include "core/mgrEnvironmentMgr.h"
+#include "model/ItemIndex.h"
 #include "diagram/DrawContext.h"
 #include "diagram/GrpLSC.h"
 #include "diagram/mgrDiagramListener.h"
@@ -72,6 +76,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -86,6 +91,7 @@
 #include <map>
 #include <optional>
 #include <random>
+#include <set>
 
 namespace korrin::test {
 namespace {
@@ -469,6 +475,215 @@ public:
         m_window->SetLSC(LSCChartSeam::For(lsc));
     }
 
+    // --- What the work names keeps its items: the object and class dialogs'
+    // property and method deletes and adds, Copy and Paste LSC ---------------
+
+    // The Properties of the explorer's node (an object or a class): `inside`
+    // runs on its Object Properties dialog, which then closes with OK; a
+    // property or method dialog opened inside is answered OK.
+    void ObjectDialog(const QString& key, const std::function<void(dlgAppObject&)>& inside)
+    {
+        m_objectDialog = [inside](QDialog& dialog) {
+            auto* object = qobject_cast<dlgAppObject*>(&dialog);
+            if (!object)
+                return false;
+            inside(*object);
+            if (auto* ok = dialog.findChild<QAbstractButton*>(QStringLiteral("OKButton")))
+                ok->click();
+            return true;
+        };
+        m_answerOK = true;
+        Popup(key, repRepository::ElemType(key) == elem_type::kClass ? "pmnuClassProperties" : "pmnuObjectProperties");
+        m_objectDialog = nullptr;
+        Done();
+    }
+    // The numbers the work names of the owner's properties (or methods), the
+    // owner's own included.
+    static std::set<int> NamedNumbers(const IAppObject& owner, AppItemKind kind)
+    {
+        std::set<int> numbers;
+        for (const AppItemUse& use : ChartHooks::Get().ItemUses())
+            if (use.ref.kind == kind && use.ref.item == owner.ID())
+                if (const auto n = xml::ParseInt(use.ref.member.trimmed()))
+                    numbers.insert(*n);
+        const bool property = kind == AppItemKind::Property;
+        for (int i = 1; i <= (property ? owner.AppProperties() : owner.AppMethods()); ++i)
+            numbers.insert(property ? owner.AppProperty(i)->ID() : owner.AppMethod(i)->ID());
+        return numbers;
+    }
+    // A step of the object and class dialogs: Add, or Delete of a property
+    // or a method of an object of the panel or of a class made from one.
+    // What the work names stays; a new member takes no number the work
+    // names. The step's name goes to `steps`.
+    void MemberStep(const std::function<int(int)>& pick, QStringList& steps, std::string& failure)
+    {
+        const auto app = Singletons::Get<repRepository>().Application();
+        std::shared_ptr<IAppObject> owner = objects[std::size_t(pick(int(objects.size())))];
+        if (pick(3) == 0) {
+            // A class made from the object (Create Class), or one made
+            // before.
+            if (app->Classes() == 0 || (pick(3) == 0 && app->Classes() < 10)) {
+                steps << QStringLiteral("create class of %1").arg(owner->strName());
+                m_answerOK = true;
+                Popup(owner->ID(), "pmnuObjectCreateClass");
+                Done();
+            }
+            if (app->Classes() == 0)
+                return;
+            owner = app->Class(1 + pick(app->Classes()));
+        }
+        const bool property = pick(2) == 0;
+        const AppItemKind kind = property ? AppItemKind::Property : AppItemKind::Method;
+        const int count = property ? owner->AppProperties() : owner->AppMethods();
+        if (count == 0 || pick(2) == 0) {
+            const std::set<int> named = NamedNumbers(*owner, kind);
+            steps << QStringLiteral("add %1 to %2").arg(property ? "property" : "method", owner->strName());
+            ObjectDialog(owner->ID(), [property](dlgAppObject& d) {
+                if (auto* add = d.findChild<QAbstractButton*>(property ? QStringLiteral("cmdAddProperty")
+                                                                         : QStringLiteral("cmdAddMethod")))
+                    add->click();
+            });
+            const int after = property ? owner->AppProperties() : owner->AppMethods();
+            if (after > count) {
+                const int number = property ? owner->AppProperty(after)->ID() : owner->AppMethod(after)->ID();
+                if (named.count(number) != 0)
+                    failure = "the new member of " + owner->strName().toStdString() + " took the number "
+                        + std::to_string(number) + ", which the work names";
+            }
+            return;
+        }
+        const int row = pick(count);
+        const int number = property ? owner->AppProperty(row + 1)->ID() : owner->AppMethod(row + 1)->ID();
+        // Named by a holder that does not let go (the clipboard does).
+        bool named = false;
+        for (const AppItemUse& use : ChartHooks::Get().ItemUses()) {
+            const ItemHolders::Holder* holder = ItemHolders::Find(use.holder);
+            named = named
+                || (use.ref.kind == kind && use.ref.item == owner->ID()
+                    && xml::ParseInt(use.ref.member.trimmed()) == number && holder && !holder->release);
+        }
+        steps << QStringLiteral("delete %1 %2 of %3").arg(property ? "property" : "method").arg(number).arg(owner->strName());
+        prompts->Enqueue(MsgResult::Yes);
+        ObjectDialog(owner->ID(), [property, row](dlgAppObject& d) {
+            auto* list = d.findChild<QListWidget*>(property ? QStringLiteral("lstProps") : QStringLiteral("lstMethods"));
+            if (list)
+                list->setCurrentRow(row);
+            if (auto* del = d.findChild<QAbstractButton*>(property ? QStringLiteral("cmdDelProperty")
+                                                                     : QStringLiteral("cmdDelMethod")))
+                del->click();
+        });
+        const bool still = property ? owner->GetPropertyByID(number) != nullptr : owner->GetMethodByID(number) != nullptr;
+        // A member that the work names stays.
+        if (named && !still)
+            failure = "a member the work names was deleted: " + std::to_string(number) + " of "
+                + owner->strName().toStdString();
+        // The panel's own State and Blink, which the other steps record,
+        // come back.
+        for (const Members& kept : m_members)
+            if (kept.object == owner && !still) {
+                if (property && kept.property->ID() == number)
+                    kept.object->AddProperty(kept.property);
+                if (!property && kept.method->ID() == number)
+                    kept.object->AddMethod(kept.method);
+            }
+    }
+    // Copy of a chart of the specification (play-in's own, perhaps with a
+    // construct still open), and Paste LSC into a use case: the copy is a
+    // chart of its own.
+    void PasteStep(const std::function<int(int)>& pick, QStringList& steps, std::string& failure)
+    {
+        const auto charts = spec()->AllLSCs();
+        if (!charts.empty() && (pick(2) == 0 || !Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC())) {
+            const auto chart = charts[std::size_t(pick(int(charts.size())))];
+            steps << QStringLiteral("copy %1").arg(chart->Name());
+            Popup(chart->ID(), "pmnuLSCCopy");
+        }
+        if (!Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC())
+            return;
+        // Into a use case of its own (the explorer's steps delete another
+        // chart's use case as one that play-in never records into).
+        if (spec()->UseCases() >= repSpecification::kMaxUseCases)
+            return;
+        const auto useCase = NewUseCase();
+        steps << QStringLiteral("paste into %1").arg(useCase->Name());
+        PasteInto(*useCase, failure);
+    }
+    // Use Cases > Add Use Case, its dialog answered OK.
+    std::shared_ptr<repUseCase> NewUseCase()
+    {
+        m_answerOK = true;
+        Popup(QStringLiteral("Use Cases"), "pmnuAddUseCase");
+        Done();
+        return spec()->UseCase(spec()->UseCases());
+    }
+    void PasteInto(const repUseCase& useCase, std::string& failure)
+    {
+        // The round trip finds play-in's chart by its name: a second copy of
+        // one name is not made.
+        const QString name = Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC()->Name() + QStringLiteral("(copy)");
+        for (const auto& chart : spec()->AllLSCs())
+            if (chart->Name() == name)
+                return;
+        const int before = useCase.LSCs();
+        Popup(useCase.ID(), "pmnuUseCasePasteLSC");
+        Done();
+        if (useCase.LSCs() == before)
+            return;
+        const auto pasted = useCase.LSC(useCase.LSCs());
+        if (pasted->OrigID() != pasted->ID())
+            failure = "the pasted chart keeps the OrigID " + pasted->OrigID().toStdString();
+    }
+    // After the round trip the specification open is another one: the
+    // clipboard's chart is pasted into it.
+    void PasteIntoAnotherSpecification(QStringList& steps, std::string& failure)
+    {
+        if (!Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC())
+            return;
+        steps << QStringLiteral("paste into the specification opened");
+        PasteInto(*NewUseCase(), failure);
+    }
+    // The references the work holds that name nothing in the application,
+    // a line each: a delete left them.
+    static std::string DanglingReferences()
+    {
+        std::string out;
+        const auto app = Singletons::Get<repRepository>().Application();
+        for (const AppItemUse& use : ChartHooks::Get().ItemUses())
+            if (app->Describe(use.ref).isEmpty())
+                out += (use.user + QStringLiteral(": ") + ItemIndex::Label(use.ref)).toStdString() + "\n";
+        return out;
+    }
+    // Each sequence starts from the panel's objects as they were made: the
+    // members steps added go, those they deleted come back, the clipboard
+    // is empty.
+    void RestoreMembers()
+    {
+        if (m_members.empty())
+            for (const auto& obj : objects)
+                m_members.push_back({obj, obj->AppProperty(1), obj->AppMethod(1)});
+        for (const Members& kept : m_members) {
+            for (int i = kept.object->AppProperties(); i >= 1; --i)
+                if (kept.object->AppProperty(i) != kept.property)
+                    kept.object->DeleteProperty(*kept.object->AppProperty(i));
+            for (int i = kept.object->AppMethods(); i >= 1; --i)
+                if (kept.object->AppMethod(i) != kept.method)
+                    kept.object->DeleteMethod(*kept.object->AppMethod(i));
+            if (kept.object->AppProperties() == 0)
+                kept.object->AddProperty(kept.property);
+            if (kept.object->AppMethods() == 0)
+                kept.object->AddMethod(kept.method);
+        }
+        Singletons::Get<mgrEnvironmentMgr>().ClipBoard().Clear();
+    }
+    struct Members {
+        std::shared_ptr<repInternalObject> object;
+        std::shared_ptr<repProperty> property;
+        std::shared_ptr<repMethod> method;
+    };
+    std::vector<Members> m_members;
+    // Answers the object dialog (and what it opens) for a member step.
+    std::function<bool(QDialog&)> m_objectDialog;
+
     // --- What the user was told, and what the chart holds -------------------
 
     // The notices given (information boxes), in order.
@@ -763,6 +978,8 @@ protected:
                 dlgLoop::ShowProperties(construct, nullptr);
         });
         explorer().InitBrowser(&m_tree);
+        // The clipboard names what the charts copied name, as in the program.
+        mgrBrowserMgr::JoinItemHolders();
 
         objects.push_back(lamp);
         for (const char* name : {"Fan", "Door", "Bell"}) {
@@ -810,6 +1027,7 @@ protected:
         PlayInUi::Uninstall();
         Done();
         DrawContext::Install(nullptr);
+        mgrBrowserMgr::LeaveItemHolders();
         PlayInFixture::TearDown();
     }
 
@@ -828,6 +1046,8 @@ private:
     // Properties takes the chosen mode, a note some text.
     void answer(QDialog& dialog)
     {
+        if (m_objectDialog && m_objectDialog(dialog))
+            return;
         if (m_existential)
             if (auto* option = dialog.findChild<QRadioButton*>(*m_existential ? QStringLiteral("optExistential")
                                                                                 : QStringLiteral("optUniversal")))
@@ -1398,6 +1618,12 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
 {
     std::mt19937 random;
     const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    // The draws of the steps of the object and class dialogs and of Copy and
+    // Paste LSC, apart from those of the other steps.
+    std::mt19937 indexRandom;
+    const std::function<int(int)> indexPick = [&indexRandom](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(indexRandom);
+    };
     const auto object = [&] { return objects[std::size_t(pick(int(objects.size())))]; };
     const QString user = Singletons::Get<repRepository>().User()->ID();
     const auto button = [](bool ok) { return ok ? QStringLiteral("OK") : QStringLiteral("Cancel"); };
@@ -1610,7 +1836,10 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
         random.seed(sequenceSeed);
         std::seed_seq workSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence), 0x5EEDu};
         workRandom.seed(workSeed);
+        std::seed_seq indexSeed{std::uint32_t(seed), std::uint32_t(seed >> 32), std::uint32_t(sequence), 113u};
+        indexRandom.seed(indexSeed);
         NewChart();
+        RestoreMembers();
         steps.clear();
         where = [&] {
             return "seed " + std::to_string(seed) + " sequence " + std::to_string(sequence) + ": "
@@ -2008,14 +2237,36 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
                 ReplaceTheWork(workRandom, steps, where);
                 ASSERT_FALSE(HasFatalFailure()) << where();
             }
+            // Now and then a step of the object and class dialogs, or Copy
+            // and Paste LSC, drawn apart so that the steps above stay as
+            // they are drawn.
+            if (indexPick(5) == 0) {
+                std::string failure;
+                if (indexPick(2) == 0)
+                    MemberStep(indexPick, steps, failure);
+                else
+                    PasteStep(indexPick, steps, failure);
+                ASSERT_FALSE(HasFatalFailure()) << where();
+                ASSERT_EQ(failure, "") << where();
+            }
             ASSERT_EQ(Refusal(), "") << where();
             ASSERT_EQ(StrayLifelines(), "") << where();
             for (const auto& chart : spec()->AllLSCs())
                 ASSERT_EQ(OwnersFollowPlaces(*chart), "") << chart->Name().toStdString() << ": " << where();
+            ASSERT_EQ(DanglingReferences(), "") << where();
         }
         Env().SetTemp(Temperature::Cold);
         ASSERT_EQ(SharedIDs(), std::vector<int>{}) << where();
         ASSERT_EQ(RoundTrip(), "") << where();
+        {
+            std::string failure;
+            PasteIntoAnotherSpecification(steps, failure);
+            ASSERT_EQ(failure, "") << where();
+            ASSERT_EQ(Refusal(), "") << where();
+            for (const auto& chart : spec()->AllLSCs())
+                ASSERT_EQ(OwnersFollowPlaces(*chart), "") << chart->Name().toStdString() << ": " << where();
+            ASSERT_EQ(DanglingReferences(), "") << where();
+        }
     }
 }
 

@@ -6,7 +6,7 @@
 // play-out runs, the explorer's Delete of a chart or a use case and the
 // chart window's Delete of an element are refused, and play-out goes on
 // with the charts it plays.
-#include "TwoSampleChartsProgram.h"
+#include "ExplorerItemsProgram.h"
 
 #include "application/repInternalObject.h"
 #include "application/repType.h"
@@ -29,37 +29,8 @@
 namespace korrin::test {
 namespace {
 
-class NamedItemsThroughTheProgram : public TwoSampleChartsProgram {
+class NamedItemsThroughTheProgram : public ExplorerItemsProgram {
 protected:
-    // The explorer's Add Internal Object (or Add Type), the name typed into
-    // its dialog and OK; the item made.
-    std::shared_ptr<repInternalObject> addObject(const QString& name)
-    {
-        const int before = app()->IntObjects();
-        nameInDialog(name);
-        popup(QStringLiteral("Internal Objects"), "pmnuAddIntObject");
-        onDialog = nullptr;
-        EXPECT_EQ(app()->IntObjects(), before + 1);
-        return app()->IntObjects() > before ? app()->IntObject(app()->IntObjects()) : nullptr;
-    }
-    std::shared_ptr<repType> addType(const QString& name)
-    {
-        const int before = app()->AppTypes();
-        nameInDialog(name);
-        popup(QStringLiteral("Types"), "pmnuTypesAdd");
-        onDialog = nullptr;
-        EXPECT_EQ(app()->AppTypes(), before + 1);
-        return app()->AppTypes() > before ? app()->AppType(app()->AppTypes()) : nullptr;
-    }
-
-    // The item's Delete in the explorer, its question answered Yes.
-    void deleteFromExplorer(const QString& key, const char* item)
-    {
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::Yes);
-        popup(key, item);
-    }
-
     // File > Save Specification As, then File > Open Specification on it.
     void saveAndReopen()
     {
@@ -97,20 +68,6 @@ protected:
             .arg(kind, name, chart.Name());
     }
 
-private:
-    void nameInDialog(const QString& name)
-    {
-        onDialog = [name](QDialog& d) {
-            auto* box = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
-            ASSERT_NE(box, nullptr);
-            box->setText(name);
-            QTest::keyClick(box, Qt::Key_Return);
-            if (d.isVisible())
-                for (const char* ok : {"cmdOK", "OKButton"})
-                    if (auto* b = d.findChild<QAbstractButton*>(QLatin1String(ok)))
-                        b->click();
-        };
-    }
 };
 
 // The user's lifeline of a chart: the User's, which every chart may hold.

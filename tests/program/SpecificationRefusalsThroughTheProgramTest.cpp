@@ -276,6 +276,36 @@ TEST_F(SpecificationRefusalsThroughTheProgram, WhatAnEarlierKorrinWroteOpensMend
     }
 }
 
+// Constructs out of their places open mended, with one notice that says
+// what each element named and belongs to now; saved, the file opens with
+// nothing to tell.
+TEST_F(SpecificationRefusalsThroughTheProgram, ConstructsOutOfTheirPlacesOpenInThemWithOneNotice)
+{
+    int n = 0;
+    for (const spec_faults::Placed& c : spec_faults::PlacedCases()) {
+        SCOPED_TRACE(c.what);
+        const QString dir = QStringLiteral(KORRIN_SPECIFICATION_DATA_DIR);
+        const QString old = spec_faults::CaseText(dir, {c.what, c.edits, "", c.fixture});
+        ASSERT_FALSE(old.isEmpty()) << "an edit finds nothing in the fixture";
+        const QString fixtureFile = path(QStringLiteral("fixture%1.xml").arg(++n));
+        write(fixtureFile, spec_faults::FixtureText(dir, c.fixture));
+        fileCommand("mnuFileOpenUserSpec", fixtureFile);
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        const QString expected = specificationText();
+
+        const QString file = path(QStringLiteral("placed%1.xml").arg(n));
+        write(file, old);
+        fileCommand("mnuFileOpenUserSpec", file);
+        EXPECT_EQ(messages(), QStringList{spec_faults::PlacedNotice(file, c.placed, c.rowed)});
+        EXPECT_EQ(specificationText(), expected);
+        EXPECT_TRUE(Singletons::Get<mgrWorkspaceMgr>().IsModified(mgrWorkspaceMgr::WorkFile::Specification));
+        const QString saved = path(QStringLiteral("placedSaved%1.xml").arg(n));
+        fileCommand("mnuFileSaveSpecAs", saved);
+        fileCommand("mnuFileOpenUserSpec", saved);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 TEST_F(SpecificationRefusalsThroughTheProgram, AConstantMessageWithoutAVariablePlaysAsRecorded)
 {
     // The sample's first chart: the User presses Start, then the Display

@@ -81,10 +81,14 @@ TEST_F(SpecificationCheckTest, WhatPlayOutRunsLoadsAndReadsBackFromWhatItSaves)
         m_prompts->Clear();
         QString error;
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error)) << error.toStdString();
-        EXPECT_EQ(PromptsShown(), 0);
+        // What names nothing in the application is told once.
+        const int told = *c.told ? 1 : 0;
+        EXPECT_EQ(PromptsShown(), told) << (PromptsShown() ? m_prompts->Last().text.toStdString() : std::string());
+        if (told)
+            EXPECT_TRUE(m_prompts->Last().text.contains(QString::fromUtf8(c.told))) << m_prompts->Last().text.toStdString();
         const QString saved = Text(*m_spec);
         // Saving asks for no ID it does not need.
-        EXPECT_EQ(PromptsShown(), 0);
+        EXPECT_EQ(PromptsShown(), told);
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error)) << error.toStdString();
         EXPECT_EQ(Text(*m_spec), saved);
     }
@@ -239,6 +243,33 @@ TEST_F(SpecificationCheckTest, APrechartBelowOtherElementsIsPutBackFirstAndTheUs
         ASSERT_TRUE(m_spec->LoadFromXML(Doc(saved), Repository(), &error, file)) << error.toStdString();
         EXPECT_EQ(PromptsShown(), 0);
         EXPECT_EQ(Text(*m_spec), saved);
+    }
+}
+
+// Constructs out of their places, as an earlier Korrin wrote them: each
+// element belongs to the construct its place lies in, each end stands below
+// what its construct holds, the user is told once what each named, and the
+// specification is the fixture as it stands.
+TEST_F(SpecificationCheckTest, ConstructsOutOfTheirPlacesTakeThemWithOneNotice)
+{
+    const QString file = QStringLiteral("/work/old.xml");
+    for (const spec_faults::Placed& c : spec_faults::PlacedCases()) {
+        SCOPED_TRACE(c.what);
+        const QString text = spec_faults::CaseText(QStringLiteral(KORRIN_TEST_DATA_DIR), {c.what, c.edits, "", c.fixture});
+        const QString fixture = spec_faults::FixtureText(QStringLiteral(KORRIN_TEST_DATA_DIR), c.fixture);
+        ASSERT_FALSE(text.isEmpty()) << "an edit finds nothing in the fixture";
+        m_prompts->Clear();
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(fixture), Repository()));
+        const QString expected = Text(*m_spec);
+
+        m_prompts->Clear();
+        EXPECT_EQ(repSpecification::LoadRefusal(Doc(text), Repository()), QString());
+        QString error;
+        ASSERT_TRUE(m_spec->LoadFromXML(Doc(text), Repository(), &error, file)) << error.toStdString();
+        ASSERT_EQ(PromptsShown(), 1);
+        EXPECT_EQ(m_prompts->Last().text, spec_faults::PlacedNotice(file, c.placed, c.rowed));
+        EXPECT_EQ(SpecificationCheck::Refusal(*m_spec), QString());
+        EXPECT_EQ(Text(*m_spec), expected);
     }
 }
 

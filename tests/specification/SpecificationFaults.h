@@ -36,6 +36,9 @@ struct Case {
     // The refusal's reason, for a refused case.
     const char* reason = "";
     const char* fixture = kKitchen;
+    // For an accepted case that names what the tests' application lacks:
+    // a line of the one notice its open gives.
+    const char* told = "";
 };
 
 inline QString FixtureText(const QString& dataDir, const char* fixture)
@@ -237,6 +240,32 @@ inline const std::vector<Case>& Refused()
          "LSC \"Spans\" (ID 2): the forbidden condition 23 is scoped to the construct 30, which the LSC does not "
          "hold.",
          kSpans},
+        // Constructs of the wrong kind or place.
+        {"an else that follows a loop",
+         {{"<PrevBrotherLSC>11</PrevBrotherLSC>", "<PrevBrotherLSC>7</PrevBrotherLSC>"}},
+         "LSC \"Spans\" (ID 2): the else 15 follows the loop 7, which is not an if-then.",
+         kSpans},
+        {"an else that follows the prechart",
+         {{"<PrevBrotherLSC>11</PrevBrotherLSC>", "<PrevBrotherLSC>4</PrevBrotherLSC>"}},
+         "LSC \"Spans\" (ID 2): the else 15 follows the prechart 4, which is not an if-then.",
+         kSpans},
+        {"an else that does not stand after its if-then's end",
+         {{"<SubLSC><ID>7</ID><Kind>3</Kind>", "<SubLSC><ID>7</ID><Kind>4</Kind>"},
+          {"<PrevBrotherLSC>11</PrevBrotherLSC>", "<PrevBrotherLSC>7</PrevBrotherLSC>"}},
+         "LSC \"Spans\" (ID 2): the else 15 does not stand right after the end of its if-then 7.",
+         kSpans},
+        {"a forbidden condition scoped to the prechart as to a subchart",
+         {{"<ForbiddenScope>1</ForbiddenScope></Condition>",
+           "<ForbiddenScope>4</ForbiddenScope><ForbiddenSubchartID>4</ForbiddenSubchartID></Condition>"}},
+         "LSC \"Spans\" (ID 2): the forbidden condition 23 is scoped to the prechart 4 as to a subchart; its scope "
+         "is the Prechart.",
+         kSpans},
+        {"a subchart whose end stands above its start",
+         {{"<DisplayOrder>15</DisplayOrder><Position>13</Position><SubChartEnd><ID>20</ID><DisplayOrder>17</DisplayOrder>",
+           "<DisplayOrder>17</DisplayOrder><Position>13</Position><SubChartEnd><ID>20</ID><DisplayOrder>15</DisplayOrder>"}},
+         "LSC \"Spans\" (ID 2): the end of the subchart 18 at display order 15 does not end the construct open "
+         "there.",
+         kSpans},
         {"a subchart spanning the instance an assignment outside it lost",
          {{"<Kind>4</Kind><InstanceIDs><InstID>2</InstID>",
            "<Kind>4</Kind><InstanceIDs><InstID>2</InstID><InstID>40</InstID>"},
@@ -266,10 +295,17 @@ inline const std::vector<Case>& Accepted()
          {{"<VarID>1</VarID><Symbolic>False</Symbolic>", "<VarID>41</VarID><Symbolic>False</Symbolic>"}}},
         {"a symbolic message of the Clock without a variable",
          {{"<AppObjID>ID0001</AppObjID>", "<AppObjID>ID0003</AppObjID>"},
-          {"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>True</Symbolic>"}}},
+          {"<VarID>1</VarID><Symbolic>False</Symbolic>", "<Symbolic>True</Symbolic>"}},
+         "",
+         kKitchen,
+         "LSC Boil: property 2 of ID0003"},
         {"a forbidden message without a variable forbidding every message between its objects",
          {{"<ForbiddenLevel>3</ForbiddenLevel>", "<ForbiddenLevel>2</ForbiddenLevel>"}}},
-        {"a property the application does not have", {{"<ToProperty>1</ToProperty>", "<ToProperty>77</ToProperty>"}}},
+        {"a property the application does not have",
+         {{"<ToProperty>1</ToProperty>", "<ToProperty>77</ToProperty>"}},
+         "",
+         kKitchen,
+         "LSC Boil: property 77 of ID1001"},
         {"two variables of one LSC with one ID",
          {{"<ID>3</ID><LSCID>ID6009</LSCID>", "<ID>1</ID><LSCID>ID6002</LSCID>"}}},
         {"an abstract instance with the ID of an instance",
@@ -282,6 +318,13 @@ inline const std::vector<Case>& Accepted()
           {"<InstLocation><LocationKind>3</LocationKind><Order>15</Order><Temperature>2</Temperature>"
            "<LSCElemID>21</LSCElemID></InstLocation>\n",
            ""}},
+         "",
+         kSpans},
+        // A forbidden element's scope may be an else: it is in scope from the
+        // end of the if-then on.
+        {"a forbidden condition scoped to an else",
+         {{"<ForbiddenScope>1</ForbiddenScope></Condition>",
+           "<ForbiddenScope>4</ForbiddenScope><ForbiddenSubchartID>15</ForbiddenSubchartID></Condition>"}},
          "",
          kSpans},
         {"an LSC whose IDs another LSC uses too",
@@ -481,6 +524,76 @@ inline const std::vector<Renumbered>& RenumberedCases()
          kSpans,
          {"LSC \"Spans\" (ID 2): the message 9 now belongs to the loop 7 around it; the construct 13 it named is "
           "not in the LSC."}},
+    };
+    return cases;
+}
+
+// What an earlier Korrin wrote with constructs out of their places: an
+// element whose owner is a construct of its chart that does not hold it
+// (one that ended before it, the prechart for an element of the main
+// chart, itself or a later construct) belongs to the construct its place
+// lies in; an end on a row above its start stands below what the construct
+// holds. Each mended file is the fixture as it stands; `placed` and `rowed`
+// are what the notice says.
+struct Placed {
+    const char* what;
+    std::vector<Edit> edits;
+    std::vector<const char*> placed;
+    std::vector<const char*> rowed = {};
+    const char* fixture = kSpans;
+};
+
+inline QString PlacedNotice(const QString& path, const std::vector<const char*>& placed,
+                            const std::vector<const char*>& rowed)
+{
+    QString text = QStringLiteral("The specification file\r\n") + QDir::toNativeSeparators(path) + QStringLiteral("\r\n");
+    if (!placed.empty()) {
+        text += QStringLiteral("held elements whose construct does not hold them, as an earlier Korrin could write "
+                               "them. Each now belongs to the construct its place lies in, and a cold condition among "
+                               "them exits that construct:\r\n");
+        for (const char* line : placed)
+            text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    }
+    if (!rowed.empty()) {
+        text += (placed.empty() ? QStringLiteral("held") : QStringLiteral("It also held"))
+            + QStringLiteral(" constructs whose end stood on a row above their start, as Korrin wrote a loop pasted "
+                             "while it was being recorded. Each end now stands below what its construct holds:\r\n");
+        for (const char* line : rowed)
+            text += QString::fromUtf8(line) + QStringLiteral("\r\n");
+    }
+    return text + QStringLiteral("Save the specification to keep the changes.");
+}
+
+inline const std::vector<Placed>& PlacedCases()
+{
+    static const std::vector<Placed> cases = {
+        {"a message whose loop ended before it",
+         {{"<OwnerSubLSC>18</OwnerSubLSC>", "<OwnerSubLSC>7</OwnerSubLSC>"}},
+         {"LSC \"Spans\" (ID 2): the message 19 now belongs to the subchart 18 around it; the loop 7 it named does "
+          "not hold it."}},
+        {"a cold condition of the main chart owned by the prechart",
+         {{"<Condition><ID>22</ID><DisplayOrder>19</DisplayOrder><Position>17</Position><Temperature>1</Temperature>",
+           "<Condition><ID>22</ID><DisplayOrder>19</DisplayOrder><Position>17</Position><Temperature>1</Temperature>"
+           "<OwnerSubLSC>4</OwnerSubLSC>"}},
+         {"LSC \"Spans\" (ID 2): the condition 22 now belongs to the LSC itself, as no construct stands around it; "
+          "the prechart 4 it named does not hold it."}},
+        {"a loop naming itself as its owner",
+         {{"<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>7</Position></SubChartEnd>",
+           "<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>7</Position></SubChartEnd>"
+           "<OwnerSubLSC>7</OwnerSubLSC>"}},
+         {"LSC \"Spans\" (ID 2): the loop 7 now belongs to the LSC itself, as no construct stands around it; the "
+          "loop 7 it named does not hold it."}},
+        {"a loop naming a later construct as its owner",
+         {{"<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>7</Position></SubChartEnd>",
+           "<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>7</Position></SubChartEnd>"
+           "<OwnerSubLSC>18</OwnerSubLSC>"}},
+         {"LSC \"Spans\" (ID 2): the loop 7 now belongs to the LSC itself, as no construct stands around it; the "
+          "subchart 18 it named does not hold it."}},
+        {"a loop whose end stands on a row above its start",
+         {{"<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>7</Position>",
+           "<SubChartEnd><ID>10</ID><DisplayOrder>7</DisplayOrder><Position>0</Position>"}},
+         {},
+         {"LSC \"Spans\" (ID 2): the end of the loop 7 now stands on row 7, below what it holds; it stood on row 0."}},
     };
     return cases;
 }

@@ -12,6 +12,7 @@
 #include "application/repProperty.h"
 #include "application/repType.h"
 #include "application/repUser.h"
+#include "application/MemberNumbers.h"
 #include "model/ChartHooks.h"
 #include "model/repRepository.h"
 #include "PromptService.h"
@@ -20,6 +21,10 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QHash>
+
+#include <algorithm>
+#include <atomic>
+#include <optional>
 
 namespace korrin {
 
@@ -39,6 +44,41 @@ int idIndex(const AppItemList<T>& list, const QString& id)
     return list.FirstIndex([&id](const T& item) { return item.ID() == id; });
 }
 
+const QString kLineBreak = QStringLiteral("\r\n");
+
+// The uses of an item a delete meets: the users that refuse it (each
+// once) and the holders that let go of what names it.
+struct DeleteUsers {
+    QStringList refusing;
+    std::vector<int> releasing;
+};
+
+DeleteUsers splitUses(const std::vector<AppItemUse>& uses)
+{
+    DeleteUsers split;
+    for (const AppItemUse& use : uses) {
+        const ItemHolders::Holder* holder = ItemHolders::Find(use.holder);
+        if (holder && holder->release) {
+            if (std::find(split.releasing.begin(), split.releasing.end(), use.holder) == split.releasing.end())
+                split.releasing.push_back(use.holder);
+        } else if (!split.refusing.contains(use.user)) {
+            split.refusing << use.user;
+        }
+    }
+    return split;
+}
+
+// Every use the work's index holds that `names` takes.
+template <class Names>
+std::vector<AppItemUse> usesWhere(Names names)
+{
+    std::vector<AppItemUse> found;
+    for (AppItemUse& use : ChartHooks::Get().ItemUses())
+        if (names(use.ref))
+            found.push_back(std::move(use));
+    return found;
+}
+
 // Refuses, with a warning listing them, the deletion of an item that
 // `users` still use: "<kind> <name> is used by the following:", a line
 // each, then "<kind> cannot be deleted!". False when there are none.
@@ -46,13 +86,42 @@ bool refuseUsed(const QString& kind, const QString& name, const QStringList& use
 {
     if (users.isEmpty())
         return false;
-    const QString lineBreak = QStringLiteral("\r\n");
-    QString text = QStringLiteral("%1 %2 is used by the following:").arg(kind, name) + lineBreak;
+    QString text = QStringLiteral("%1 %2 is used by the following:").arg(kind, name) + kLineBreak;
     for (const QString& user : users)
-        text += user + lineBreak;
-    text += lineBreak + kind + QStringLiteral(" cannot be deleted!");
+        text += user + kLineBreak;
+    text += kLineBreak + kind + QStringLiteral(" cannot be deleted!");
     Prompts::Warning(text, kApplicationMsgTitle);
     return true;
+}
+
+// Once the item is deleted: the holders that named it let go, and one
+// notice says what they let go of.
+void letGo(const QString& kind, const QString& name, const std::vector<int>& holders)
+{
+    QStringList told;
+    for (int id : holders)
+        if (const ItemHolders::Holder* holder = ItemHolders::Find(id); holder && holder->release)
+            if (const QString sentence = holder->release(); !sentence.isEmpty())
+                told << sentence;
+    if (told.isEmpty())
+        return;
+    Prompts::Get().MessageBox(QStringLiteral("%1 %2 is deleted.").arg(kind, name) + kLineBreak + told.join(kLineBreak),
+                              MsgButtons::Ok, MsgIcon::Information, kApplicationMsgTitle);
+}
+
+// The uses of an item by its ID: the item itself and the members named on
+// it.
+std::vector<AppItemUse> usesOfItem(const QString& id)
+{
+    return usesWhere([&id](const AppItemRef& ref) {
+        return ref.item == id && ref.kind != AppItemKind::Library && ref.kind != AppItemKind::Function;
+    });
+}
+
+// A member's number as a reference writes it; nullopt when it is not one.
+std::optional<int> memberNumber(const QString& text)
+{
+    return xml::ParseInt(text.trimmed());
 }
 
 } // namespace
@@ -189,18 +258,167 @@ bool repApplication::DeleteIntObj(const repInternalObject& object)
     }
     // A reference the object leaves would name nothing, or the next new
     // object that took its ID.
-    if (refuseUsed(QStringLiteral("Object"), object.strName(), ChartHooks::Get().ItemUsers(object.ID())))
+    const DeleteUsers users = splitUses(usesOfItem(object.ID()));
+    if (refuseUsed(QStringLiteral("Object"), object.strName(), users.refusing))
         return false;
     if (const auto owner = object.OwnerObject())
         owner->DeleteIntObj(object);
-    return m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID()));
+    if (!m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID())))
+        return false;
+    letGo(QStringLiteral("Object"), object.strName(), users.releasing);
+    return true;
 }
 
 bool repApplication::DeleteClass(const repClass& cls)
 {
-    if (refuseUsed(QStringLiteral("Class"), cls.strName(), ChartHooks::Get().ItemUsers(cls.ID())))
+    const DeleteUsers users = splitUses(usesOfItem(cls.ID()));
+    if (refuseUsed(QStringLiteral("Class"), cls.strName(), users.refusing))
         return false;
-    return m_classes.RemoveAt(idIndex(m_classes, cls.ID()));
+    if (!m_classes.RemoveAt(idIndex(m_classes, cls.ID())))
+        return false;
+    letGo(QStringLiteral("Class"), cls.strName(), users.releasing);
+    return true;
+}
+
+QStringList repApplication::memberOwners(const IAppObject& owner) const
+{
+    QStringList ids{owner.ID()};
+    if (owner.Kind() != app_kind::kClass)
+        return ids;
+    const auto based = [&owner](const IAppObject& object) {
+        const std::shared_ptr<repClass> cls = object.Class();
+        return cls && cls->ID() == owner.ID();
+    };
+    for (const auto& object : m_guiObjects)
+        if (based(*object))
+            ids << object->ID();
+    for (const auto& object : m_intObjects)
+        if (based(*object))
+            ids << object->ID();
+    return ids;
+}
+
+std::vector<AppItemUse> repApplication::memberUses(const IAppObject& owner, AppItemKind kind, int number) const
+{
+    const QStringList owners = memberOwners(owner);
+    return usesWhere([&](const AppItemRef& ref) {
+        return ref.kind == kind && owners.contains(ref.item) && memberNumber(ref.member) == number;
+    });
+}
+
+repApplication::MemberUsers repApplication::memberUsers(const IAppObject& owner, AppItemKind kind, int number) const
+{
+    MemberUsers users;
+    for (const AppItemUse& use : memberUses(owner, kind, number)) {
+        const ItemHolders::Holder* holder = ItemHolders::Find(use.holder);
+        if (holder && holder->release)
+            continue;
+        // A chart of the specification is named once per use, by its name.
+        if (!use.chart.isEmpty())
+            users.charts << use.chart;
+        else if (!users.others.contains(use.user))
+            users.others << use.user;
+    }
+    return users;
+}
+
+repApplication::MemberUsers repApplication::PropertyUsers(const IAppObject& owner, const repProperty& property) const
+{
+    return memberUsers(owner, AppItemKind::Property, property.ID());
+}
+
+repApplication::MemberUsers repApplication::MethodUsers(const IAppObject& owner, const repMethod& method) const
+{
+    return memberUsers(owner, AppItemKind::Method, method.ID());
+}
+
+QString repApplication::MemberRefusal(const QString& kind, const MemberUsers& users)
+{
+    QString text = kind + QStringLiteral(" cannot be deleted!");
+    if (!users.charts.isEmpty())
+        text += kLineBreak + QStringLiteral("It is used in the following LSCs:") + kLineBreak
+            + users.charts.join(kLineBreak);
+    if (!users.others.isEmpty())
+        text += kLineBreak
+            + (users.charts.isEmpty() ? QStringLiteral("It is used by the following:")
+                                      : QStringLiteral("It is also used by the following:"))
+            + kLineBreak + users.others.join(kLineBreak);
+    return text;
+}
+
+bool repApplication::deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name)
+{
+    const bool property = kind == AppItemKind::Property;
+    const QString word = property ? QStringLiteral("Property") : QStringLiteral("Method");
+    const MemberUsers users = memberUsers(owner, kind, number);
+    if (!users.empty()) {
+        Prompts::Warning(MemberRefusal(word, users), kApplicationMsgTitle);
+        return false;
+    }
+    const std::vector<int> releasing = splitUses(memberUses(owner, kind, number)).releasing;
+    if (property) {
+        const auto found = owner.GetPropertyByID(number);
+        if (!found)
+            return false;
+        owner.DeleteProperty(*found);
+    } else {
+        const auto found = owner.GetMethodByID(number);
+        if (!found)
+            return false;
+        owner.DeleteMethod(*found);
+    }
+    letGo(word, owner.strName() + QLatin1Char('.') + name, releasing);
+    return true;
+}
+
+bool repApplication::DeleteProperty(IAppObject& owner, const repProperty& property)
+{
+    return deleteMember(owner, AppItemKind::Property, property.ID(), property.Name());
+}
+
+bool repApplication::DeleteMethod(IAppObject& owner, const repMethod& method)
+{
+    return deleteMember(owner, AppItemKind::Method, method.ID(), method.Name());
+}
+
+int repApplication::newMemberNumber(const IAppObject& owner, AppItemKind kind) const
+{
+    std::vector<int> numbers;
+    const bool property = kind == AppItemKind::Property;
+    const int count = property ? owner.AppProperties() : owner.AppMethods();
+    for (int i = 1; i <= count; ++i) {
+        if (property) {
+            if (const auto p = owner.AppProperty(i))
+                numbers.push_back(p->ID());
+        } else if (const auto m = owner.AppMethod(i)) {
+            numbers.push_back(m->ID());
+        }
+    }
+    const int next = NewMemberID(numbers);
+    const QStringList owners = memberOwners(owner);
+    std::vector<int> named;
+    for (const AppItemUse& use : ChartHooks::Get().ItemUses())
+        if (use.ref.kind == kind && owners.contains(use.ref.item))
+            if (const std::optional<int> n = memberNumber(use.ref.member))
+                named.push_back(*n);
+    if (std::find(named.begin(), named.end(), next) == named.end())
+        return next;
+    int highest = next;
+    for (int n : numbers)
+        highest = std::max(highest, n);
+    for (int n : named)
+        highest = std::max(highest, n);
+    return highest + 1;
+}
+
+int repApplication::NewPropertyNumber(const IAppObject& owner) const
+{
+    return newMemberNumber(owner, AppItemKind::Property);
+}
+
+int repApplication::NewMethodNumber(const IAppObject& owner) const
+{
+    return newMemberNumber(owner, AppItemKind::Method);
 }
 
 std::shared_ptr<IAppObject> repApplication::GetAppObjectByID(const QString& id) const
@@ -276,9 +494,13 @@ TypeLookupOf<repType> repApplication::TypesByName() const
 
 bool repApplication::DeleteType(const repType& type)
 {
-    if (refuseUsed(QStringLiteral("Type"), type.Name(), ChartHooks::Get().ItemUsers(type.ID())))
+    const DeleteUsers users = splitUses(usesOfItem(type.ID()));
+    if (refuseUsed(QStringLiteral("Type"), type.Name(), users.refusing))
         return false;
-    return m_types.RemoveAt(idIndex(m_types, type.ID()));
+    if (!m_types.RemoveAt(idIndex(m_types, type.ID())))
+        return false;
+    letGo(QStringLiteral("Type"), type.Name(), users.releasing);
+    return true;
 }
 
 QStringList repApplication::TypeUsers(const repType& type) const
@@ -335,8 +557,78 @@ int repApplication::GetNewTypeID() const
     return n;
 }
 
+namespace {
+
+std::atomic<unsigned long long> g_contentChanges{0};
+
+} // namespace
+
+unsigned long long repApplication::ContentChanges()
+{
+    return g_contentChanges.load(std::memory_order_relaxed);
+}
+
+QString repApplication::Describe(const AppItemRef& ref) const
+{
+    const auto owner = [this](const QString& id) -> std::shared_ptr<IAppObject> {
+        if (auto object = GetAppObjectByID(id))
+            return object;
+        return GetClassByID(id);
+    };
+    switch (ref.kind) {
+    case AppItemKind::Item: {
+        switch (repRepository::FixedObjectOf(ref.item)) {
+        case FixedObject::User:
+            return QStringLiteral("the User");
+        case FixedObject::Env:
+            return QStringLiteral("the ENV");
+        case FixedObject::Clock:
+            return QStringLiteral("the Clock");
+        case FixedObject::None:
+            break;
+        }
+        if (const auto gui = GetGuiObjectByID(ref.item))
+            return QStringLiteral("GUI object ") + gui->strName();
+        if (const auto internal = GetIntObjectByID(ref.item))
+            return QStringLiteral("internal object ") + internal->strName();
+        if (const auto cls = GetClassByID(ref.item))
+            return QStringLiteral("class ") + cls->strName();
+        if (const auto type = m_types.FindLast([&ref](const repType& t) { return t.ID() == ref.item; }))
+            return QStringLiteral("type ") + type->Name();
+        if (ref.item == repType::BuiltInEngineVariant()->ID())
+            return QStringLiteral("type ") + repType::BuiltInEngineVariant()->Name();
+        return QString();
+    }
+    case AppItemKind::Property:
+    case AppItemKind::Method: {
+        const auto object = owner(ref.item);
+        const std::optional<int> number = memberNumber(ref.member);
+        if (!object || !number)
+            return QString();
+        if (ref.kind == AppItemKind::Property) {
+            const auto property = object->GetPropertyByID(*number);
+            return property ? QStringLiteral("property ") + property->Name() : QString();
+        }
+        const auto method = object->GetMethodByID(*number);
+        return method ? QStringLiteral("method ") + method->Name() : QString();
+    }
+    case AppItemKind::Library: {
+        const auto library = GetFuncLibByName(ref.item);
+        return library ? QStringLiteral("function library ") + library->Name() : QString();
+    }
+    case AppItemKind::Function: {
+        const auto library = ref.item.isEmpty() ? m_guiFuncLib : GetFuncLibByName(ref.item);
+        const std::optional<int> number = memberNumber(ref.member);
+        const auto function = library && number ? library->GetImpFuncByID(*number) : nullptr;
+        return function ? QStringLiteral("function ") + function->Name() : QString();
+    }
+    }
+    return QString();
+}
+
 void repApplication::ClearApplication()
 {
+    ++g_contentChanges;
     m_classes.Clear();
     m_guiObjects.Clear();
     m_intObjects.Clear();
@@ -350,6 +642,7 @@ void repApplication::ClearApplication()
 
 void repApplication::swapContent(repApplication& other) noexcept
 {
+    ++g_contentChanges;
     m_guiObjects.Swap(other.m_guiObjects);
     m_intObjects.Swap(other.m_intObjects);
     m_classes.Swap(other.m_classes);

@@ -13,6 +13,7 @@
 #include "application/AppFileLimits.h"
 #include "application/AppItemList.h"
 #include "application/TypeRefOf.h"
+#include "core/ItemHolders.h"
 #include "model/TextKeys.h"
 
 #include <QString>
@@ -32,6 +33,8 @@ class repClass;
 class repFuncLib;
 class repGUIObject;
 class repInternalObject;
+class repMethod;
+class repProperty;
 class repType;
 
 class repApplication {
@@ -70,18 +73,56 @@ public:
     std::shared_ptr<repInternalObject> GetIntObjectByID(const QString& id) const;
     std::shared_ptr<repClass> GetClassByID(const QString& id) const;
     std::shared_ptr<repClass> GetClassByName(const QString& name) const;
+    // Every delete of an item asks the work's index (ChartHooks::ItemUses)
+    // where the item is named, its properties and methods included. A user
+    // whose holder cannot let go (the specification's charts, default
+    // assumptions and jump starts, the run) refuses the delete, with a
+    // warning that lists the users: "<Kind> <name> is used by the
+    // following:", a line each, then "<Kind> cannot be deleted!". When only
+    // holders that let go name it (the explorer's clipboard), they let go
+    // and one notice tells what they let go of.
+    //
     // Refuses (with a warning, answering false) an object that contains
-    // others or that the specification names (ChartHooks::ItemUsers: a
-    // lifeline, a condition, an assignment, a method call; the warning lists
-    // where); otherwise its owner forgets it and it leaves the list. True
-    // when it was found in the list.
+    // others or that the work names (a lifeline, a condition, an
+    // assignment, a method call, a jump start, a run event, ...);
+    // otherwise its owner forgets it and it leaves the list. True when it
+    // was found in the list.
     bool DeleteIntObj(const repInternalObject& object);
-    // Refuses (with a warning, answering false) a class that the
-    // specification names; otherwise it leaves the list. True when it was
-    // found in the list. (Charts reach a class through the objects that
-    // belong to it, whose lifelines name them; the explorer refuses a class
-    // that objects belong to.)
+    // Refuses (with a warning, answering false) a class that the work
+    // names; otherwise it leaves the list. True when it was found in the
+    // list. (Charts reach a class through the objects that belong to it,
+    // whose lifelines name them; the explorer refuses a class that objects
+    // belong to.)
     bool DeleteClass(const repClass& cls);
+
+    // Where the work names a property or a method of an object or a class
+    // (of a class: also on each object based on it), split as the object
+    // dialog tells it: the specification's charts, once per use, by name;
+    // every other user that refuses, once each, as the user knows it. The
+    // users whose holders let go are left out.
+    struct MemberUsers {
+        QStringList charts;
+        QStringList others;
+        bool empty() const { return charts.isEmpty() && others.isEmpty(); }
+    };
+    MemberUsers PropertyUsers(const IAppObject& owner, const repProperty& property) const;
+    MemberUsers MethodUsers(const IAppObject& owner, const repMethod& method) const;
+    // The object dialog's warning for a member that users refuse:
+    // "Property cannot be deleted!", "It is used in the following LSCs:"
+    // and the charts, then "It is also used by the following:" (or "It is
+    // used by the following:" without charts) and the others.
+    static QString MemberRefusal(const QString& kind, const MemberUsers& users);
+    // Deletes the property (or method) from its owner unless users refuse
+    // (the warning above; false); holders that let go do so, with one
+    // notice. True when it was deleted.
+    bool DeleteProperty(IAppObject& owner, const repProperty& property);
+    bool DeleteMethod(IAppObject& owner, const repMethod& method);
+    // The number of a new property (or method) of the owner: NewMemberID of
+    // the owner's own numbers, unless the work names that number of the
+    // owner (a reference left by a member gone): then one above every
+    // number the owner has or the work names of it.
+    int NewPropertyNumber(const IAppObject& owner) const;
+    int NewMethodNumber(const IAppObject& owner) const;
     // The Clock, User and ENV for their IDs, else a GUI object, else an
     // internal object; classes are not searched.
     std::shared_ptr<IAppObject> GetAppObjectByID(const QString& id) const;
@@ -152,6 +193,17 @@ public:
     // repFuncLib::LoadLibFromFile, the one path by which a descriptor's
     // library joins (Load Function Library, an extension's libraries).
     QString FuncLibNameRefusal(const QString& name) const;
+    // Changes whenever an application's content is replaced or emptied
+    // (LoadFromXML, ClearApplication): while it stays, every ID names what
+    // it named (deletes are asked of the work's index, and new items take
+    // new numbers).
+    static unsigned long long ContentChanges();
+    // What an item reference names in this application, as a paste
+    // compares it with what the copied work named: "GUI object Lamp",
+    // "internal object Bell", "class Valve", "type Level", "property
+    // Level", "method Fill", "function library Geo", "function Area", the
+    // fixed objects by their names; empty when it names nothing here.
+    QString Describe(const AppItemRef& ref) const;
 
     // Reads an application description into a fresh model and, when every
     // item read without fault, puts it in place of this model's content.
@@ -173,6 +225,14 @@ private:
     static std::shared_ptr<T> findByID(const AppItemList<T>& list, ObjectIndex& index, const QString& id);
 
     QString readDescription(const QDomDocument& doc);
+    // The IDs a member of `owner` is named on: the owner's, and for a class
+    // each object based on it.
+    QStringList memberOwners(const IAppObject& owner) const;
+    // The uses of the member of that kind and number on the owner.
+    std::vector<AppItemUse> memberUses(const IAppObject& owner, AppItemKind kind, int number) const;
+    MemberUsers memberUsers(const IAppObject& owner, AppItemKind kind, int number) const;
+    int newMemberNumber(const IAppObject& owner, AppItemKind kind) const;
+    bool deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name);
     void swapContent(repApplication& other) noexcept;
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};

@@ -1,8 +1,12 @@
 #include "ChartHooks.h"
 
 #include "ElementKinds.h"
+#include "ItemIndex.h"
 #include "repMessage.h"
+#include "repRepository.h"
 #include "repSymbolTable.h"
+
+#include <algorithm>
 
 namespace korrin {
 
@@ -30,8 +34,22 @@ ChartHooks Defaults()
         return message.ForbiddenLevel() != ForbiddenLevel::ThisElement ? QStringLiteral("*")
                                                                         : message.PlainLabel(symbolic);
     };
-    hooks.ItemUsers = [](const QString&) { return QStringList(); };
-    hooks.HighestNumberNamed = [](int) { return 0; };
+    hooks.ItemUses = [] { return ItemIndex::Uses(); };
+    hooks.ItemUsers = [](const QString& itemID) {
+        QStringList users;
+        for (const AppItemUse& use : ChartHooks::Get().ItemUses())
+            if (use.ref.item == itemID && !users.contains(use.user))
+                users << use.user;
+        return users;
+    };
+    hooks.HighestNumberNamed = [](int elemType) {
+        int highest = 0;
+        for (const AppItemUse& use : ChartHooks::Get().ItemUses())
+            if (use.ref.kind == AppItemKind::Item)
+                if (const auto n = repRepository::ParseID(elemType, use.ref.item))
+                    highest = std::max(highest, *n);
+        return highest;
+    };
     hooks.ChartsInPlay = [] { return false; };
     return hooks;
 }

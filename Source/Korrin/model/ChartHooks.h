@@ -8,8 +8,8 @@
 // its answer here at start-up. Until then (and in tests) the answers are the
 // managers' start values: cold, exact, no construct under construction,
 // nothing recorded, no question before adding an instance, prefixes shown,
-// no symbolic-instance wizard, a symbol table of its own, no application item
-// named and nothing in play.
+// no symbolic-instance wizard, a symbol table of its own, the work's index of
+// what names an application item and nothing in play.
 // Tests change the answers for their scope and call Reset() afterwards.
 #pragma once
 
@@ -19,6 +19,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include "core/ItemHolders.h"
 
 namespace korrin {
 
@@ -68,14 +70,22 @@ struct ChartHooks {
     };
     std::vector<ChartSource> ChartSources;
 
-    // Where the specification names the application item with that ID (an
-    // object, a class or a type), each user once, as the user knows it:
-    // "LSC <name>", "Default Assumption: <name>". The application model asks
-    // before it deletes an item. None by default.
+    // Every reference to an application item that the work holds, as the
+    // index reads it from what each holder writes (model/ItemIndex.h): the
+    // repository's specification's charts, variables, default assumptions
+    // and jump starts, and whatever else joined the holders (the run, the
+    // clipboard, the execution configuration). The application model asks
+    // before it deletes an item and when it numbers a new one. By default
+    // the index itself (ItemIndex::Uses); a test may answer otherwise.
+    std::function<std::vector<AppItemUse>()> ItemUses;
+    // Where the work names the application item with that ID (an object, a
+    // class or a type, or the owner of a property or method named), each
+    // user once, as the user knows it: "LSC <name>", "Default Assumption:
+    // <name>". By default read from ItemUses.
     std::function<QStringList(const QString& itemID)> ItemUsers;
-    // The highest number of that element type among the IDs the
-    // specification names (repRepository's numbering), so that a new item
-    // takes none of them. 0 by default.
+    // The highest number of that element type among the IDs the work names
+    // (repRepository's numbering), so that a new item takes none of them.
+    // By default read from ItemUses.
     std::function<int(int elemType)> HighestNumberNamed;
     // Play-out plays the specification's charts: a chart, a use case with
     // charts and a chart's elements are not deleted until it stops. False by

@@ -2,7 +2,9 @@
 
 #include "application/repConfiguration.h"
 #include "application/repProperty.h"
+#include "model/ChartHooks.h"
 #include "model/ConstructRefs.h"
+#include "model/IForbidden.h"
 #include "model/ElementKinds.h"
 #include "model/ILSCElement.h"
 #include "model/NumberTexts.h"
@@ -698,6 +700,158 @@ std::vector<SpecificationCheck::Repair> giveOwnersBack(repLSC& chart)
     return given;
 }
 
+// --- constructs of the right kind and place ------------------------------------
+
+// The repairs `give` makes in each chart, use case by use case.
+template <class Give>
+std::vector<SpecificationCheck::Repair> repairsOfEachChart(repSpecification& specification, Give give)
+{
+    std::vector<SpecificationCheck::Repair> given;
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const auto useCase = specification.UseCase(u);
+        for (int c = 1; c <= useCase->LSCs(); ++c) {
+            const std::vector<SpecificationCheck::Repair> chart = give(*useCase->LSC(c));
+            given.insert(given.end(), chart.begin(), chart.end());
+        }
+    }
+    return given;
+}
+
+// The construct an element's owner names: the one it resolved to, or the
+// one of the chart its unresolved owner names as the program writes an ID
+// (a construct read after the element: itself or a later one). Null when
+// it names none of the chart's constructs.
+std::shared_ptr<repSubLSC> namedOwner(const repLSC& chart, const ILSCElement& element)
+{
+    if (auto owner = element.OwnerSubLSC())
+        return owner;
+    const UnresolvedConstructRefs* refs = unresolvedConstructs(element);
+    if (!refs || !refs->owner)
+        return nullptr;
+    const std::optional<int> id = writtenInstanceID(*refs->owner);
+    return id ? chart.GetSubLSCByID(*id) : nullptr;
+}
+
+std::vector<SpecificationCheck::Repair> giveOwnersTheirPlaces(repLSC& chart)
+{
+    std::vector<SpecificationCheck::Repair> given;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        const std::shared_ptr<ILSCElement> element = chart.Element(d);
+        if (!element || element->ElemKind() == ElementKind::SubChartEnd)
+            continue;
+        const std::shared_ptr<repSubLSC> named = namedOwner(chart, *element);
+        if (!named)
+            continue;
+        const std::shared_ptr<repSubLSC> owner = constructAround(chart, d, *element);
+        if (named == owner)
+            continue;
+        element->SetOwnerSubLSC(owner);
+        if (UnresolvedConstructRefs* refs = unresolvedConstructs(*element))
+            refs->owner.reset();
+        if (owner) {
+            // Its lifelines join the construct, as placing it there does.
+            owner->AddElemInstances(*element);
+            element->AddElemLocations();
+        }
+        const QString now = owner ? QStringLiteral("the %1 %2 around it")
+                                        .arg(kindName(*owner, false), QString::number(owner->ID()))
+                                  : QStringLiteral("the LSC itself, as no construct stands around it");
+        given.push_back({&chart, QStringLiteral("the %1 %2 now belongs to %3; the %4 %5 it named does not hold it.")
+                                     .arg(kindName(*element, false), QString::number(element->ID()), now,
+                                          kindName(*named, false), QString::number(named->ID()))});
+    }
+    return given;
+}
+
+std::vector<SpecificationCheck::Repair> giveEndsTheirRows(repLSC& chart)
+{
+    std::vector<SpecificationCheck::Repair> given;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        const ILSCElement* element = chart.ElementPtr(d);
+        if (!element || !LSCKind::IsSubLSCKind(element->ElemKind()))
+            continue;
+        const auto* construct = static_cast<const repSubLSC*>(element);
+        repSubChartEnd* end = construct->ChartEndPtr();
+        if (!end || chart.ElementPtr(end->DisplayOrder()) != end || end->DisplayOrder() <= d
+            || end->Position() >= construct->Position())
+            continue;
+        const ILSCElement* before = chart.ElementPtr(end->DisplayOrder() - 1);
+        const int row = std::max(before ? before->Position() + 1 : 0, construct->Position() + 1);
+        given.push_back({&chart, QStringLiteral("the end of the %1 %2 now stands on row %3, below what it holds; it "
+                                                "stood on row %4.")
+                                     .arg(kindName(*construct, false), QString::number(construct->ID()))
+                                     .arg(row)
+                                     .arg(end->Position())});
+        end->SetPosition(row);
+    }
+    return given;
+}
+
+// An end marker that does not end the construct open at its place, an else
+// that is not an if-then's, a forbidden element scoped to the prechart as
+// to a subchart. A construct play-in is still recording has its end
+// marker outside the order and passes.
+QString constructShapeProblem(const repLSC& chart)
+{
+    // A construct play-in records into has its end marker outside the
+    // order until it is closed; any other construct has its end in it.
+    const auto recorded = [&chart](const repSubLSC& construct) {
+        const repSubChartEnd* end = construct.ChartEndPtr();
+        return (!end || chart.ElementPtr(end->DisplayOrder()) != end) && ChartHooks::Get().IsSubLSCActive(construct);
+    };
+    std::vector<const repSubLSC*> open;
+    for (int d = 1; d <= chart.Elements(); ++d) {
+        const ILSCElement* element = chart.ElementPtr(d);
+        if (!element)
+            continue;
+        if (element->ElemKind() == ElementKind::SubChartEnd) {
+            const std::shared_ptr<repSubLSC> ended = element->OwnerSubLSC();
+            // Constructs still being recorded, whose ends are not in the
+            // order, close with their enclosing ones.
+            while (!open.empty() && open.back() != ended.get() && recorded(*open.back()))
+                open.pop_back();
+            if (!ended || open.empty() || open.back() != ended.get()) {
+                const QString which =
+                    ended ? QStringLiteral("the end of the %1 %2").arg(kindName(*ended, false), QString::number(ended->ID()))
+                          : QStringLiteral("the end marker %1").arg(element->ID());
+                return QStringLiteral("%1 at display order %2 does not end the construct open there.").arg(which).arg(d);
+            }
+            open.pop_back();
+            continue;
+        }
+        if (!LSCKind::IsSubLSCKind(element->ElemKind()))
+            continue;
+        const auto* construct = static_cast<const repSubLSC*>(element);
+        if (construct->Kind() == LSCKind::Else) {
+            const std::shared_ptr<repSubLSC> ifThen = construct->PrevBrotherLSC();
+            const QString what = QStringLiteral("the else %1").arg(construct->ID());
+            if (ifThen && ifThen->Kind() != LSCKind::IfThen)
+                return QStringLiteral("%1 follows the %2 %3, which is not an if-then.")
+                    .arg(what, kindName(*ifThen, false), QString::number(ifThen->ID()));
+            const repSubChartEnd* end = ifThen ? ifThen->ChartEndPtr() : nullptr;
+            if (ifThen && (!end || end->DisplayOrder() + 1 != construct->DisplayOrder()))
+                return QStringLiteral("%1 does not stand right after the end of its if-then %2.")
+                    .arg(what, QString::number(ifThen->ID()));
+        }
+        open.push_back(construct);
+    }
+    for (const repSubLSC* construct : open)
+        if (!recorded(*construct))
+            return QStringLiteral("the %1 %2 has no end in the LSC.")
+                .arg(kindName(*construct, false), QString::number(construct->ID()));
+    for (int d = 1; d <= chart.Forbiddens(); ++d) {
+        const ILSCElement* element = chart.ForbiddenPtr(d);
+        const auto* forbidden = dynamic_cast<const IForbidden*>(element);
+        if (!forbidden || forbidden->ForbiddenScope() != ForbiddenScope::SubChart)
+            continue;
+        if (const auto scope = forbidden->ForbiddenSubchart(); scope && scope->Kind() == LSCKind::PreChart)
+            return QStringLiteral("the %1 %2 is scoped to the prechart %3 as to a subchart; its scope is the "
+                                  "Prechart.")
+                .arg(kindName(*element, true), QString::number(element->ID()), QString::number(scope->ID()));
+    }
+    return QString();
+}
+
 // A constant message without a variable gets one that holds its value, of
 // its chart, as play-in records a value: the next ID of the table, the
 // property's type.
@@ -767,6 +921,16 @@ std::vector<SpecificationCheck::Repair> SpecificationCheck::DropMissingLifelines
     return dropped;
 }
 
+std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersTheirPlaces(repSpecification& specification)
+{
+    return repairsOfEachChart(specification, giveOwnersTheirPlaces);
+}
+
+std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveEndsTheirRows(repSpecification& specification)
+{
+    return repairsOfEachChart(specification, giveEndsTheirRows);
+}
+
 std::vector<SpecificationCheck::Repair> SpecificationCheck::GiveOwnersBack(repSpecification& specification)
 {
     std::vector<Repair> given;
@@ -812,7 +976,9 @@ QString SpecificationCheck::RepairLine(const Repair& repair)
 
 QString SpecificationCheck::ChartRefusal(const repLSC& chart)
 {
-    const QString problem = chartProblem(chart);
+    QString problem = chartProblem(chart);
+    if (problem.isEmpty())
+        problem = constructShapeProblem(chart);
     if (problem.isEmpty())
         return problem;
     return chartLabel(chart) + QStringLiteral(": ") + problem;

@@ -17,6 +17,15 @@
 //   does not hold (but see DropMissingLifelines);
 // - an element's owner, an else's if-then or a forbidden element's scope
 //   that names a construct the LSC does not hold (but see GiveOwnersBack);
+// - constructs of the wrong kind or place: an end marker that does not end
+//   the construct open at its place (an end above its start, two ranges
+//   that cross), an else whose if-then is another kind of construct or
+//   whose start does not follow the if-then's end, a forbidden element
+//   scoped to the prechart as to a subchart (its own scope is Prechart);
+//   an owner that names the wrong construct is given its place instead
+//   (GiveOwnersTheirPlaces), and an end on a row above its start the row
+//   below what the construct holds (GiveEndsTheirRows); a construct
+//   without its end in the order, unless play-in is recording into it;
 // - a symbolic message that sets a property but has neither a variable
 //   nor a function term for its value (unless it is the Clock's, or a
 //   forbidden message that forbids more than itself, whose value is never
@@ -132,6 +141,23 @@ public:
     // construct is left for Refusal. One repair for each prechart put back
     // or dropped, in file order.
     static std::vector<Repair> RaisePreCharts(repSpecification& specification);
+    // Gives each element of a chart's main order whose owner names a
+    // construct of the chart that does not hold it (one that ended before
+    // it or starts after it, the prechart for an element of the main chart,
+    // a construct naming itself or a later one) the construct its place
+    // lies in, by the rule every editing step keeps: the innermost
+    // construct around it by display order, or none; the element's
+    // lifelines join that construct. An owner that names no construct of
+    // the chart is GiveOwnersBack's. One repair for each element, in
+    // display order, naming the construct it named: a cold condition's exit
+    // follows its owner, so the user is told what it exits now.
+    static std::vector<Repair> GiveOwnersTheirPlaces(repSpecification& specification);
+    // Gives the end marker of each construct whose end stands on a row
+    // above its start (Korrin wrote so a loop pasted while it was being
+    // recorded) the row below what the construct holds: the chart trace
+    // finds a construct's last element by its end's row. One repair for
+    // each, in display order.
+    static std::vector<Repair> GiveEndsTheirRows(repSpecification& specification);
     // The first reason the specification cannot be taken, or empty.
     static QString Refusal(const repSpecification& specification);
     // The same for one chart of it.

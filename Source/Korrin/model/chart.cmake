@@ -69,3 +69,13 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/OpenConstructsXml.cpp TARG
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The one index of what names an application item: compiled on its own
+# too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ItemIndex.h ${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Paste LSC, a chart read into the work as the loader reads one: compiled
+# on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ChartPaste.h ${CMAKE_CURRENT_LIST_DIR}/ChartPaste.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ChartPaste.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -16,6 +16,7 @@
 #include "model/SpecificationCheck.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -164,13 +165,23 @@ public:
 
 private:
     friend class utlAddSpecHandler;
+    friend class ChartPaste;
     // What a load mended, by kind, in file order.
     struct Repairs {
         std::vector<SpecificationCheck::Repair> renumbered;
         std::vector<SpecificationCheck::Repair> dropped;
         std::vector<SpecificationCheck::Repair> reowned;
         std::vector<SpecificationCheck::Repair> raised;
-        bool empty() const { return renumbered.empty() && dropped.empty() && reowned.empty() && raised.empty(); }
+        std::vector<SpecificationCheck::Repair> placed;
+        std::vector<SpecificationCheck::Repair> rowed;
+        // What the file names that the application lacks (ItemIndex::
+        // Dangling): told, not mended.
+        QStringList dangling;
+        bool empty() const
+        {
+            return renumbered.empty() && dropped.empty() && reowned.empty() && raised.empty() && placed.empty()
+                && rowed.empty();
+        }
     };
     // LoadFromXML; the jump starts marked AutoApply are applied only when
     // `applyJumpStarts` (a merge applies them once it has taken them over).
@@ -178,9 +189,13 @@ private:
     // (a merge tells it once it has taken the charts, under their new IDs).
     bool load(const QDomDocument& doc, repRepository& repository, QString* error, bool applyJumpStarts,
               const QString& path, Repairs* deferred = nullptr, const std::function<bool()>& beforeTaking = {});
-    // The one message that tells what a load of the file at `path` mended;
-    // nothing when it mended nothing.
+    // The one message that tells what a load of the file at `path` mended
+    // (nothing when it mended nothing), after the one that tells what it
+    // names that the application lacks.
     static void tellRepairs(const QString& path, const Repairs& repairs);
+    // The one message that tells what the file names that the application
+    // lacks; nothing when it names nothing amiss.
+    static void tellDangling(const QString& path, const QStringList& dangling);
     // Reads the document into `loaded`, which is the repository's
     // specification meanwhile, and checks it: the reason it is refused,
     // empty when it can be taken. What was mended goes to `repairs` when

@@ -6,6 +6,7 @@
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
 #include "model/ChartHooks.h"
+#include "model/ItemIndex.h"
 #include "model/SpecificationCheck.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
@@ -88,6 +89,7 @@ QString listed(const std::vector<SpecificationCheck::Repair>& repairs)
 
 void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
 {
+    tellDangling(path, repairs.dangling);
     if (repairs.empty())
         return;
     const QString lineBreak = QStringLiteral("\r\n");
@@ -111,18 +113,56 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
                                  "the construct was deleted while the element was being placed. Each now belongs to "
                                  "the construct around it:")
                 + lineBreak + listed(repairs.reowned);
+    if (!repairs.placed.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                     ? QStringLiteral("held")
+                     : QStringLiteral("It also held"))
+                + QStringLiteral(" elements whose construct does not hold them, as an earlier Korrin could write "
+                                 "them. Each now belongs to the construct its place lies in, and a cold condition "
+                                 "among them exits that construct:")
+                + lineBreak + listed(repairs.placed);
+    if (!repairs.rowed.empty())
+        text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                         && repairs.placed.empty()
+                     ? QStringLiteral("held")
+                     : QStringLiteral("It also held"))
+                + QStringLiteral(" constructs whose end stood on a row above their start, as Korrin wrote a loop "
+                                 "pasted while it was being recorded. Each end now stands below what its construct "
+                                 "holds:")
+                + lineBreak + listed(repairs.rowed);
     if (!repairs.raised.empty())
         text += (repairs.renumbered.empty() && repairs.dropped.empty() && repairs.reowned.empty()
+                         && repairs.placed.empty() && repairs.rowed.empty()
                      ? QStringLiteral("held")
                      : QStringLiteral("It also held"))
             + QStringLiteral(" precharts below other elements of their LSC, as Korrin could write them when a "
                              "message was drawn above the prechart, or an element being made kept a place above it. "
                              "The first prechart of each LSC is its first element again, and a second one is none:")
             + lineBreak + listed(repairs.raised);
-    text += repairs.dropped.empty() && repairs.reowned.empty() && repairs.raised.empty()
+    text += repairs.dropped.empty() && repairs.reowned.empty() && repairs.placed.empty() && repairs.rowed.empty()
+            && repairs.raised.empty()
                 ? QStringLiteral("Save the specification to keep the new IDs.")
                 : QStringLiteral("Save the specification to keep the changes.");
     Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
+}
+
+void repSpecification::tellDangling(const QString& path, const QStringList& dangling)
+{
+    if (dangling.isEmpty())
+        return;
+    constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The specification file") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    text += QStringLiteral("names application items that the open application does not have. Each reference is "
+                           "kept as it was read, and no new item takes its number:")
+        + lineBreak;
+    for (int i = 0; i < dangling.size() && i < kListed; ++i)
+        text += dangling.at(i) + lineBreak;
+    if (dangling.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(dangling.size() - kListed) + lineBreak;
+    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
 
 void repSpecification::InstallChartHooks()
@@ -134,11 +174,6 @@ void repSpecification::InstallChartHooks()
     ChartHooks::ChartSource source{QString(), [current](const QString& chartID) {
                                        return current()->GetLSCByID(chartID);
                                    }};
-    // What the application model asks before it deletes or numbers an item.
-    hooks.ItemUsers = [current](const QString& itemID) { return SpecificationUses::ItemUsers(*current(), itemID); };
-    hooks.HighestNumberNamed = [current](int elemType) {
-        return SpecificationUses::HighestNumberNamed(*current(), elemType);
-    };
     if (!hooks.ChartSources.empty() && hooks.ChartSources.front().suffix.isEmpty())
         hooks.ChartSources.front() = std::move(source);
     else
@@ -235,11 +270,26 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     // The charts that load find their specification, and the application
     // objects they name, through the repository while they read.
     InstalledSpecification installed(repository, loaded);
+    // What the file names, noted as its readers take it.
+    ItemIndex::ReadingScope reading;
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
-        Repairs made{SpecificationCheck::GiveElementsFreeIDs(*loaded),
-                     SpecificationCheck::DropMissingLifelines(*loaded), SpecificationCheck::GiveOwnersBack(*loaded),
-                     SpecificationCheck::RaisePreCharts(*loaded)};
+        Repairs made;
+        if (repairs) {
+            const QDomElement root = doc.documentElement();
+            for (const char* name : {"DefaultAssumptions", "InitConfigurations"})
+                if (const QDomElement listed = section(root, QString::fromLatin1(name)); !listed.isNull())
+                    ItemIndex::NoteRead(listed);
+            made.dangling = ItemIndex::Dangling(reading, *loaded, *repository.Application());
+        }
+        made.renumbered = SpecificationCheck::GiveElementsFreeIDs(*loaded);
+        made.dropped = SpecificationCheck::DropMissingLifelines(*loaded);
+        // An owner that names a construct of the chart first, so that only
+        // one gone from the chart is left for GiveOwnersBack.
+        made.placed = SpecificationCheck::GiveOwnersTheirPlaces(*loaded);
+        made.rowed = SpecificationCheck::GiveEndsTheirRows(*loaded);
+        made.reowned = SpecificationCheck::GiveOwnersBack(*loaded);
+        made.raised = SpecificationCheck::RaisePreCharts(*loaded);
         if (repairs)
             *repairs = std::move(made);
         reason = SpecificationCheck::GiveConstantsVariables(*loaded);

@@ -4,6 +4,7 @@
 #include "IContentOwner.h"
 #include "ElementKinds.h"
 #include "ILSCElement.h"
+#include "ItemIndex.h"
 #include "repInstance.h"
 #include "repLSC.h"
 #include "repMessage.h"
@@ -466,6 +467,8 @@ QString repSymbolTable::LoadXML(const QDomElement& element, const repApplication
         return QString();
     std::vector<std::shared_ptr<repVariable>> read;
     const QString error = xml::ForEachChildElement(variables, [&read, &app](const QDomElement& child) {
+        // What the variable names is noted for the load's report.
+        ItemIndex::NoteRead(child);
         auto variable = std::make_shared<repVariable>();
         const QString problem = variable->LoadXML(child, app);
         if (problem.isEmpty())

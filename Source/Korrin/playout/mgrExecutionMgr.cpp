@@ -28,6 +28,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
 #include "core/mgrOptionsMgr.h"
@@ -37,6 +38,7 @@
 #include "StepsProgress.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
 
 namespace korrin {
 
@@ -612,6 +614,38 @@ void mgrExecutionMgr::InstallClockTicksRule()
         return Singletons::Exists<mgrEnvironmentMgr>()
             && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kPlayOut;
     });
+}
+
+namespace {
+
+// The holder's number while it has joined.
+int g_executionHolder = 0;
+
+} // namespace
+
+void mgrExecutionMgr::JoinItemHolders()
+{
+    ItemHolders::Holder holder;
+    holder.name = QStringLiteral("execution configuration");
+    holder.write = [](const ItemHolders::Take& take) {
+        if (!Singletons::Exists<mgrExecutionMgr>() || !ChartHooks::Get().ChartsInPlay())
+            return;
+        const clsRunningCopies& lists = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        QDomDocument doc;
+        const QString where = QStringLiteral("in the Execution Configuration");
+        for (int i = 1; i <= lists.UnivLSCs(); ++i)
+            if (const auto chart = lists.UnivLSC(i))
+                take(chart->SaveXML(doc), where);
+        for (int i = 1; i <= lists.RegistLSCs(); ++i)
+            if (const auto chart = lists.RegistLSC(i))
+                take(chart->SaveXML(doc), where);
+    };
+    ItemHolders::Join(g_executionHolder, std::move(holder));
+}
+
+void mgrExecutionMgr::LeaveItemHolders()
+{
+    ItemHolders::Leave(g_executionHolder);
 }
 
 void mgrExecutionMgr::InstallChartSources()

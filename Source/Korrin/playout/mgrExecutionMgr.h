@@ -203,6 +203,15 @@ public:
     // answers true in design while it holds them.
     void SetChartsHeldInDesign(bool held) { m_chartsHeldInDesign = held; }
     bool ChartsHeldInDesign() const { return m_chartsHeldInDesign; }
+    // While play-out plays the charts (ChartsInPlay), the chart lists of the
+    // execution configuration (the copies of the participating and traced
+    // charts) join the holders of references to application items
+    // (core/ItemHolders.h), as "LSC <name> in the Execution
+    // Configuration", and refuse deletes. Out of play they hold nothing the
+    // work needs: every play-out, replay and trace builds them again from
+    // the specification.
+    static void JoinItemHolders();
+    static void LeaveItemHolders();
 
 signals:
     void ManualChanged(bool manual);

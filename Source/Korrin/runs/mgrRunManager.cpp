@@ -29,10 +29,13 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playout/mgrExecutionMgr.h"
+#include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playout/utlLSCExecHandler.h"
 
 #include <QCoreApplication>
+#include <QDomDocument>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
@@ -727,6 +730,44 @@ void mgrRunManager::CreateAntiScenario(repLSC& lsc)
 }
 
 // ---------------------------------------------------------------------------
+
+namespace {
+
+// The holder's number while it has joined.
+int g_runHolder = 0;
+
+} // namespace
+
+void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
+{
+    ItemHolders::Holder holder;
+    holder.name = QStringLiteral("run");
+    holder.write = [runFile = std::move(runFile)](const ItemHolders::Take& take) {
+        if (!Singletons::Exists<mgrRunManager>())
+            return;
+        const mgrRunManager& manager = Singletons::Get<mgrRunManager>();
+        QDomDocument doc;
+        take(manager.m_run->SaveXML(doc), QString());
+        // The file open in the Run Manager names what the run named when it
+        // was saved or opened: unless the run writes it as it is, it is read
+        // too.
+        const QString path = runFile ? runFile() : QString();
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > clsRun::kFileLimit.maxBytes
+            || file.readAll() == manager.m_run->FileText().toUtf8())
+            return;
+        // Read whole, its events in place.
+        const xml::LoadResult loaded = xml::LoadFile(path, clsRun::kFileLimit);
+        if (loaded.ok())
+            take(loaded.document.documentElement(), QStringLiteral("in its file"));
+    };
+    ItemHolders::Join(g_runHolder, std::move(holder));
+}
+
+void mgrRunManager::LeaveItemHolders()
+{
+    ItemHolders::Leave(g_runHolder);
+}
 
 void mgrRunManager::InstallChartSource()
 {

@@ -222,6 +222,13 @@ public:
 
     // Makes the replay chart findable by the symbol table ("(p)").
     static void InstallChartSource();
+    // The run joins the holders of references to application items
+    // (core/ItemHolders.h): its events as the run file writes them, and the
+    // run file open in the Run Manager (`runFile` answers its path) as it
+    // stands on disk, unless the run writes it as it is. Its users ("Run
+    // <name>", "Run <name> in its file") refuse deletes.
+    static void JoinItemHolders(std::function<QString()> runFile);
+    static void LeaveItemHolders();
 
 private:
     void dropPlayedLSC();

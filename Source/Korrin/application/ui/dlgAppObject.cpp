@@ -56,6 +56,22 @@ void warn(const QString& text)
     Prompts::Warning(text, dialog_layout::MessageTitle());
 }
 
+// Warns, naming them, when a member has users: the charts the where-used
+// query names (once per message), then those the work's index names
+// besides, then the index's other users. True when it warned.
+bool refusedByUsers(const QString& kind, repApplication::MemberUsers users, const QStringList& queried)
+{
+    QStringList charts = queried;
+    for (const QString& chart : users.charts)
+        if (!queried.contains(chart))
+            charts << chart;
+    users.charts = charts;
+    if (users.empty())
+        return false;
+    warn(repApplication::MemberRefusal(kind, users));
+    return true;
+}
+
 bool ask(const QString& text)
 {
     return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::None, dialog_layout::MessageTitle()) == MsgResult::Yes;
@@ -328,11 +344,8 @@ void dlgAppObject::addPropertyClicked()
 {
     if (refuseClassInstance())
         return;
-    std::vector<int> numbers;
-    for (int i = 1; i <= m_object->AppProperties(); ++i)
-        numbers.push_back(m_object->AppProperty(i)->ID());
     auto property = std::make_shared<repProperty>();
-    property->SetID(NewMemberID(numbers));
+    property->SetID(dialog_layout::CurrentApplication()->NewPropertyNumber(*m_object));
     property->SetInOnly(false);
     property->SetAffects(affects::kSelf);
     auto type = dialog_layout::CurrentApplication()->AppType(1);
@@ -386,15 +399,13 @@ void dlgAppObject::deletePropertyClicked()
         warn(QStringLiteral("Properties exported by the GUI application cannot be deleted!"));
         return;
     }
-    const QStringList charts = propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList();
-    if (!charts.isEmpty()) {
-        warn(QStringLiteral("Property cannot be deleted!") + kMessageLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
+    const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
+    if (refusedByUsers(QStringLiteral("Property"), app->PropertyUsers(*m_object, *property),
+                       propertyUsage() ? propertyUsage()(*m_object, *property) : QStringList()))
         return;
-    }
     if (ask(QStringLiteral("Are you sure you want to delete this property?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Property: ") + m_object->strName() + QLatin1Char('.') + property->Name())) {
-        m_object->DeleteProperty(*property);
+        app->DeleteProperty(*m_object, *property);
         fillLists();
     }
 }
@@ -403,11 +414,8 @@ void dlgAppObject::addMethodClicked()
 {
     if (refuseClassInstance())
         return;
-    std::vector<int> numbers;
-    for (int i = 1; i <= m_object->AppMethods(); ++i)
-        numbers.push_back(m_object->AppMethod(i)->ID());
     auto method = std::make_shared<repMethod>();
-    method->SetID(NewMemberID(numbers));
+    method->SetID(dialog_layout::CurrentApplication()->NewMethodNumber(*m_object));
     method->SetName(QStringLiteral("Method1"));
     method->SetParams(0);
 
@@ -449,15 +457,13 @@ void dlgAppObject::deleteMethodClicked()
         warn(QStringLiteral("Methods exported by the GUI application cannot be deleted!"));
         return;
     }
-    const QStringList charts = methodUsage() ? methodUsage()(*m_object, *method) : QStringList();
-    if (!charts.isEmpty()) {
-        warn(QStringLiteral("Method cannot be deleted!") + kMessageLineBreak +
-             QStringLiteral("It is used in the following LSCs:") + kMessageLineBreak + charts.join(kMessageLineBreak));
+    const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
+    if (refusedByUsers(QStringLiteral("Method"), app->MethodUsers(*m_object, *method),
+                       methodUsage() ? methodUsage()(*m_object, *method) : QStringList()))
         return;
-    }
     if (ask(QStringLiteral("Are you sure you want to delete this method?") + kMessageLineBreak + kMessageLineBreak
             + QStringLiteral("Method: ") + m_object->strName() + QLatin1Char('.') + method->Name())) {
-        m_object->DeleteMethod(*method);
+        app->DeleteMethod(*m_object, *method);
         fillLists();
     }
 }

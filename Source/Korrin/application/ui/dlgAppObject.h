@@ -50,9 +50,14 @@ public:
     // Shows the dialog modally on `object`; true on OK.
     static bool Edit(const std::shared_ptr<IAppObject>& object, QWidget* parent = nullptr);
 
-    // Installs the where-used queries that guard deleting a property or a
-    // method; the engine that walks the charts installs them. Without them
-    // no use is known. An empty function removes a query.
+    // Installs the where-used queries of messages that guard deleting a
+    // property or a method; the engine that walks the charts installs them.
+    // An empty function removes a query. Delete refuses, naming the charts
+    // the query names (once per message), then those the work's index names
+    // besides (repApplication::PropertyUsers and MethodUsers: conditions,
+    // assignments, jump starts, the run ...); the delete itself goes
+    // through the application model (repApplication::DeleteProperty and
+    // DeleteMethod).
     static void SetUsageQueries(PropertyUsage properties, MethodUsage methods);
 
     // The row texts of the two lists.
@@ -61,6 +66,8 @@ public:
     // The number of a new property or method, given the numbers of the
     // present ones in list order: one above the last, unless another entry
     // has that number already; then one above the highest. 1 for the first.
+    // Add takes the application model's number (repApplication::
+    // NewPropertyNumber), which is this unless the work names it.
     static int NewMemberID(const std::vector<int>& numbers);
 
     void reject() override;

@@ -161,8 +161,9 @@ void connectDiagramEditing(frmMain& window)
 
 // Play-out: its questions and chart windows in the main window, its
 // run-time charts where the symbol table looks for a variable's chart, the
-// User Call question, and the object dialog's where-used queries (a
-// property or method that a chart uses is not deleted).
+// User Call question, and the object dialog's where-used queries of messages
+// (a property or method that a message uses is not deleted; the dialog asks
+// the work's index for every other use).
 void connectPlayout(frmMain& window)
 {
     PlayoutQuestions::Install(std::make_unique<QtPlayoutQuestions>(&window));
@@ -328,6 +329,31 @@ void connectRuns(frmMain& window)
     });
 }
 
+// Every holder of references to application items joins the index the
+// application model asks before a delete and a new number (the
+// specification joins with its chart hooks): the run and its open file,
+// the execution configuration's chart lists while play-out plays them,
+// and the explorer's clipboard, which lets go of its chart (with one
+// notice) rather than keep an item from being deleted.
+void connectItemHolders()
+{
+    mgrRunManager::JoinItemHolders([] {
+        if (!Singletons::Exists<mgrRunManager>())
+            return QString();
+        const auto* window = dynamic_cast<const frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+        return window ? window->RunFilePath() : QString();
+    });
+    mgrExecutionMgr::JoinItemHolders();
+    mgrBrowserMgr::JoinItemHolders();
+}
+
+void disconnectItemHolders()
+{
+    mgrRunManager::LeaveItemHolders();
+    mgrExecutionMgr::LeaveItemHolders();
+    mgrBrowserMgr::LeaveItemHolders();
+}
+
 } // namespace
 
 void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
@@ -340,6 +366,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
     connectDiagramEditing(window);
     connectPlayout(window);
     connectRuns(window);
+    connectItemHolders();
     // Play-in's assistants, property menu, value dialog and assignment
     // dialog; the property menu also serves play-out and the jump-start
     // window.
@@ -435,6 +462,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
 void ProgramWiring::Disconnect()
 {
+    disconnectItemHolders();
     ChartHooks::Reset();
     mgrSequenceMgr::SetPlayInStopper(nullptr);
     mgrEnvironmentMgr::SetPlayModeStopper(nullptr);

@@ -163,8 +163,18 @@ public:
     // Numbers the chart and adds it with its node under the use case; false
     // (with a warning when the use case is full) when it was not added.
     bool AddLSCToUC(const std::shared_ptr<repUseCase>& useCase, const std::shared_ptr<repLSC>& lsc);
+    // Copy puts the chart on the work state's clipboard with what it names
+    // (ChartPaste::NamedItems); Paste reads it into the selected use case
+    // as the loader reads a chart (ChartPaste::Paste), or refuses with one
+    // warning.
     void CopyLSC();
     void PasteLSC();
+    // The clipboard joins the holders of references to application items
+    // (core/ItemHolders.h) as "LSC <name> on the clipboard": a delete of an
+    // item its chart names goes on, and the clipboard lets go of the chart
+    // with one notice. Start-up joins it; LeaveItemHolders takes it back.
+    static void JoinItemHolders();
+    static void LeaveItemHolders();
     void ConvertLSCToBelgian();
     void DeleteLSC();
     void DeleteUseCase();

@@ -12,13 +12,16 @@
 #include "FileNames.h"
 #include "PromptService.h"
 #include "XmlUtil.h"
+#include "application/repApplication.h"
 #include "application/repConfiguration.h"
 #include "application/repInitConfigurations.h"
 #include "application/utlConfigHandler.h"
 #include "model/OperationHolds.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
+#include "core/ItemHolders.h"
 #include "core/clsClipBoard.h"
+#include "model/ChartPaste.h"
 #include "model/clsCursor.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAssumption.h"
@@ -28,6 +31,7 @@
 #include "model/repSpecification.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
+#include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/LSCChartSeam.h"
 #include "core/mgrEnvironmentMgr.h"
@@ -394,8 +398,43 @@ void mgrBrowserMgr::CopyLSC()
     record("CopyLSC");
     if (!m_tree)
         return;
+    // With the chart goes what it names as this application names it, for
+    // a paste after another application was loaded.
     if (const std::shared_ptr<repLSC> lsc = specification()->GetLSCByID(m_selectedKey))
-        Singletons::Get<mgrEnvironmentMgr>().ClipBoard().SetLSC(lsc);
+        Singletons::Get<mgrEnvironmentMgr>().ClipBoard().SetLSC(
+            lsc, ChartPaste::NamedItems(*lsc, *specification(), *explorer::application()),
+            repApplication::ContentChanges());
+}
+
+namespace {
+
+// The holder's number while it has joined.
+int g_clipboardHolder = 0;
+
+} // namespace
+
+void mgrBrowserMgr::JoinItemHolders()
+{
+    ItemHolders::Holder clipboard;
+    clipboard.name = QStringLiteral("clipboard");
+    clipboard.write = [](const ItemHolders::Take& take) {
+        if (!Singletons::Exists<mgrEnvironmentMgr>())
+            return;
+        if (const std::shared_ptr<repLSC> chart = Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC())
+            take(ChartPaste::Written(*chart, *specification()).documentElement(), QStringLiteral("on the clipboard"));
+    };
+    clipboard.release = [] {
+        clsClipBoard& board = Singletons::Get<mgrEnvironmentMgr>().ClipBoard();
+        const QString name = board.LSC() ? board.LSC()->Name() : QString();
+        board.Clear();
+        return QStringLiteral("The LSC \"%1\" on the clipboard named it: the clipboard is empty now.").arg(name);
+    };
+    ItemHolders::Join(g_clipboardHolder, std::move(clipboard));
+}
+
+void mgrBrowserMgr::LeaveItemHolders()
+{
+    ItemHolders::Leave(g_clipboardHolder);
 }
 
 void mgrBrowserMgr::PasteLSC()
@@ -414,12 +453,26 @@ void mgrBrowserMgr::PasteLSC()
     const int n = raiseChartCounter();
     if (n < 0)
         return;
-    const std::shared_ptr<repLSC> lsc = copied->Clone(repRepository::RepIndex(elem_type::kChart, n));
-    if (!lsc)
+    // Read into the work as the loader reads a chart, checked against what
+    // the work names; refused with one warning that says why.
+    const ChartPaste::Result pasted = ChartPaste::Paste(Singletons::Get<mgrEnvironmentMgr>().ClipBoard(),
+                                                        Singletons::Get<repRepository>(),
+                                                        repRepository::RepIndex(elem_type::kChart, n));
+    const std::shared_ptr<repLSC> lsc = pasted.chart;
+    if (!lsc) {
+        --m_counter; // n is free again
+        if (!pasted.refusal.isEmpty())
+            explorer::warn(pasted.refusal);
         return;
-    lsc->SetName(lsc->Name() + QStringLiteral("(copy)"));
-    if (!useCase->AddLSC(lsc))
+    }
+    if (!useCase->AddLSC(lsc)) {
+        specification()->SymbolTable().DeleteLSCVariables(*lsc);
         return;
+    }
+    if (!pasted.mended.isEmpty())
+        Prompts::Get().MessageBox(QStringLiteral("The pasted LSC was mended as a file is when it opens:")
+                                      + explorer::kLineBreak + pasted.mended.join(explorer::kLineBreak),
+                                  MsgButtons::Ok, MsgIcon::Information, explorer::kTitle);
     AddNode(useCase->ID(), lsc->ID(), lsc->Name(), imgLSC, explorer::kTagLSC);
     if (QTreeWidgetItem* node = Node(useCase->ID()))
         node->setExpanded(true);

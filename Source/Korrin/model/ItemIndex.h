@@ -1,0 +1,98 @@
+// The one index of what names an application item: it reads the
+// references out of what each holder (core/ItemHolders.h) writes, with
+// the same writers that write the work's files, so that whatever a file
+// names is found, a reference that named nothing when it was read
+// included.
+//
+// What reads as a reference, by element and its parent:
+// - a lifeline's and an abstract instance's AppObjID, a method call's
+//   Object, a condition section's ObjID, a property assignment's AppObjID,
+//   a jump start's ObjID, a run event's FromObjID and ToObjID: an item;
+// - a message's ToProperty (a property of its sender's object, or of its
+//   receiver's when the User or the Env sends, as the message's reader
+//   finds it), a section's PropID, an assignment's Property, a jump
+//   start's PropID, a run event's ToProperty (the same rule): a property;
+// - a method call's Method, a run event's Method (of the receiver): a
+//   method;
+// - a variable's TypeID: an item (a type);
+// - a function term's FuncLib_Name: a library; its Implemented_Func: a
+//   function of that library (of the application's own without a name).
+// Every other element the writers write names no application item
+// (PlainElements); a test holds every element the writers write to one
+// of the two lists, so a new element is read or listed on purpose.
+//
+// Users: "LSC <name>" for a chart and its variables, "Default
+// Assumption: <name>", "Jump Start <name>", "Run <name>", each followed
+// by the holder's words.
+#pragma once
+
+#include "core/ItemHolders.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace korrin {
+
+class repApplication;
+class repSpecification;
+
+class ItemIndex {
+public:
+    // The holder number of the specification's uses: none joined, and its
+    // users refuse deletes.
+    static constexpr int kSpecification = 0;
+    // Every reference the work holds now: the repository's specification
+    // (its charts with their variables, default assumptions and jump
+    // starts), then each holder that joined, each in the order its writer
+    // writes it.
+    static std::vector<AppItemUse> Uses();
+    // The references in one element a holder wrote.
+    static void Read(const QDomElement& written, const QString& where, int holder, std::vector<AppItemUse>& out);
+
+    // A reference as a message names it: the item's ID, "property 3 of
+    // ID2001", "library Geo", "function 2 of Geo".
+    static QString Label(const AppItemRef& ref);
+    // What a specification file names, noted as its readers take each of
+    // its charts and variables (NoteRead, the very elements they read) while
+    // the scope is open, and its default assumptions and jump starts: the
+    // load tells what dangles without writing the specification again.
+    class ReadingScope {
+    public:
+        ReadingScope();
+        ~ReadingScope();
+        ReadingScope(const ReadingScope&) = delete;
+        ReadingScope& operator=(const ReadingScope&) = delete;
+
+    private:
+        friend class ItemIndex;
+        std::vector<AppItemUse> m_uses;
+        // The chart ID a variable's use names its chart by; empty for the
+        // other uses.
+        std::vector<QString> m_variableCharts;
+        ReadingScope* m_previous = nullptr;
+    };
+    // Notes what an element a reader takes names, while a scope is open.
+    static void NoteRead(const QDomElement& element);
+    // The references noted that name an item the program numbers (an
+    // object, a class, a type, a property, a method) that the application
+    // lacks ("LSC Brew: property 3 of ID2001"), each once, in reading order:
+    // a reference that dangles is kept as it was read, and no new item takes
+    // its number. A variable's is named by its chart in `specification`.
+    // None while the application holds no object or class (a specification
+    // opened before its application names nothing yet).
+    static QStringList Dangling(const ReadingScope& read, const repSpecification& specification,
+                                const repApplication& app);
+
+    // The elements read as references, as "parent/element".
+    static QStringList ReferenceElements();
+    // The elements known to name no application item, as
+    // "parent/element" ("*/ID": under any parent).
+    static QStringList PlainElements();
+
+};
+
+} // namespace korrin
