@@ -737,7 +737,9 @@ std::vector<SpecificationCheck::Repair> giveOwnersTheirPlaces(repLSC& chart)
     std::vector<SpecificationCheck::Repair> given;
     for (int d = 1; d <= chart.Elements(); ++d) {
         const std::shared_ptr<ILSCElement> element = chart.Element(d);
-        if (!element || element->ElemKind() == ElementKind::SubChartEnd)
+        // A prechart never has an owner: one that names a construct is no
+        // shape Korrin writes, and the check refuses it.
+        if (!element || element->ElemKind() == ElementKind::SubChartEnd || element->ElemKind() == ElementKind::PreChart)
             continue;
         const std::shared_ptr<repSubLSC> named = namedOwner(chart, *element);
         if (!named)
