@@ -4,6 +4,9 @@
 
 #include "application/mgrClockMgr.h"
 #include "application/repApplication.h"
+#include "application/repGUIObject.h"
+#include "application/repProperty.h"
+#include "application/utlAppMgrUtils.h"
 #include "application/utlExtensionHandler.h"
 #include "core/clsChartWindowRegistry.h"
 #include "core/IChartWindow.h"
@@ -167,6 +170,8 @@ QStringList ProgramView::Differences(const ProgramView& after) const
         out << QStringLiteral("explorer nodes");
     if (files != after.files)
         out << QStringLiteral("files written");
+    if (panel != after.panel)
+        out << QStringLiteral("the panel's values");
     return out;
 }
 
@@ -552,8 +557,8 @@ QStringList CommandMatrix::toolWindowsOpen()
             names << windowName(w);
     if (frmMain* main = MainModule::MainWindow())
         for (QMdiSubWindow* sub : main->ChartArea()->subWindowList())
-            if (sub->isVisible() && sub->widget() && !dynamic_cast<IChartWindow*>(sub->widget()))
-                names << windowName(sub->widget());
+            if (sub->isVisible() && !dynamic_cast<IChartWindow*>(sub))
+                names << windowName(sub);
     names.sort();
     return names;
 }
@@ -688,6 +693,17 @@ ProgramView CommandMatrix::view() const
     for (QTreeWidgetItemIterator it(main->TreeView()); *it; ++it)
         ++nodes;
     v.explorerNodes = nodes;
+    {
+        QCryptographicHash values(QCryptographicHash::Sha256);
+        const repApplication& app = *repository.Application();
+        utlAppMgrUtils reader;
+        for (int i = 1; i <= app.GUIObjects(); ++i)
+            if (const auto object = app.GUIObject(i))
+                for (int p = 1; p <= object->AppProperties(); ++p)
+                    if (const auto property = object->AppProperty(p))
+                        values.addData(reader.GetObjValue(*object, *property).toUtf8() + '\n');
+        v.panel = values.result();
+    }
     const clsWorkSpace& workspace = Singletons::Get<mgrWorkspaceMgr>().Workspace();
     for (const QString& file :
          {workspace.WorkspaceFile(), workspace.SpecificationPath(), workspace.ExtensionPath(), RunFile()}) {
@@ -771,6 +787,10 @@ QString holdersOf(const void* object)
         by << QStringLiteral("the Run Manager's played chart");
     if (Singletons::Get<mgrExecutionMgr>().PlayedLSC().get() == object)
         by << QStringLiteral("play-out's played chart");
+    const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    for (int i = 1; i <= registry.OrigLSCs(); ++i)
+        if (registry.OrigLSC(i).get() == object)
+            by << QStringLiteral("play-out's order of the charts");
     if (frmMain* main = MainModule::MainWindow())
         for (IChartWindow* w : main->OpenDiagrams().Windows())
             if (w && LSCChartSeam::ChartOf(w->LSC()).get() == object)
@@ -807,8 +827,14 @@ bool holdsRunTimeVariables(const repSpecification& spec)
 
 } // namespace
 
-void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& command)
+std::vector<std::pair<Invariant, QString>> CommandMatrix::problems()
 {
+    std::vector<std::pair<Invariant, QString>> found;
+    const auto addFinding = [&found](const QString&, const MatrixCommand&, Invariant invariant, const QString& detail) {
+        found.emplace_back(invariant, detail);
+    };
+    const QString state;
+    const MatrixCommand command;
     repRepository& repository = Singletons::Get<repRepository>();
     const auto spec = repository.Specification();
     // The loader's own check, of the specification as Save writes it (in
@@ -878,6 +904,17 @@ void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& comman
             addFinding(state, command, Invariant::Holder,
                        QStringLiteral("Chart Trace traces \"%1\", which is not in the work").arg(traced->Name()));
 
+    return found;
+}
+
+void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& command,
+                               const std::vector<std::pair<Invariant, QString>>& before)
+{
+    // What the command brought: a problem that was there before it was
+    // already blamed on the command that brought it.
+    for (const auto& problem : problems())
+        if (std::find(before.begin(), before.end(), problem) == before.end())
+            addFinding(state, command, problem.first, problem.second);
     // Nothing holds what the work let go of.
     std::set<const void*> now;
     for (const auto& [object, what] : workObjects())
@@ -996,33 +1033,37 @@ CommandMatrix::Outcome CommandMatrix::give(const Target& target)
     return outcome;
 }
 
-void CommandMatrix::runOne(const State& state, const MatrixCommand& command)
+bool CommandMatrix::runOne(const State& state, const MatrixCommand& command)
 {
     const std::optional<Target> target = resolve(*window(), explorer(), command);
     if (!target || !target->enabled)
-        return; // not there, or refused by being disabled
+        return false; // not there, or refused by being disabled
     recordWork();
     if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE")) {
         std::printf("[matrix] %s: %s\n", qPrintable(state.name), qPrintable(command.Id()));
         std::fflush(stdout);
     }
     const QString selected = explorer().SelectedKey();
+    const std::size_t findingsBefore = findings.size();
+    const auto before = problems();
     const Outcome outcome = give(*target);
     if (!m_waited.isEmpty())
         addFinding(state.name, command, Invariant::Wait, m_waited);
     if (outcome.ended)
-        return;
+        return false;
     QElapsedTimer clock;
     clock.start();
-    checkAfter(state.name, command);
+    checkAfter(state.name, command, before);
     m_stats.checkMs += clock.elapsed();
     ++m_stats.commands;
     if (!outcome.said && !outcome.acted)
         m_silent.push_back({state.name, command, selected, toolWindowsOpen()});
+    return findings.size() > findingsBefore;
 }
 
 void CommandMatrix::RunState(const State& state)
 {
+    const bool deep = qEnvironmentVariable("KORRIN_MATRIX_DEPTH") == QLatin1String("full");
     std::vector<MatrixCommand> commands;
     bool found = false;
     std::size_t next = 0;
@@ -1053,7 +1094,11 @@ void CommandMatrix::RunState(const State& state)
                     missing = true; // the state changed under it: run it in a fresh one
                     break;
                 }
-                runOne(state, commands[next++]);
+                // What follows a finding runs in a fresh state, so that each
+                // finding is the command's own; a deep run gives every
+                // command in a fresh one.
+                if (runOne(state, commands[next++]) || deep)
+                    break;
                 fresh = false;
             }
             if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE") && next < commands.size() && next > 0)
@@ -1223,15 +1268,16 @@ void CommandMatrix::OpenFirstChart()
 
 void CommandMatrix::CheckFindings(const std::vector<ExpectedFinding>& expected, const QStringList& statesRun)
 {
+    // A pattern is a list of wildcards split by "|"; it matches a text that
+    // one of them matches whole.
     const auto matches = [](const char* pattern, const QString& text) {
-        return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                      QString::fromUtf8(pattern), QRegularExpression::UnanchoredWildcardConversion))
-                   .match(text)
-                   .hasMatch()
-            && QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
-                                      QString::fromUtf8(pattern), QRegularExpression::UnanchoredWildcardConversion)))
-                   .match(text)
-                   .hasMatch();
+        for (const QString& one : QString::fromUtf8(pattern).split(QLatin1Char('|')))
+            if (QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
+                                       one.trimmed(), QRegularExpression::UnanchoredWildcardConversion)))
+                    .match(text)
+                    .hasMatch())
+                return true;
+        return false;
     };
     std::vector<bool> used(expected.size(), false);
     for (const MatrixFinding& f : findings) {

@@ -80,8 +80,9 @@ struct MatrixFinding {
     QString detail;
 };
 
-// A finding the other slices' fixes remove: state and command are matched
-// as wildcards ("*" for any text).
+// A finding that work under way elsewhere removes: the state and the
+// command are lists of wildcards split by "|" ("*" for any text), each
+// matching a whole name.
 struct ExpectedFinding {
     const char* state;
     const char* command;
@@ -109,6 +110,7 @@ struct ProgramView {
     QString playInChart;
     int explorerNodes = 0;
     QString files;          // when the work's files (and the run's) were last written
+    QByteArray panel;       // the values the GUI application shows
     bool programEnded = false;
 
     // What differs, in words; empty when nothing does.
@@ -231,11 +233,15 @@ private:
 
     ProgramView view() const;
     void recordWork();
-    void checkAfter(const QString& state, const MatrixCommand& command);
+    // The problems the program shows now: the loader's check and what holds
+    // a chart that is not in the work.
+    std::vector<std::pair<Invariant, QString>> problems();
+    void checkAfter(const QString& state, const MatrixCommand& command,
+                    const std::vector<std::pair<Invariant, QString>>& before);
     void addFinding(const QString& state, const MatrixCommand& command, Invariant invariant, const QString& detail);
-    // One command in the state, with the checks after it. False when the
-    // program ended with it.
-    void runOne(const State& state, const MatrixCommand& command);
+    // One command in the state, with the checks after it; true when it
+    // brought a finding.
+    bool runOne(const State& state, const MatrixCommand& command);
     void armWatchdog();
     void disarmWatchdog();
     void watchdogFired();
