@@ -227,6 +227,14 @@ private:
                 ? QDir(folder).filePath(QStringLiteral("StateToy.ews"))
                 : QString();
         }
+        if (extension == QLatin1String("ext")) {
+            // The work's own extension, as a file of its own.
+            const QStringList extensions = QDir(m_matrix.WorkFolder()).entryList({QStringLiteral("*.ext")});
+            if (extensions.isEmpty())
+                return QString();
+            const QString file = QDir(m_matrix.newFolder(QStringLiteral("ext"))).filePath(extensions.first());
+            return QFile::copy(QDir(m_matrix.WorkFolder()).filePath(extensions.first()), file) ? file : QString();
+        }
         if (extension == QLatin1String("so"))
             return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("StateToy.so"));
         if (title.contains(QLatin1String("Function Library")))
@@ -1074,7 +1082,6 @@ void CommandMatrix::RunState(const State& state)
         if (HasFatalFailure())
             return;
         bool entered = false;
-        bool missing = false;
         state.enter([&] {
             if (!state.holds())
                 return;
@@ -1090,10 +1097,10 @@ void CommandMatrix::RunState(const State& state)
             // same work, the same tool windows open.
             while (next < commands.size() && window() && state.holds() && workIdentity() == work
                    && toolWindowsOpen() == windows) {
-                if (!fresh && !resolve(*window(), explorer(), commands[next])) {
-                    missing = true; // the state changed under it: run it in a fresh one
+                // Not there any more (a command before took its node): in a
+                // fresh state then.
+                if (!fresh && !resolve(*window(), explorer(), commands[next]))
                     break;
-                }
                 // What follows a finding runs in a fresh state, so that each
                 // finding is the command's own; a deep run gives every
                 // command in a fresh one.
@@ -1108,7 +1115,6 @@ void CommandMatrix::RunState(const State& state)
             ADD_FAILURE() << state.name.toStdString() << " could not be put up";
             return;
         }
-        (void)missing;
         if (next >= commands.size() || ++entries > commands.size() + 1)
             break;
     }

@@ -4,9 +4,9 @@
 // hand: every item of the main window's menus (the Window menu's list of
 // windows included) and every button of its toolbar (the clock's tick
 // button too), every item of the explorer's pop-up menu of each kind of node
-// the tree shows, and every button and menu item of the Run Manager and
-// Chart Trace windows while they are open. A command added to any of them
-// is run without a change here.
+// the tree shows, and every button and menu item of the tool windows the
+// state opened (the Run Manager's, Chart Trace's, a Jump Start window's
+// ...). A command added to any of them is run without a change here.
 //
 // A state is put up through the program's own commands; its commands run
 // one after another while it holds (inside the reaction, the check or the
@@ -19,17 +19,28 @@
 // confirmed as they show.
 //
 // After each command:
-//   - it returned within a bound (a watchdog ends a wait that nothing
-//     answers, and the pair is a finding);
-//   - the loader's check passes on the specification in memory;
-//   - no live copy, chart window, play-in recording, open construct or
-//     Chart Trace holds a chart that is not in the work, and no object of a
-//     work the program let go of is still held by anything;
-//   - a command that was enabled and did nothing said so: it did something
-//     (the work, the mode, a window, a mark ... changed) or put a question
-//     or message, or it also does nothing in design, where nothing runs.
+//   - it returned within a bound: a command that waits in a loop of its own
+//     with nothing to do is answered as a user would (Escape, its windows
+//     closed), then what runs is ended, and the pair is a finding;
+//   - the loader's check passes on the specification as Save writes it
+//     (and, with no live copy's variables in the symbol table, on the one in
+//     memory);
+//   - no live copy, chart window, play-in recording, open construct, the
+//     Condition Form's condition or Chart Trace holds a chart that is not
+//     in the work, and nothing still holds an object of the work that the
+//     command let go of (a chart, a jump start, a default assumption, the
+//     specification, the application: a holder added later is caught too,
+//     since it keeps the object alive) but the explorer's clipboard, which
+//     holds the chart copied by design;
+//   - a command that was enabled and did nothing said so: it changed
+//     something the user sees or put a question, message or dialog, or it
+//     does nothing more than arrange windows in design either, or the
+//     window it opens there is open already (a command silent in a state
+//     is given again first in a fresh instance of the state, and in design
+//     with the same explorer node chosen, before it counts).
 // What fails is a finding: the state, the command, the invariant, and what
-// was seen.
+// was seen; a problem is blamed on the command that brought it, and the
+// next command runs in a fresh instance of the state.
 #pragma once
 
 #include "ProgramTestSupport.h"
@@ -130,9 +141,6 @@ public:
         QString name;
         std::function<void(const std::function<void()>& inState)> enter;
         std::function<bool()> holds;
-        // Commands run in the state's first instance only: the buttons of
-        // the tool window the state is about (set by the matrix).
-        QString window;
     };
 
     void SetUp() override;
@@ -149,8 +157,8 @@ public:
 
     // --- Setting states up ---------------------------------------------------
 
-    // The program started anew with a fresh copy of the work open (and a
-    // chart's window), as after File > Open Workspace.
+    // The program started anew, with no settings, and a fresh copy of the
+    // work opened through File > Open Workspace.
     void RestartWithWork();
     // What every start adds to the work once it is open (nodes the work's
     // files do not keep).
@@ -245,8 +253,8 @@ private:
     void armWatchdog();
     void disarmWatchdog();
     void watchdogFired();
-    // Whether the command does anything in design (run there once and
-    // remembered).
+    // Whether the command does something in design that it left undone
+    // here (its effect there is taken once and remembered).
     bool actsInDesign(const MatrixCommand& command, const QString& selected, const QStringList& open);
     // Whether the command, given first in a fresh instance of the state,
     // again does nothing and says nothing.
@@ -288,7 +296,7 @@ private:
     };
     std::map<const void*, CopyChart> m_copyCharts;
 
-    // Silent pairs waiting for design's answer: state, command.
+    // Silent pairs waiting for design's answer.
     std::vector<Silent> m_silent;
     std::map<QString, DesignEffect> m_actsInDesign;
     // The design instance the design effects are taken in, while it stands.
