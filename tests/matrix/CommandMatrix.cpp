@@ -152,26 +152,22 @@ QStringList ProgramView::Differences(const ProgramView& after) const
         out << QStringLiteral("the work changed");
     if (windows != after.windows)
         out << QStringLiteral("windows %1 -> %2").arg(windows.join(QLatin1Char(',')), after.windows.join(QLatin1Char(',')));
-    if (marks != after.marks)
-        out << QStringLiteral("check marks");
     if (active != after.active)
         out << QStringLiteral("active window %1 -> %2").arg(active, after.active);
-    if (time != after.time)
-        out << QStringLiteral("time");
-    if (runEvents != after.runEvents || recording != after.recording)
-        out << QStringLiteral("the run");
-    if (copies != after.copies)
-        out << QStringLiteral("live copies");
-    if (status != after.status)
-        out << QStringLiteral("status text");
-    if (playInChart != after.playInChart)
-        out << QStringLiteral("play-in's chart");
-    if (explorerNodes != after.explorerNodes)
-        out << QStringLiteral("explorer nodes");
-    if (files != after.files)
-        out << QStringLiteral("files written");
-    if (panel != after.panel)
-        out << QStringLiteral("the panel's values");
+    const std::pair<bool, const char*> others[] = {
+        {marks != after.marks, "check marks"},
+        {time != after.time, "time"},
+        {runEvents != after.runEvents || recording != after.recording, "the run"},
+        {copies != after.copies, "live copies"},
+        {status != after.status, "status text"},
+        {playInChart != after.playInChart, "play-in's chart"},
+        {explorerNodes != after.explorerNodes, "explorer nodes"},
+        {files != after.files, "files written"},
+        {panel != after.panel, "the panel's values"},
+    };
+    for (const auto& [differs, what] : others)
+        if (differs)
+            out << QLatin1String(what);
     return out;
 }
 
@@ -593,22 +589,28 @@ bool CommandMatrix::Give(const MatrixCommand& command)
     return true;
 }
 
+namespace {
+
+// Triggers the action as a click does; false when it is not there or
+// disabled.
+bool triggerEnabled(QAction* action)
+{
+    if (!action || !action->isEnabled())
+        return false;
+    action->trigger();
+    return true;
+}
+
+} // namespace
+
 bool CommandMatrix::GiveMenu(const char* name)
 {
-    QAction* a = window() ? window()->MenuAction(QLatin1String(name)) : nullptr;
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
+    return triggerEnabled(window() ? window()->MenuAction(QLatin1String(name)) : nullptr);
 }
 
 bool CommandMatrix::GiveButton(const char* key)
 {
-    QAction* a = window() ? window()->ToolbarAction(QLatin1String(key)) : nullptr;
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
+    return triggerEnabled(window() ? window()->ToolbarAction(QLatin1String(key)) : nullptr);
 }
 
 bool CommandMatrix::GivePopup(const QString& key, const char* item)
@@ -618,11 +620,7 @@ bool CommandMatrix::GivePopup(const QString& key, const char* item)
         return false;
     explorer().TreeNodeClick(node);
     QMenu* menu = explorer().PopupMenu(explorer().MenuKey());
-    QAction* a = menu ? menu->findChild<QAction*>(QLatin1String(item)) : nullptr;
-    if (!a || !a->isEnabled())
-        return false;
-    a->trigger();
-    return true;
+    return triggerEnabled(menu ? menu->findChild<QAction*>(QLatin1String(item)) : nullptr);
 }
 
 void CommandMatrix::AtNextMessage(std::function<void(QWidget& message)> atMessage)
@@ -749,6 +747,22 @@ std::vector<std::pair<std::shared_ptr<void>, QString>> workObjects()
 
 } // namespace
 
+std::vector<std::shared_ptr<repLSC>> CommandMatrix::liveCopyCharts()
+{
+    std::vector<std::shared_ptr<repLSC>> charts;
+    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    for (int i = 1; i <= copies.Copies(); ++i)
+        if (const auto copy = copies.Copy(i); copy && copy->LSC())
+            charts.push_back(copy->LSC());
+    return charts;
+}
+
+const CommandMatrix::CopyChart* CommandMatrix::knownCopy(const repLSC& chart) const
+{
+    const auto known = m_copyCharts.find(&chart);
+    return known != m_copyCharts.end() && known->second.copy.lock().get() == &chart ? &known->second : nullptr;
+}
+
 void CommandMatrix::recordWork()
 {
     m_workObjects.clear();
@@ -756,18 +770,10 @@ void CommandMatrix::recordWork()
         m_workObjects.emplace_back(object, what);
     // What each live copy plays, as the copy first showed.
     const auto spec = Singletons::Get<repRepository>().Specification();
-    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-    for (int i = 1; i <= copies.Copies(); ++i) {
-        const auto copy = copies.Copy(i);
-        const auto chart = copy ? copy->LSC() : nullptr;
-        if (!chart)
-            continue;
-        if (const auto known = m_copyCharts.find(chart.get());
-            known != m_copyCharts.end() && known->second.copy.lock() == chart)
-            continue;
-        m_copyCharts[chart.get()] = {chart, spec->GetLSCByID(chart->OrigID()),
-                                     QStringLiteral("\"%1\" (%2)").arg(chart->Name(), chart->OrigID())};
-    }
+    for (const auto& chart : liveCopyCharts())
+        if (!knownCopy(*chart))
+            m_copyCharts[chart.get()] = {chart, spec->GetLSCByID(chart->OrigID()),
+                                         QStringLiteral("\"%1\" (%2)").arg(chart->Name(), chart->OrigID())};
 }
 
 void CommandMatrix::addFinding(const QString& state, const MatrixCommand& command, Invariant invariant,
@@ -865,23 +871,15 @@ std::vector<std::pair<Invariant, QString>> CommandMatrix::problems()
     for (const auto& chart : spec->AllLSCs())
         inWork.insert(chart.get());
     std::set<const void*> copyCharts;
-    const clsRunningCopies& copies = Singletons::Get<mgrExecutionMgr>().RunningCopies();
-    for (int i = 1; i <= copies.Copies(); ++i) {
-        const auto copy = copies.Copy(i);
-        const auto chart = copy ? copy->LSC() : nullptr;
-        if (!chart)
-            continue;
+    for (const auto& chart : liveCopyCharts()) {
         copyCharts.insert(chart.get());
-        auto known = m_copyCharts.find(chart.get());
-        if (known != m_copyCharts.end() && known->second.copy.lock() != chart)
-            known = m_copyCharts.end();
-        const std::shared_ptr<void> original = known != m_copyCharts.end()
-            ? known->second.original.lock()
-            : std::shared_ptr<void>(spec->GetLSCByID(chart->OrigID()));
+        const CopyChart* known = knownCopy(*chart);
+        const std::shared_ptr<void> original =
+            known ? known->original.lock() : std::shared_ptr<void>(spec->GetLSCByID(chart->OrigID()));
         if (!original || !inWork.count(original.get()))
             addFinding(state, command, Invariant::Holder,
                        QStringLiteral("a live copy of %1 plays a chart that is not in the work")
-                           .arg(known != m_copyCharts.end() ? known->second.name : chart->Name()));
+                           .arg(known ? known->name : chart->Name()));
     }
     // A copy's window may stay while play-out runs after the copy ended
     // (the reaction holds its windows until it ends).

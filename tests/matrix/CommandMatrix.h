@@ -62,6 +62,10 @@
 
 class QAbstractButton;
 
+namespace korrin {
+class repLSC;
+}
+
 namespace korrin::test {
 
 // A command a user can give, as found in the widgets.
@@ -295,6 +299,9 @@ private:
         QString name;
     };
     std::map<const void*, CopyChart> m_copyCharts;
+    // The charts the live copies play, and what was noted of one.
+    static std::vector<std::shared_ptr<repLSC>> liveCopyCharts();
+    const CopyChart* knownCopy(const repLSC& chart) const;
 
     // Silent pairs waiting for design's answer.
     std::vector<Silent> m_silent;

@@ -83,6 +83,12 @@ const std::vector<ExpectedFinding> kExpected = {
 };
 
 mgrEnvironmentMgr& env() { return Singletons::Get<mgrEnvironmentMgr>(); }
+using Activity = mgrEnvironmentMgr::Activity;
+// The state holds while the program does that.
+std::function<bool()> doing(Activity activity)
+{
+    return [activity] { return env().CurrentActivity() == activity; };
+}
 clsOptions& options() { return Singletons::Get<mgrOptionsMgr>().Options(); }
 repSpecification& work() { return *Singletons::Get<repRepository>().Specification(); }
 int copies() { return Singletons::Get<mgrExecutionMgr>().RunningCopies().Copies(); }
@@ -276,7 +282,7 @@ protected:
                     OpenFirstChart();
                     inState();
                 },
-                [] { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::Design && copies() == 0; }};
+                [] { return env().CurrentActivity() == Activity::Design && copies() == 0; }};
     }
 
     // Play-in into a new chart of the first use case; with `dialog`, the
@@ -293,7 +299,7 @@ protected:
                         return;
                     inState();
                 },
-                [] { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::PlayIn; }};
+                doing(Activity::PlayIn)};
     }
 
     State playOut()
@@ -304,7 +310,7 @@ protected:
                     if (GiveButton("PlayOut"))
                         inState();
                 },
-                [] { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::PlayOut; }};
+                doing(Activity::PlayOut)};
     }
 
     // Play-out; station 2 set High: the reaction ends its charts with a
@@ -320,7 +326,7 @@ protected:
                     AtNextMessage([inState](QWidget&) { inState(); });
                     station2High();
                 },
-                [] { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting; }};
+                doing(Activity::NoticeWaiting)};
     }
 
     State reactionRunning()
@@ -331,12 +337,11 @@ protected:
                     options().SetPauseAtChartEnd(false);
                     if (!GiveButton("PlayOut"))
                         return;
-                    WhenItHolds(reacting, inState);
+                    WhenItHolds(doing(Activity::ReactionRunning), inState);
                     station2High();
                 },
-                reacting};
+                doing(Activity::ReactionRunning)};
     }
-    static bool reacting() { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::ReactionRunning; }
 
     // Smart play-out through a shared folder that nobody answers: the check
     // waits until it is cancelled.
@@ -368,16 +373,15 @@ protected:
                     onDialog = nullptr;
                     if (!set || !options().PlayOutModelCheck() || !GiveButton("PlayOut"))
                         return;
-                    WhenItHolds(checking, [inState] {
+                    WhenItHolds(doing(Activity::CheckRunning), [inState] {
                         inState();
                         // Stop cancels the check.
                         env().RequestEnd();
                     });
                     station2High();
                 },
-                checking};
+                doing(Activity::CheckRunning)};
     }
-    static bool checking() { return env().CurrentActivity() == mgrEnvironmentMgr::Activity::CheckRunning; }
 
     // Tools > Run Manager ... with the fixture's run opened, replayed from
     // its start with the universal charts.
@@ -414,7 +418,7 @@ protected:
                 },
                 [] {
                     return env().Replaying()
-                        && env().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting;
+                        && env().CurrentActivity() == Activity::NoticeWaiting;
                 }};
     }
 
@@ -471,7 +475,7 @@ protected:
                     }
                 },
                 [] {
-                    return env().CurrentActivity() == mgrEnvironmentMgr::Activity::Design
+                    return env().CurrentActivity() == Activity::Design
                         && toolWindowsOpen().contains(QStringLiteral("frmEventTracer"));
                 }};
     }
@@ -486,7 +490,7 @@ protected:
                         inState();
                 },
                 [window] {
-                    return env().CurrentActivity() == mgrEnvironmentMgr::Activity::Design
+                    return env().CurrentActivity() == Activity::Design
                         && toolWindowsOpen().contains(window);
                 }};
     }
