@@ -18,10 +18,12 @@
 // (smart play-out through a shared folder nobody answers); a replay waiting
 // at a message; a replay and a chart trace holding live copies in design;
 // and each tool window open, the tool windows found as the commands that
-// open one in design. Each has a chart's window open.
+// open one in design, and the Events Tracer, which the first event logged
+// opens. Each has a chart's window open.
 //
 // KORRIN_MATRIX_FINDINGS=<file> appends every finding to the file, one a
-// line (state, command, invariant, what was seen).
+// line (state, command, invariant, what was seen); KORRIN_MATRIX_DEPTH=full
+// gives every command in a fresh instance of its state.
 #include "CommandMatrix.h"
 
 #include "application/IAppObject.h"
@@ -49,14 +51,11 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 
 #include <cstdio>
 
