@@ -11,6 +11,7 @@
 #include "core/clsChartWindowRegistry.h"
 #include "core/IChartWindow.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "core/utlIExplorerHandler.h"
 #include "diagram/mgrHighlightMgr.h"
 #include "model/repSpecification.h"
 #include "model/repSymbolTable.h"
@@ -302,6 +303,9 @@ void CommandMatrix::SetUp()
     m_prompts = prompts.get();
     m_previousPrompts = korrin::Prompts::Install(std::move(prompts));
     m_messages = std::make_unique<MessageWatch>();
+    // No web browser: an address the program would open is not (Help's own
+    // viewer shows the user guide instead).
+    utlIExplorerHandler::SetUrlOpener([](const QUrl&) { return false; });
     m_watchdog.setSingleShot(true);
     QObject::connect(&m_watchdog, &QTimer::timeout, [this] { watchdogFired(); });
     if (auto* dispatcher = QAbstractEventDispatcher::instance())
@@ -314,6 +318,7 @@ void CommandMatrix::SetUp()
 void CommandMatrix::TearDown()
 {
     m_watchdog.stop();
+    utlIExplorerHandler::SetUrlOpener(nullptr);
     m_messages.reset();
     if (m_previousPrompts)
         korrin::Prompts::Install(std::move(m_previousPrompts));

@@ -15,8 +15,9 @@
 // command runs there. Modal questions take their default answer, dialogs
 // are cancelled, file dialogs are given a fresh file in the test's folder
 // (to save) or a sample's file (to open, so that replacing the work is run
-// too), and play-out's messages other than the one a state waits at are
-// confirmed as they show.
+// too), play-out's messages other than the one a state waits at are
+// confirmed as they show, and no web browser opens (as where there is
+// none).
 //
 // After each command:
 //   - it returned within a bound: a command that waits in a loop of its own
