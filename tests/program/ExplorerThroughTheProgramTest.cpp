@@ -16,6 +16,7 @@
 #include "application/utlAppMgrUtils.h"
 #include "core/clsChartWindowRegistry.h"
 #include "playin/ui/frmAssumption.h"
+#include "shell/mgrWorkspaceMgr.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,6 +26,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace korrin::test {
 namespace {
@@ -397,6 +401,60 @@ TEST_F(ExplorerThroughTheProgramTest, EveryPopUpItemDoesItsWork)
         step.before();
         popup(key, step.item);
         EXPECT_TRUE(step.done()) << messages().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The chart that was open when the specification was saved opens as the
+// specification's last opened chart. Deleted in the explorer (itself, with
+// its use case, or from the toolbar), it is let go: nothing keeps a chart
+// the work no longer holds.
+TEST_F(ExplorerThroughTheProgramTest, TheLastOpenedChartDeletedIsLetGo)
+{
+    struct Door {
+        const char* name;
+        std::function<void(const repLSC& chart)> remove;
+    };
+    const Door doors[] = {
+        {"Delete of the chart", [this](const repLSC& chart) { popup(chart.ID(), "pmnuLSCDelete"); }},
+        {"Delete of its use case",
+         [this](const repLSC& chart) {
+             QString useCase;
+             for (int u = 1; u <= spec()->UseCases(); ++u)
+                 for (int c = 1; c <= spec()->UseCase(u)->LSCs(); ++c)
+                     if (spec()->UseCase(u)->LSC(c).get() == &chart)
+                         useCase = spec()->UseCase(u)->ID();
+             popup(useCase, "pmnuUseCaseDelete");
+         }},
+        {"the toolbar's Delete",
+         [this](const repLSC& chart) {
+             explorer().TreeNodeClick(explorer().Node(chart.ID()));
+             button("Delete");
+         }},
+    };
+    openSamplePanel();
+    const std::shared_ptr<repLSC> made = newChart();
+    ASSERT_NE(made, nullptr);
+    const QString file = path(QStringLiteral("last.xml"));
+    prompts->EnqueueText(file);
+    menu("mnuFileSaveSpecAs");
+    ASSERT_TRUE(QFileInfo::exists(file));
+    for (const Door& door : doors) {
+        SCOPED_TRACE(door.name);
+        prompts->Clear();
+        // The deletion before is not kept.
+        if (Singletons::Get<mgrWorkspaceMgr>().AnyModified())
+            prompts->Enqueue(MsgResult::No);
+        prompts->EnqueueText(file);
+        menu("mnuFileOpenUserSpec");
+        prompts->Clear();
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        std::weak_ptr<repLSC> chart = spec()->LastOpenedLSC();
+        ASSERT_FALSE(chart.expired());
+        prompts->Enqueue(MsgResult::Yes);
+        door.remove(*chart.lock());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(spec()->LastOpenedLSC(), nullptr);
+        EXPECT_TRUE(chart.expired());
     }
 }
 

@@ -151,6 +151,12 @@ void repSpecification::ClearSpecification()
     m_lastOpenedLSC.reset();
 }
 
+std::shared_ptr<repLSC> repSpecification::LastOpenedLSC() const
+{
+    const std::shared_ptr<repLSC> chart = m_lastOpenedLSC.lock();
+    return chart && GetLSCByID(chart->ID()) == chart ? chart : nullptr;
+}
+
 std::shared_ptr<repUseCase> repSpecification::GetUseCaseByID(const QString& id) const
 {
     std::shared_ptr<repUseCase> found;

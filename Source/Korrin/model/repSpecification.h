@@ -97,8 +97,10 @@ public:
     int ScenarioRecs() const { return static_cast<int>(m_scenarioRecs.size()); }
     std::shared_ptr<repScenarioRec> ScenarioRec(int index) const;
 
-    // The chart that was open for editing when the loaded file was saved.
-    std::shared_ptr<repLSC> LastOpenedLSC() const { return m_lastOpenedLSC; }
+    // The chart that was open for editing when the loaded file was saved,
+    // while it is a chart of the specification: one deleted since is
+    // neither kept nor answered.
+    std::shared_ptr<repLSC> LastOpenedLSC() const;
     void SetLastOpenedLSC(const std::shared_ptr<repLSC>& chart) { m_lastOpenedLSC = chart; }
 
     // Replaces the whole content by the document's. The document is read
@@ -213,7 +215,7 @@ private:
     std::unique_ptr<repInitConfigurations> m_initConfigurations;
     std::vector<std::shared_ptr<repUseCase>> m_useCases;
     std::vector<std::shared_ptr<repScenarioRec>> m_scenarioRecs;
-    std::shared_ptr<repLSC> m_lastOpenedLSC;
+    std::weak_ptr<repLSC> m_lastOpenedLSC;
     bool m_repairedOnOpen = false;
 };
 
