@@ -145,6 +145,8 @@ QStringList ProgramView::Differences(const ProgramView& after) const
         out << QStringLiteral("mode %1 -> %2").arg(mode).arg(after.mode);
     if (activity != after.activity)
         out << QStringLiteral("activity %1 -> %2").arg(activity).arg(after.activity);
+    if (ending != after.ending)
+        out << QStringLiteral("what runs was asked to end");
     if (manual != after.manual)
         out << QStringLiteral("step mode");
     if (specification != after.specification || application != after.application)
@@ -666,6 +668,7 @@ ProgramView CommandMatrix::view() const
     const mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
     v.mode = env.PlayMode();
     v.activity = static_cast<int>(env.CurrentActivity());
+    v.ending = env.Ending();
     mgrExecutionMgr& engine = Singletons::Get<mgrExecutionMgr>();
     v.manual = engine.Manual();
     v.copies = engine.RunningCopies().Copies();

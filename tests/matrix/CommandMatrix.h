@@ -111,6 +111,8 @@ struct ExpectedFinding {
 struct ProgramView {
     int mode = 0;
     int activity = 0;
+    // What runs was asked to end: it ends once the stack has unwound.
+    bool ending = false;
     bool manual = false;
     const void* specification = nullptr;
     const void* application = nullptr;

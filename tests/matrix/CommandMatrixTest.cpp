@@ -62,24 +62,10 @@
 namespace korrin::test {
 namespace {
 
-// Findings that fixes being made at the same time remove: replacing the
-// work through one routine that ends or refuses what holds the old work,
-// and Chart Trace holding its chart. The table must end empty: once those
-// fixes are in, a row that no longer matches fails the test, and goes.
-constexpr const char* kReplaceTheWork = "mnuFile mnuFileOpenWorkspace|mnuFile mnuFileOpenUserSpec|toolbar Open";
-const std::vector<ExpectedFinding> kExpected = {
-    {"PlayIn.ConditionForm", kReplaceTheWork, Invariant::Holder,
-     "the Condition Form stays open on the replaced chart"},
-    {"PlayIn.Assignment", kReplaceTheWork, Invariant::Holder, "the Assignment dialog stays open on the replaced chart"},
-    {"CopiesInDesign.*|ToolWindow.dlgChartTrace", kReplaceTheWork, Invariant::Holder,
-     "a replay's or a trace's live copies in design, and Chart Trace, go on with the replaced charts"},
-    {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption", kReplaceTheWork, Invariant::Holder,
-     "the Jump Start and Default Assumption windows stay open on what was replaced"},
-    {"PlayOut", kReplaceTheWork, Invariant::Holder,
-     "play-out's search order of the charts keeps the replaced charts once play-out ran"},
-    {"ToolWindow.dlgChartTrace", "pmnuLSC pmnuLSCDelete|toolbar Delete|pmnuUseCase pmnuUseCaseDelete",
-     Invariant::Holder, "the traced chart is deleted while Chart Trace traces it"},
-};
+// Findings that work under way elsewhere removes, each with why; a row
+// that no longer matches fails the test, and goes. Empty: every command
+// keeps every invariant in every state.
+const std::vector<ExpectedFinding> kExpected = {};
 
 mgrEnvironmentMgr& env() { return Singletons::Get<mgrEnvironmentMgr>(); }
 using Activity = mgrEnvironmentMgr::Activity;

@@ -169,6 +169,15 @@ protected:
              },
              [] { return Singletons::Get<mgrSubLSCMgr>().SubLSCLevel() > 0; }},
             {"play-out", [this] { startPlayOut(); }, [] { return mode() == mgrEnvironmentMgr::kPlayOut; }},
+            // What Execution Configuration shows and play-out searches by,
+            // kept after play-out stopped.
+            {"play-out's lists of the charts, play-out stopped",
+             [this] {
+                 ASSERT_NO_FATAL_FAILURE(startPlayOut());
+                 button("Stop");
+                 ASSERT_EQ(mode(), mgrEnvironmentMgr::kIdle);
+             },
+             [] { return copies().OrigLSCs() > 0 || copies().UnivLSCs() > 0; }},
             {"a replay in design with its live copies", [this] { replayOneEvent(true); },
              [] { return copies().Copies() > 0 || runs().PlayedLSC() != nullptr; }},
             {"a replay in play-out", [this] { replayOneEvent(false); },

@@ -2,6 +2,7 @@
 
 #include "clsLSCCopy.h"
 #include "clsSharedCharts.h"
+#include "model/LSCChartSeam.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
@@ -224,6 +225,7 @@ void clsRunningCopies::AddOrigLSC(const std::shared_ptr<repLSC>& lsc)
         m_rankCache.Clear();
         m_rankOrder = newRankOrder();
     }
+    listsChanged();
 }
 
 void clsRunningCopies::ClearOrigLSCs()
@@ -234,6 +236,7 @@ void clsRunningCopies::ClearOrigLSCs()
     m_rankOrder = newRankOrder();
     // The search order is made again from the specification as it is now.
     reserveChartNumbers();
+    listsChanged();
 }
 
 bool clsRunningCopies::AddUnivLSC(const repLSC& lsc)
@@ -248,6 +251,7 @@ void clsRunningCopies::ClearUnivLSCs()
     m_univIndexed = false;
     ++m_generation;
     dropCharts(m_univ);
+    listsChanged();
 }
 
 bool clsRunningCopies::AddRegistLSC(const repLSC& lsc)
@@ -262,6 +266,7 @@ void clsRunningCopies::ClearRegistLSCs()
     m_registIndexed = false;
     ++m_generation;
     dropCharts(m_regist);
+    listsChanged();
 }
 
 void clsRunningCopies::LeaveOut(const QString& origID)
@@ -279,6 +284,7 @@ void clsRunningCopies::LeaveOut(const QString& origID)
     m_univIndexed = false;
     m_registIndexed = false;
     ++m_generation;
+    listsChanged();
 }
 
 const clsMinimalMsgIndex& clsRunningCopies::UnivIndex() const
@@ -316,7 +322,33 @@ bool clsRunningCopies::addClone(std::vector<std::shared_ptr<repLSC>>& list, cons
     utlLSCHandler::BindConstants(*clone);
     list.push_back(clone);
     hold(clone.get());
+    listsChanged();
     return true;
+}
+
+void clsRunningCopies::listsChanged()
+{
+    const bool filled = !m_orig.empty() || !m_univ.empty() || !m_regist.empty();
+    if (!filled) {
+        m_listsHolder.Reset();
+        return;
+    }
+    if (m_listsHolder)
+        return;
+    m_listsHolder = WorkHolders::Register({QStringLiteral("play-out's lists of the charts"), WorkHolders::kWork, {},
+                                           [this] {
+                                               // Emptied before the work goes: the clones'
+                                               // rows leave the symbol table they are in.
+                                               ClearUnivLSCs();
+                                               ClearRegistLSCs();
+                                               ClearOrigLSCs();
+                                           },
+                                           [this] {
+                                               WorkHolders::Charts charts;
+                                               for (const auto& lsc : m_orig)
+                                                   charts.push_back(LSCChartSeam::For(lsc));
+                                               return charts;
+                                           }});
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "clsLSCCopy.h"
 #include "TextKeyCache.h"
 #include "clsMinimalMsgIndex.h"
+#include "core/WorkHolders.h"
 #include "model/repLSC.h"
 
 #include <QHash>
@@ -396,6 +397,9 @@ private:
     // Holds the numbers of the specification's charts that are copy chart
     // numbers (and lets go of those held before).
     void reserveChartNumbers();
+    // Registers the lists as a holder of the work once one is filled, and
+    // ends the registration once all are empty.
+    void listsChanged();
     // NewCopyLSCID's number when every number of band 0 is held: the lowest
     // free one of the first band with room (0 when none is left).
     int numberPastBandZero() const;
@@ -541,6 +545,10 @@ private:
     mutable int m_indexed = 0;
     mutable bool m_placesValid = false;
     int m_generation = 0;
+    // The lists of the charts (the search order, the participating and the
+    // traced clones) are made from one specification: while any is filled
+    // they hold its charts, and replacing the work empties them.
+    WorkHolders::Registration m_listsHolder;
     // Numbers the places of the running copies again if they moved.
     void numberPlaces() const;
     // The places of the copies of each compiled chart (by chart index) and
