@@ -221,15 +221,8 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
              End(*m_chart);
              M("after");
          }, {"3+", "0"}, {"L", "m", "m", "m", "after"}, {count + " [1]", count + " [3+]"}},
-        {"if-condition holds: then-part, else skipped", [this] {
-             auto ifThen = If("if", "TRUE");
-             M("then");
-             End(*m_chart);
-             Construct(LSCKind::Else, ifThen);
-             M("else");
-             End(*m_chart);
-             M("after");
-         }, {}, {"then", "after", "over"}, {}},
+        {"if-condition holds: then-part, else skipped", [this] { IfThenElse("TRUE", true); }, {},
+         {"then", "after", "over"}, {}},
         {"then-part of its condition alone: else skipped", conditionAloneThenElse, {}, {"after", "over"}, {}},
         {"then-part of its condition alone, pausing: else skipped", conditionAloneThenElse, {}, {"if", "after", "over"},
          {}, true},
@@ -246,15 +239,7 @@ TEST_F(ChartTraceTest, EachClickTracesUpToTheNextPlaceThatNeedsTheUser)
              End(*m_chart);
              M("after");
          }, {"2"}, {"L", "after", "over"}, {count + " [1]"}},
-        {"if-condition fails: else part", [this] {
-             auto ifThen = If("if", "FALSE");
-             M("then");
-             End(*m_chart);
-             Construct(LSCKind::Else, ifThen);
-             M("else");
-             End(*m_chart);
-             M("after");
-         }, {}, {"else", "after", "over"}, {}},
+        {"if-condition fails: else part", [this] { IfThenElse("FALSE", true); }, {}, {"else", "after", "over"}, {}},
         {"if-condition fails without else: skipped", [this] {
              If("if", "FALSE");
              M("then");
