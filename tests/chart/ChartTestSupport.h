@@ -111,9 +111,12 @@ protected:
         construct->SetDisplayOrder(chart.GetNextDisplayOrder());
         construct->SetPosition(chart.GetNextPosition(kind));
         construct->SetPrevBrotherLSC(ifThen);
-        if (!m_recording.empty())
+        if (!m_recording.empty()) {
             construct->SetOwnerSubLSC(m_recording.back());
-        else if (ifThen)
+            // The construct it opens in grows by its rows, as play-in's
+            // stack of constructs has it.
+            m_recording.back()->EnlargeSubLSC(construct->VerticalSpace());
+        } else if (ifThen)
             construct->SetOwnerSubLSC(ifThen->OwnerSubLSC());
         // As play-in records them: an if-then's end starts on its own row
         // (its condition moves it down), an else's and a loop's one row

@@ -55,6 +55,7 @@
 #include "model/repUseCase.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrPropertyMenuMgr.h"
+#include "playin/mgrSubLSCMgr.h"
 #include "playin/ui/PlayInUi.h"
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/ElementPropertiesUi.h"
@@ -849,7 +850,9 @@ public:
             objects.push_back(obj);
         }
         m_deleted.clear();
-        if (m_level && !app->GetAppTypeByID(m_level->ID()))
+        // (An ID the application lacks finds the EngineVariant type.)
+        if (const auto found = m_level ? app->GetAppTypeByID(m_level->ID()) : nullptr;
+            m_level && (!found || found->ID() != m_level->ID()))
             app->AddAppType(m_level);
         auto useCase = std::make_shared<repUseCase>();
         useCase->SetID(QStringLiteral("ID5001"));
@@ -1171,6 +1174,38 @@ TEST_F(EditingRoundTripTest, AStoredAssignmentTakesItsIDAfterItsVariableIsNamed)
     ASSERT_EQ(lsc->Elements(), 5);
     EXPECT_EQ(lsc->Element(4)->ElemKind(), ElementKind::Assignment);
     EXPECT_EQ(SharedIDs(), std::vector<int>{});
+    EXPECT_EQ(RoundTrip(), "");
+}
+
+// A message drawn into an if-then being recorded, with a change of the
+// panel recorded between its two presses: the if-then's end, outside the
+// order until it is closed, goes below both, and the file opens again as
+// it was written.
+TEST_F(EditingRoundTripTest, AnIfThenGrowsWithAMessageDrawnIntoIt)
+{
+    Recorder().InsertIfThen();
+    clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor();
+    ASSERT_NE(editor, nullptr);
+    // The panel's change while the condition is edited puts the object's
+    // lifeline into the chart.
+    Change(objects[1], QStringLiteral("On"));
+    editor->Cancel();
+    Done();
+    ASSERT_GT(lsc->Instances(), 0);
+    ASSERT_EQ(Singletons::Get<mgrSubLSCMgr>().SubLSCLevel(), 1);
+    const auto ifThen = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC();
+    ASSERT_NE(ifThen, nullptr);
+    const QString sender = lsc->Instance(1)->AppObjectID();
+    DrawMessage(sender, Singletons::Get<repRepository>().User()->ID(),
+                [&] { Change(objects[2], QStringLiteral("On")); });
+    int lowest = 0;
+    for (int d = ifThen->DisplayOrder() + 1; d <= lsc->Elements(); ++d)
+        lowest = std::max(lowest, lsc->Element(d)->Position());
+    ASSERT_GT(lowest, ifThen->Position());
+    EXPECT_EQ(ifThen->ChartEnd()->Position(), lowest);
+    Recorder().EndIfThen();
+    EXPECT_EQ(ifThen->ChartEnd()->Position(), lowest);
+    EXPECT_EQ(Refusal(), "");
     EXPECT_EQ(RoundTrip(), "");
 }
 
@@ -2283,7 +2318,7 @@ TEST_F(EditingRoundTripTest, SequencesLongRunsFoundOpenAgain)
     const struct {
         unsigned long seed;
         unsigned long sequence;
-    } found[] = {{8204, 1727}};
+    } found[] = {{8204, 1727}, {20261217001, 92241}};
     for (const auto& f : found) {
         SCOPED_TRACE(std::to_string(f.seed) + "/" + std::to_string(f.sequence));
         RunGenerated(f.seed, f.sequence, 1);

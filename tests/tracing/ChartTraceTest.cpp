@@ -61,22 +61,19 @@ protected:
         return element;
     }
     // A message inside the constructs being recorded makes them a row
-    // longer, as play-in records it.
+    // longer before it enters the chart, as play-in records it.
     std::shared_ptr<repMessage> M(const QString& name)
     {
-        auto msg = named(PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, Const(QStringLiteral("1"))), name);
-        if (!m_recording.empty()) {
-            m_recording.back()->AddElemInstances(*msg);
+        if (!m_recording.empty())
             m_recording.back()->EnlargeSubLSC(1);
-        }
+        auto msg = named(PropMsg(*m_chart, m_ovenInst, m_lampInst, 1, Const(QStringLiteral("1"))), name);
+        if (!m_recording.empty())
+            m_recording.back()->AddElemInstances(*msg);
         return msg;
     }
     std::shared_ptr<repSubLSC> Construct(int kind, const std::shared_ptr<repSubLSC>& ifThen = nullptr)
     {
-        auto construct = Begin(*m_chart, kind, ifThen);
-        if (auto owner = construct->OwnerSubLSC())
-            owner->EnlargeSubLSC(construct->VerticalSpace());
-        return construct;
+        return Begin(*m_chart, kind, ifThen);
     }
     std::shared_ptr<repCondition> C(const QString& name, const char* value, int temperature = Temperature::Cold)
     {

@@ -449,6 +449,8 @@ bool repLSC::insertInto(LSCSlotList<ILSCElement>& list, const std::shared_ptr<IL
         cursor().SetDisplayOrder(d + 1);
     }
     list.Set(d, element);
+    if (placing)
+        coverRecordedContents();
     if (placedInside) {
         if (d + 1 > list.Count()) {
             cursor().SetPositionKind(clsCursor::kMainEnd);
@@ -531,6 +533,35 @@ const repSubLSC* repLSC::recordedRange(int& first, int& last) const
     }
     last = std::max(first, PlaceAfterContents(*construct));
     return construct.get();
+}
+
+void repLSC::coverRecordedContents()
+{
+    int first = 0;
+    int last = 0;
+    const repSubLSC* construct = recordedRange(first, last);
+    // The lowest row an open construct inside the one looked at reaches.
+    int inner = 0;
+    for (int hops = 0; construct && hops < repSubLSC::kMaxOwnerHops; ++hops) {
+        repSubChartEnd* end = construct->ChartEndPtr();
+        const int start = construct->DisplayOrder();
+        // Closed (its end has its place in the order), or not in this chart.
+        if (!end || m_elements.ItemPtr(start) != construct || m_elements.ItemPtr(end->DisplayOrder()) == end)
+            break;
+        int lowest = std::max(construct->Position(), inner);
+        const int after = PlaceAfterContents(*construct);
+        for (int d = start + 1; d < after; ++d)
+            if (const ILSCElement* e = m_elements.ItemPtr(d))
+                lowest = std::max(lowest, e->Position());
+        // A loop's (and the prechart's) end takes a row of its own below
+        // what it holds; an if-then's and an else's stands on the last row.
+        const bool ownRow = construct->VerticalSpace() > 1 || construct->ElemKind() == ElementKind::PreChart;
+        const int row = lowest + (ownRow ? 1 : 0);
+        if (end->Position() < row)
+            end->SetPosition(row);
+        inner = end->Position();
+        construct = construct->OwnerSubLSC().get();
+    }
 }
 
 std::shared_ptr<repSubLSC> repLSC::placeOwner(int d) const

@@ -448,6 +448,12 @@ private:
     // records into takes, first to last, and that construct; null when
     // play-in records into none of this chart.
     const repSubLSC* recordedRange(int& first, int& last) const;
+    // The end markers of the constructs play-in records into, which stand
+    // outside the order until they are closed, go down to below what each
+    // holds now (an element placed inside one by its own place, as a
+    // message drawn in the chart window, enlarges it as a recorded one
+    // does).
+    void coverRecordedContents();
     // The construct a new element at display order d lies in (before it is
     // inserted), by the elements around the place.
     std::shared_ptr<repSubLSC> placeOwner(int d) const;
