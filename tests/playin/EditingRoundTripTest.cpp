@@ -1209,6 +1209,30 @@ TEST_F(EditingRoundTripTest, AnIfThenGrowsWithAMessageDrawnIntoIt)
     EXPECT_EQ(RoundTrip(), "");
 }
 
+// An if-then with its condition inside another, deleted from the chart
+// window: the condition stood on the if-then's row, so the rows below move
+// up by the rows the two took, and the outer end stays below its start.
+TEST_F(EditingRoundTripTest, DeletingAnIfThenWithItsConditionMovesTheRowsItTook)
+{
+    IfThen(objects[1]);
+    const auto outer = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC();
+    ASSERT_NE(outer, nullptr);
+    IfThen(objects[2]);
+    const auto inner = Singletons::Get<mgrSubLSCMgr>().CurrentSubLSC();
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(inner, outer);
+    Change(objects[3], QStringLiteral("On"));
+    Recorder().EndIfThen();
+    Recorder().EndIfThen();
+    const int outerEnd = outer->ChartEnd()->Position();
+    // The inner if-then's row (its condition's too) and its message's.
+    Delete(inner);
+    EXPECT_EQ(outer->ChartEnd()->Position(), outerEnd - 2);
+    EXPECT_GE(outer->ChartEnd()->Position(), outer->Position());
+    EXPECT_EQ(Refusal(), "");
+    EXPECT_EQ(RoundTrip(), "");
+}
+
 // An editing sequence and what it is.
 struct EditingCase {
     const char* what;
@@ -2318,7 +2342,7 @@ TEST_F(EditingRoundTripTest, SequencesLongRunsFoundOpenAgain)
     const struct {
         unsigned long seed;
         unsigned long sequence;
-    } found[] = {{8204, 1727}, {20261217001, 92241}};
+    } found[] = {{8204, 1727}, {20261217001, 92241}, {20261217002, 39424}};
     for (const auto& f : found) {
         SCOPED_TRACE(std::to_string(f.seed) + "/" + std::to_string(f.sequence));
         RunGenerated(f.seed, f.sequence, 1);

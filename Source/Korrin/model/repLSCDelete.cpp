@@ -23,6 +23,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace korrin {
 
 namespace {
@@ -156,8 +158,18 @@ void repLSC::dropOrPruneOwner(const std::shared_ptr<repSubLSC>& owner, bool dele
 
 namespace {
 
+// Whether the element at display order d stands on the row of the one
+// before it (an if-then's first condition, an else): its row stays when it
+// goes.
+bool SharesRowAbove(const LSCSlotList<ILSCElement>& list, int d, const ILSCElement& element)
+{
+    const ILSCElement* before = d > 1 ? list.ItemPtr(d - 1) : nullptr;
+    return before && before->Position() == element.Position();
+}
+
 // Removes the slot of the element with the ID; later elements move one slot
-// back and one row up. False when the list has no such element.
+// back and up by the row it took alone. False when the list has no such
+// element.
 bool RemoveOne(LSCSlotList<ILSCElement>& list, int id)
 {
     const int count = list.Count();
@@ -165,11 +177,12 @@ bool RemoveOne(LSCSlotList<ILSCElement>& list, int id)
         auto e = list.Item(d);
         if (!e || e->ID() != id)
             continue;
+        const int rows = SharesRowAbove(list, d, *e) ? 0 : 1;
         for (int i = d; i < count; ++i) {
             auto moved = list.Item(i + 1);
             if (moved) {
                 moved->SetDisplayOrder(i);
-                moved->SetPosition(moved->Position() - 1);
+                moved->SetPosition(moved->Position() - rows);
             }
             list.Set(i, moved);
         }
@@ -232,12 +245,13 @@ void repLSC::deleteConstruct(std::shared_ptr<repSubLSC> construct, std::shared_p
     }
 
     // The start and its end marker leave; later elements move two slots
-    // back and up by the start's rows.
+    // back and up by the rows the start took alone.
     auto end = construct->ChartEnd();
     const bool endFollows = end && m_elements.Item(d + 1) == end;
     const int removed = endFollows ? 2 : 1;
     const int endOrder = endFollows ? d + 1 : d;
-    const int rows = construct->VerticalSpace();
+    // An else takes the row of the end above it: that row stays.
+    const int rows = std::max(0, construct->VerticalSpace() - (SharesRowAbove(m_elements, d, *construct) ? 1 : 0));
     const int count = m_elements.Count();
     for (int i = d; i <= count - removed; ++i) {
         auto moved = m_elements.Item(i + removed);
