@@ -7,6 +7,7 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.h ${CMAKE_CURRENT_LIST_DIR}/CopyMemory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.h ${CMAKE_CURRENT_LIST_DIR}/ChartHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repLSC.h ${CMAKE_CURRENT_LIST_DIR}/repLSC.cpp ${CMAKE_CURRENT_LIST_DIR}/repLSCLookups.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/repLSCPlaces.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsCursor.h ${CMAKE_CURRENT_LIST_DIR}/clsCursor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/clsForbiddenHeader.h ${CMAKE_CURRENT_LIST_DIR}/clsForbiddenHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repNote.h ${CMAKE_CURRENT_LIST_DIR}/repNote.cpp
@@ -57,8 +58,11 @@ target_sources(korrin_core PRIVATE
 set_source_files_properties(${chart_spares_sources} TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # The check of a specification read: compiled on its own too.
 target_sources(korrin_core PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheckParts.h ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheckRepairs.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationCheck.cpp ${CMAKE_CURRENT_LIST_DIR}/SpecificationCheckRepairs.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# Compiled alone so that the unity batches of the other sources stay as they were.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/repLSCPlaces.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # How a chart's file holds the constructs play-in is still recording:
 # compiled on its own too.
 target_sources(korrin_core PRIVATE

@@ -1,4 +1,5 @@
 #include "clsFileCommands.h"
+#include "clsFileCommandsParts.h"
 
 #include "MainModule.h"
 #include "clsMainCommands.h"
@@ -39,15 +40,7 @@
 
 namespace korrin {
 
-namespace {
-
-const QString kTitle = QStringLiteral("Korrin");
-const QString kLineBreak = QStringLiteral("\r\n");
-
-const QString kSpecFilter = QStringLiteral("XML Files (*.xml)|*.xml");
-const QString kExtFilter = QStringLiteral("Engine Extension (XML) Files (*.ext)|*.ext");
-const QString kWorkspaceFilter = QStringLiteral("Engine Workspace (XML) Files (*.ews)|*.ews");
-const QString kDocumentFilter = QStringLiteral("OpenDocument Text (*.odt)|*.odt");
+namespace file_commands {
 
 void loadFailed(const QString& text)
 {
@@ -162,7 +155,9 @@ bool holdsOtherText(const QString& path, const QDomDocument& doc)
     return file.readAll() != text;
 }
 
-} // namespace
+} // namespace file_commands
+
+using namespace file_commands;
 
 QString clsFileCommands::GuiApplicationFilter()
 {
@@ -739,144 +734,6 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Workspace);
     return true;
-}
-
-// --- the menu commands ----------------------------------------------------------
-
-QString clsFileCommands::documentWork()
-{
-    const clsWorkSpace& work = workspace();
-    return work.WorkspaceFile().isEmpty() ? work.SpecificationPath() : QFileInfo(work.WorkspaceFile()).absoluteFilePath();
-}
-
-void clsFileCommands::OpenUserApp()
-{
-    if (refusedWhileHeld(WorkHolders::kEverything))
-        return;
-    // A GUI application replaces the whole application model, the
-    // extension's classes, objects, types and libraries included, and the
-    // specification's charts and the workspace then name its objects; a
-    // run recorded on another application goes.
-    if (!SaveChangesFirst(kAllChanges | kRunChanges))
-        return;
-    const QString path = GetFileNameToOpen(FileKind::GuiApplication, QStringLiteral("Open GUI Application"), GuiApplicationFilter());
-    if (!path.isEmpty())
-        OpenGUIApplication(path);
-}
-
-void clsFileCommands::OpenAppExt()
-{
-    if (refusedWhileHeld(WorkHolders::kEverything))
-        return;
-    const QString path = GetFileNameToOpen(FileKind::Extension, QStringLiteral("Open Application Extensions"), kExtFilter);
-    if (!path.isEmpty())
-        OpenExtensionFile(path);
-}
-
-void clsFileCommands::OpenUserSpec()
-{
-    if (refusedWhileHeld(WorkHolders::kWork))
-        return;
-    if (!SaveChangesFirst(kSpecificationChanges))
-        return;
-    const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
-    if (!path.isEmpty())
-        OpenSpecificationFile(path);
-}
-
-void clsFileCommands::AddSpec()
-{
-    if (refusedWhileHeld(WorkHolders::kWork))
-        return;
-    const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);
-    if (path.isEmpty())
-        return;
-    const xml::LoadResult loaded = readSpecificationFile(path);
-    if (loaded.ok())
-        utlAddSpecHandler(Singletons::Get<repRepository>())
-            .AddSpecification(loaded.document, path, [] { return releaseWork(WorkHolders::kWork); });
-}
-
-void clsFileCommands::OpenWorkspace()
-{
-    if (refusedWhileHeld(WorkHolders::kEverything))
-        return;
-    if (!SaveChangesFirst(kWorkChanges))
-        return;
-    const QString path = GetFileNameToOpen(FileKind::Workspace, QStringLiteral("Open Korrin Workspace"), kWorkspaceFilter);
-    if (!path.isEmpty())
-        OpenWorkspaceFile(path);
-}
-
-void clsFileCommands::SaveSpec()
-{
-    if (const QString path = savePath(FileKind::Specification, false); !path.isEmpty())
-        SaveSpecificationFile(path);
-}
-
-void clsFileCommands::SaveSpecAs()
-{
-    if (const QString path = savePath(FileKind::Specification, true); !path.isEmpty())
-        SaveSpecificationFile(path);
-}
-
-void clsFileCommands::SaveAppExt()
-{
-    if (const QString path = savePath(FileKind::Extension, false); !path.isEmpty())
-        SaveExtensionFile(path);
-}
-
-void clsFileCommands::SaveAppExtAs()
-{
-    if (const QString path = savePath(FileKind::Extension, true); !path.isEmpty())
-        SaveExtensionFile(path);
-}
-
-void clsFileCommands::SaveWorkspace()
-{
-    if (!workspace().WorkspaceFile().isEmpty())
-        SaveWorkspaceFile(workspace().WorkspaceFile());
-    else
-        SaveWorkspaceAs();
-}
-
-void clsFileCommands::SaveWorkspaceAs()
-{
-    const QString path = GetFileNameToSave(FileKind::Workspace, QStringLiteral("Save Korrin Workspace"), kWorkspaceFilter);
-    if (path.isEmpty())
-        return;
-    // Another workspace is a copy of the work; the open one is saved as it is.
-    const QString open = workspace().WorkspaceFile();
-    SaveWorkspaceFile(path, !open.isEmpty() && xml::SameFile(path, open) ? WorkspaceSave::InPlace : WorkspaceSave::Copy);
-}
-
-void clsFileCommands::CreateWordSpecification()
-{
-    QString& remembered = m_last[static_cast<int>(FileKind::Document)];
-    const QString previous = remembered;
-    const QString path =
-        GetFileNameToSave(FileKind::Document, QStringLiteral("Save Word Specification"), kDocumentFilter);
-    if (path.isEmpty())
-        return;
-    // The name counts only once the document is written.
-    remembered = previous;
-    if (refusedName(FileKind::Document, path))
-        return;
-    const QString error = utlWordSpecHandler().CreateWordSpecification(path, workspace().SpecificationFile());
-    if (!error.isEmpty()) {
-        saveFailed(path, error);
-        return;
-    }
-    remembered = path;
-    m_documentWork = documentWork();
-    // One message: where the document went, and whether the desktop had an
-    // application to open it.
-    const QString saved = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QString text = QStringLiteral("Specification created: %1").arg(saved);
-    if (!utlIExplorerHandler().OpenDocument(path))
-        text += kLineBreak + kLineBreak
-            + QStringLiteral("No application to open .odt files was found; open the file with a word processor.");
-    Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::None, kTitle);
 }
 
 } // namespace korrin
