@@ -118,6 +118,21 @@ std::vector<AppItemUse> usesOfItem(const QString& id)
     });
 }
 
+// The delete of the item `id` of `kind`: refused, naming its users, while
+// anything that does not let go names it; else `remove` takes it out and
+// the holders that named it let go, with one notice.
+template <class Remove>
+bool deleteUnlessUsed(const QString& kind, const QString& name, const QString& id, Remove remove)
+{
+    const DeleteUsers users = splitUses(usesOfItem(id));
+    if (refuseUsed(kind, name, users.refusing))
+        return false;
+    if (!remove())
+        return false;
+    letGo(kind, name, users.releasing);
+    return true;
+}
+
 // A member's number as a reference writes it; nullopt when it is not one.
 std::optional<int> memberNumber(const QString& text)
 {
@@ -258,26 +273,17 @@ bool repApplication::DeleteIntObj(const repInternalObject& object)
     }
     // A reference the object leaves would name nothing, or the next new
     // object that took its ID.
-    const DeleteUsers users = splitUses(usesOfItem(object.ID()));
-    if (refuseUsed(QStringLiteral("Object"), object.strName(), users.refusing))
-        return false;
-    if (const auto owner = object.OwnerObject())
-        owner->DeleteIntObj(object);
-    if (!m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID())))
-        return false;
-    letGo(QStringLiteral("Object"), object.strName(), users.releasing);
-    return true;
+    return deleteUnlessUsed(QStringLiteral("Object"), object.strName(), object.ID(), [&] {
+        if (const auto owner = object.OwnerObject())
+            owner->DeleteIntObj(object);
+        return m_intObjects.RemoveAt(idIndex(m_intObjects, object.ID()));
+    });
 }
 
 bool repApplication::DeleteClass(const repClass& cls)
 {
-    const DeleteUsers users = splitUses(usesOfItem(cls.ID()));
-    if (refuseUsed(QStringLiteral("Class"), cls.strName(), users.refusing))
-        return false;
-    if (!m_classes.RemoveAt(idIndex(m_classes, cls.ID())))
-        return false;
-    letGo(QStringLiteral("Class"), cls.strName(), users.releasing);
-    return true;
+    return deleteUnlessUsed(QStringLiteral("Class"), cls.strName(), cls.ID(),
+                            [&] { return m_classes.RemoveAt(idIndex(m_classes, cls.ID())); });
 }
 
 QStringList repApplication::memberOwners(const IAppObject& owner) const
@@ -494,13 +500,8 @@ TypeLookupOf<repType> repApplication::TypesByName() const
 
 bool repApplication::DeleteType(const repType& type)
 {
-    const DeleteUsers users = splitUses(usesOfItem(type.ID()));
-    if (refuseUsed(QStringLiteral("Type"), type.Name(), users.refusing))
-        return false;
-    if (!m_types.RemoveAt(idIndex(m_types, type.ID())))
-        return false;
-    letGo(QStringLiteral("Type"), type.Name(), users.releasing);
-    return true;
+    return deleteUnlessUsed(QStringLiteral("Type"), type.Name(), type.ID(),
+                            [&] { return m_types.RemoveAt(idIndex(m_types, type.ID())); });
 }
 
 QStringList repApplication::TypeUsers(const repType& type) const
