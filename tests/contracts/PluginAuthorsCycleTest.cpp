@@ -1,0 +1,122 @@
+// A plug-in's author at work, in the assembled program: a library written,
+// built, loaded with the explorer's "Load Function Library", unloaded,
+// built again in place or in another folder, mended after a refusal and
+// loaded again, all while Korrin runs. The plug-in finds itself where it
+// lies, a rebuilt plug-in runs its new code or the user is told why not,
+// and a refusal is never remembered past the mending of its cause.
+#include "AssembledProgram.h"
+
+#include "application/repApplication.h"
+#include "application/repFuncLib.h"
+#include "model/repRepository.h"
+
+#include "CallText.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace korrin::test {
+namespace {
+
+class PluginAuthorsCycleTest : public AssembledProgram {
+protected:
+    static std::shared_ptr<repApplication> application() { return Singletons::Get<repRepository>().Application(); }
+    // A build of a test plug-in or helper, by its path in the plug-in folder.
+    static QString built(const QString& file)
+    {
+        return QDir::cleanPath(QStringLiteral(KORRIN_TEST_PLUGIN_DIR "/") + file);
+    }
+    // Puts a copy of `from` at `to`, replacing what is there as a build
+    // does (a new file); `from` empty leaves nothing there, "empty" an empty
+    // file.
+    static void place(const QString& from, const QString& to)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).absolutePath()));
+        QFile::remove(to);
+        if (from.isEmpty())
+            return;
+        if (from == QLatin1String("empty")) {
+            QFile file(to);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            return;
+        }
+        ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
+    }
+    // The descriptor of the library `title`.so beside it: its class
+    // clsFuncs and the one function Echo. The descriptor's path.
+    static QString describe(const QString& library)
+    {
+        const QString title = QFileInfo(library).completeBaseName();
+        const QString file = QFileInfo(library).absolutePath() + QLatin1Char('/') + title + QStringLiteral(".xml");
+        QFile out(file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QStringLiteral("<Function_Library><LibName>%1</LibName><Implemented_Functions><Implemented_Function>"
+                                 "<ID>1</ID><Name>Echo</Name><Description>Answers a text.</Description><ReturnType>"
+                                 "EngineVariant</ReturnType><BinaryOp>False</BinaryOp><Params></Params>"
+                                 "</Implemented_Function></Implemented_Functions><Source_Files><PathName>%1.so"
+                                 "</PathName><ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>")
+                      .arg(title)
+                      .toUtf8());
+        return file;
+    }
+    // "Load Function Library" with the descriptor beside `library`.
+    void load(const QString& library)
+    {
+        prompts->Clear();
+        prompts->EnqueueText(describe(library));
+        popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    }
+    // The answer of the one library loaded, which is then unloaded.
+    QString answerAndUnload()
+    {
+        if (application()->FuncLibs() != 1)
+            return QStringLiteral("(%1 libraries loaded)").arg(application()->FuncLibs());
+        const std::shared_ptr<repFuncLib> library = application()->FuncLib(1);
+        const QString answer =
+            library->ApplyImpFunction(QString::fromStdString(korrin::contract::WriteFunctionInfo("Echo", {})));
+        prompts->Enqueue(MsgResult::Yes);
+        popup(library->ID(), "pmnuImpFuncUnload");
+        EXPECT_EQ(application()->FuncLibs(), 0);
+        return answer;
+    }
+    static QString refused(const QString& library, const QString& reason)
+    {
+        return QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe component library \"%2\" "
+                              "could not be loaded: %3")
+            .arg(QDir::toNativeSeparators(QFileInfo(library).absolutePath() + QLatin1Char('/')
+                                          + QFileInfo(library).completeBaseName() + QStringLiteral(".xml")),
+                 library, reason);
+    }
+};
+
+TEST_F(PluginAuthorsCycleTest, LoadFunctionLibraryNamesTheFileAndTheReasonOfEveryRefusal)
+{
+    const QString untold = path(QStringLiteral("Untold.so"));
+    place(built(QStringLiteral("UntoldContract.so")), untold);
+    const QString absent = path(QStringLiteral("Absent.so"));
+    const struct {
+        const char* what;
+        QString library;
+        QString reason; // after the descriptor's line
+    } cases[] = {
+        {"a library that tells no contract version", untold,
+         QStringLiteral("The component library \"%1\" does not tell which version of RoutineContract it was built "
+                        "against; Korrin takes RoutineContract 1.0 only. Build it again against this Korrin.")
+             .arg(untold)},
+        {"a library that is not there", absent, QStringLiteral("The component library \"Absent\" was not found.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.library);
+        EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                              .arg(QDir::toNativeSeparators(QFileInfo(c.library).absolutePath()
+                                                                            + QLatin1Char('/')
+                                                                            + QFileInfo(c.library).completeBaseName()
+                                                                            + QStringLiteral(".xml")),
+                                                   c.reason)});
+        EXPECT_EQ(application()->FuncLibs(), 0);
+    }
+}
+
+} // namespace
+} // namespace korrin::test
