@@ -89,6 +89,87 @@ protected:
     }
 };
 
+TEST_F(PluginAuthorsCycleTest, APluginFindsItselfWhereItLiesAndWhatItWritesBesideItselfStaysThere)
+{
+    // Its function writes a file beside the path dladdr gives for it, and
+    // answers that path. The file is there once Korrin ended, beside the
+    // library; so it is after the library was built again in place and
+    // loaded again.
+    const QString library = path(QStringLiteral("mine/Writes.so"));
+    const QString written = path(QStringLiteral("mine/Written.txt"));
+    const QString folder = QFileInfo(library).absolutePath();
+    const struct {
+        const char* what;
+        QString toldAs; // the path the system tells the plug-in
+    } loads[] = {
+        {"loaded", library},
+        {"built again in place and loaded again", folder + QStringLiteral("/./Writes.so")},
+    };
+    for (const auto& step : loads) {
+        SCOPED_TRACE(step.what);
+        if (!window())
+            start();
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), library);
+        QFile::remove(written);
+        load(library);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(answerAndUnload(), step.toldAs);
+        prompts->Enqueue(MsgResult::No); // the work is not saved
+        ASSERT_TRUE(quit());
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing beside " << library.toStdString();
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(step.toldAs));
+    }
+}
+
+TEST_F(PluginAuthorsCycleTest, ALibraryRefusedAtItsTrialLoadsOnceMendedWithoutARestart)
+{
+    struct Case {
+        const char* what;
+        QString library;
+        std::function<void()> breakIt;
+        std::function<void()> mend;
+        const char* threw; // what its start-up threw while broken
+        const char* answer;
+    };
+    const QString lock = path(QStringLiteral("locks/Locks.lock"));
+    const QString needs = path(QStringLiteral("needs/plugins/NeedsStartUpHelper.so"));
+    const QString helper = path(QStringLiteral("needs/lib/libstartuphelper.so"));
+    const Case cases[] = {
+        {"a file its start-up takes is held", path(QStringLiteral("locks/Locks.so")),
+         [&] {
+             place(built(QStringLiteral("LocksAtStart.so")), path(QStringLiteral("locks/Locks.so")));
+             place(QStringLiteral("empty"), lock);
+         },
+         [&] { ASSERT_TRUE(QFile::remove(lock)); }, "the lock is held", "started"},
+        {"its helper library's start-up throws", needs,
+         [&] {
+             place(built(QStringLiteral("rebuilt/NeedsStartUpHelper.so")), needs);
+             place(built(QStringLiteral("rebuilt/throws/libstartuphelper.so")), helper);
+         },
+         [&] { place(built(QStringLiteral("rebuilt/sound/libstartuphelper.so")), helper); },
+         "the helper's start-up went wrong", "sound helper"},
+    };
+    qputenv("KORRIN_TEST_LOCK_FILE", QFile::encodeName(lock));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        for (int time = 1; time <= 2; ++time) { // asked again unmended, refused again
+            load(c.library);
+            EXPECT_EQ(messages(), QStringList{refused(c.library, QStringLiteral("its start-up code threw an "
+                                                                                "exception (%1).")
+                                                                     .arg(QLatin1String(c.threw)))})
+                << "time " << time;
+            EXPECT_EQ(application()->FuncLibs(), 0);
+        }
+        c.mend();
+        load(c.library);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(answerAndUnload(), QLatin1String(c.answer));
+    }
+    qunsetenv("KORRIN_TEST_LOCK_FILE");
+}
+
 TEST_F(PluginAuthorsCycleTest, LoadFunctionLibraryNamesTheFileAndTheReasonOfEveryRefusal)
 {
     const QString untold = path(QStringLiteral("Untold.so"));
