@@ -462,7 +462,10 @@ bool stillAt(const QString& path, const FileIdentity& identity)
 
 // The loaded library of the file now at `path`, loading it when this file
 // was never loaded; null with `error` and `failure` set when it cannot be
-// loaded or failed to start. It is tried in a child process first, by the
+// loaded or failed to start. Before anything of it runs, the libraries it
+// depends on are followed: one the program holds for another plug-in, or
+// an earlier build of its own, that its own folder and search path do not
+// lead to now refuses it. It is tried in a child process first, by the
 // name the program then loads it by: its own path, so that it finds itself
 // and what lies beside it where it lies. Should the path lead to another
 // file once it was tried (a new build renamed into its place meanwhile),
@@ -496,6 +499,13 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
                 failure = ComponentLoader::Failure::StartFailed;
             return known.handle;
         }
+    }
+    const plugin_dependencies::Plan plan = plugin_dependencies::Follow(QFile::encodeName(path));
+    if (!plan.refusal.isEmpty()) {
+        ::close(descriptor);
+        error = notLoadedText(path, plan.refusal);
+        failure = ComponentLoader::Failure::NotLoadable;
+        return nullptr;
     }
     View view{{}, nameToLoadBy(path, file)};
     const auto throughAView = [&] {
@@ -533,7 +543,9 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     }
     QString refusal;
     ComponentLoader::Failure why = ComponentLoader::Failure::Other;
+    const plugin_dependencies::Snapshot before = plugin_dependencies::Loaded();
     void* const handle = loadInProgram(path, view, refusal, why);
+    plugin_dependencies::Remember(before, plan, file);
     if (!handle) {
         // A start-up that threw in the program left the library loaded as
         // far as it got: the same file asked for again is refused the same

@@ -26,7 +26,11 @@
 // of its folder (tried there again first), so a file renamed into place
 // during the trial is never loaded untried. Both bind every symbol at load,
 // so a library that needs a symbol or a library nobody gives is refused
-// naming it. The child ends as a process ends, so that what its start-up left outside the
+// naming it. Before either, the libraries it depends on are followed: one
+// the program holds for another plug-in, or an earlier build of its own,
+// that its own folder and search path do not lead to now refuses it, since
+// the dynamic loader would bind it to that one (PluginDependencies.h). The
+// child ends as a process ends, so that what its start-up left outside the
 // process is cleaned up; a start-up that still throws in the program is
 // caught there and refused. Refusals name the user's file; private folders
 // are removed when their file is refused and when the program ends.
@@ -84,7 +88,8 @@ public:
     // contract other than the program's is refused as AnotherContract; one
     // whose start-up code threw, crashed, ended the process or did not
     // finish in time as StartFailed; a file the dynamic loader refuses (not
-    // a library, a symbol or a library it needs that nothing gives) as
+    // a library, a symbol or a library it needs that nothing gives, or a
+    // library it depends on that the program cannot load while it runs) as
     // NotLoadable; every other failure (no such file, class or interface,
     // no version told, a constructor that failed) is Other.
     enum class Failure { None, Other, AnotherContract, StartFailed, NotLoadable };

@@ -122,6 +122,73 @@ TEST_F(PluginAuthorsCycleTest, APluginFindsItselfWhereItLiesAndWhatItWritesBesid
     }
 }
 
+TEST_F(PluginAuthorsCycleTest, ARebuiltPluginRunsItsNewCodeOrTheUserIsToldWhichHelperNeedsARestart)
+{
+    // The plug-in Rebuilt answers through its helper librebuilthelper, laid
+    // out as its author installs it: plugins/Rebuilt.so and
+    // lib/librebuilthelper.so. Loaded, unloaded, built again and loaded
+    // again, in order, in the same run of Korrin.
+    const auto plugin = [this](const char* folder) {
+        return path(QLatin1String(folder) + QStringLiteral("/plugins/Rebuilt.so"));
+    };
+    const auto helperOf = [this](const char* folder) {
+        return path(QLatin1String(folder) + QStringLiteral("/lib/librebuilthelper.so"));
+    };
+    const QString held = helperOf("one");
+    struct Step {
+        const char* what;
+        const char* folder;
+        const char* pluginBuild; // in the plug-in folder
+        const char* helperBuild; // first, second, "" (none), "empty", or null: left as it is
+        QString expected;        // the answer, or the refusal's reason
+        bool refused;
+    };
+    const Step steps[] = {
+        {"first built", "one", "rebuilt/RebuiltFirst.so", "first", QStringLiteral("first plug-in, first helper"), false},
+        {"the plug-in built again in place", "one", "rebuilt/RebuiltSecond.so", nullptr,
+         QStringLiteral("second plug-in, first helper"), false},
+        {"built again in place calling what nothing defines", "one", "CallsMissing.so", nullptr,
+         plugin("one") + QStringLiteral(": undefined symbol: korrin_test_missing_routine"), true},
+        {"the plug-in and its helper built again in place", "one", "rebuilt/RebuiltFirst.so", "second",
+         QStringLiteral("the library \"%1\" it depends on has changed since Korrin loaded it, and Korrin cannot load "
+                        "a library again while it runs. Start Korrin again to load it.")
+             .arg(held),
+         true},
+        {"built in another folder with another helper", "two", "rebuilt/RebuiltSecond.so", "second",
+         QStringLiteral("it depends on the library \"%1\", but Korrin holds another library of that name, \"%2\", and "
+                        "cannot load a second one while it runs. Start Korrin again to load it.")
+             .arg(helperOf("two"), held),
+         true},
+        {"built in another folder with a copy of the helper Korrin holds", "three", "rebuilt/RebuiltSecond.so", "first",
+         QStringLiteral("second plug-in, first helper"), false},
+        {"copied to another folder without its helper", "four", "rebuilt/RebuiltSecond.so", "",
+         QStringLiteral("librebuilthelper.so: cannot open shared object file: No such file or directory"), true},
+        {"copied to another folder with a broken helper", "five", "rebuilt/RebuiltSecond.so", "empty",
+         path(QStringLiteral("five/plugins")) + QStringLiteral("/../lib/librebuilthelper.so: file too short"), true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        place(built(QLatin1String(step.pluginBuild)), plugin(step.folder));
+        if (step.helperBuild) {
+            const QString helper = QLatin1String(step.helperBuild);
+            place(helper.isEmpty() || helper == QLatin1String("empty")
+                      ? helper
+                      : built(QStringLiteral("rebuilt/") + helper + QStringLiteral("/librebuilthelper.so")),
+                  helperOf(step.folder));
+        }
+        load(plugin(step.folder));
+        if (step.refused) {
+            EXPECT_EQ(messages(), QStringList{refused(plugin(step.folder), step.expected)});
+            EXPECT_EQ(application()->FuncLibs(), 0);
+            if (application()->FuncLibs() != 0)
+                ADD_FAILURE() << "loaded, answering " << answerAndUnload().toStdString();
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(answerAndUnload(), step.expected);
+        }
+    }
+}
+
 TEST_F(PluginAuthorsCycleTest, ALibraryRefusedAtItsTrialLoadsOnceMendedWithoutARestart)
 {
     struct Case {
