@@ -423,11 +423,13 @@ bool sameContent(const Found& found, const Held& library)
 }
 
 // Empty when the plug-in may bind `name` to the library the process holds
-// for a plug-in; else why not, in the dynamic loader's words where a fresh
-// program's loader would refuse it too.
-QString check(const QByteArray& name, const std::vector<Node>& nodes, int at, const Held& library)
+// for a plug-in (`found` then the file its own search leads to); else why
+// not, in the dynamic loader's words where a fresh program's loader would
+// refuse it too.
+QString check(const QByteArray& name, const std::vector<Node>& nodes, int at, const Held& library,
+              std::optional<Found>& found)
 {
-    std::optional<Found> found = searchGiven(name, nodes, at);
+    found = searchGiven(name, nodes, at);
     if (!found && !name.contains('/'))
         found = lookIn(systemFolders(), name);
     if (!found) {
@@ -476,10 +478,14 @@ Plan Follow(const QByteArray& loadedAs)
                 // The program's own libraries, and those a load found in the
                 // system's folders, are shared by every plug-in.
                 if (const Held* library = heldForPlugin(map)) {
-                    if (QString why = check(name, nodes, static_cast<int>(at), *library); !why.isEmpty()) {
+                    std::optional<Found> found;
+                    if (QString why = check(name, nodes, static_cast<int>(at), *library, found); !why.isEmpty()) {
                         plan.refusal = std::move(why);
                         return plan;
                     }
+                    // What that library needs is bound already, by name: it
+                    // too must be what the search leads to now.
+                    nodes.push_back({found->path, std::move(found->elf), static_cast<int>(at)});
                 }
                 continue;
             }
