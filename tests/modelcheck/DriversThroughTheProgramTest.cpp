@@ -560,9 +560,10 @@ TEST_F(DriversThroughTheProgramTest, WhileACheckWaitsTheWorkIsNotReplacedAndStop
     EXPECT_TRUE(dialogsDuringWait.isEmpty()) << dialogsDuringWait.join('|').toStdString();
     EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().WorkspaceFile(), workspaceFile);
     EXPECT_EQ(Singletons::Get<mgrWorkspaceMgr>().Workspace().ApplicationPath(), application);
-    // Stop went through the check's Cancel, seen at the next poll.
+    // Stop went through the check's Cancel, seen at the next poll, and
+    // says so.
     EXPECT_TRUE(waitedAfterStop);
-    EXPECT_EQ(messages(), QStringList{"The model check was cancelled. Play-out goes on without it."});
+    EXPECT_EQ(messages(), QStringList{"The model check was cancelled, and play-out stops."});
     EXPECT_EQ(polls, 3);
     EXPECT_FALSE(ProgressShown());
     // The reaction ended there, the step mode as the user set it, and

@@ -121,6 +121,9 @@ private:
     // gives true. A failure the driver has already reported shows nothing
     // more; a cancelled check says so with a notice, not a warning.
     bool answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const;
+    // What a cancelled check says: that play-out goes on without it, or
+    // what Stop and Exit, which cancelled it, do next.
+    QString cancelledText() const;
     // Loads the run of the file and keeps it when it can be used; a run
     // that cannot is dropped with one warning that says why (the driver's,
     // for a file that does not load). False when the driver gave no run.
