@@ -87,6 +87,8 @@ utlMCManager::utlMCManager(const Options& options) : m_options(options)
             continue;
         const DriverFactory& factory = driverTable().at(flag);
         m_checker = factory ? factory() : checkerDriver(static_cast<CheckerFlag>(flag), options);
+        if (m_checker)
+            m_checker->SetTimeLimit(options.timeLimit);
         break;
     }
 }
