@@ -126,13 +126,13 @@ mgrExecutionMgr::~mgrExecutionMgr()
     }
 }
 
-bool mgrExecutionMgr::StopReaction()
+bool mgrExecutionMgr::StopReaction(bool closing)
 {
     mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
     if (!m_execHandler.InSuperStep() && !environment.Running())
         return false;
     m_execHandler.RequestStop();
-    environment.RequestEnd();
+    environment.RequestEnd(closing);
     return true;
 }
 

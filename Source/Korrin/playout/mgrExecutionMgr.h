@@ -63,8 +63,8 @@ public:
     // next step, the waiting message closes, the check is cancelled, no
     // further message shows until the reaction has ended, and it returns
     // true; otherwise it does nothing and returns false. The step mode
-    // stays as the user set it.
-    bool StopReaction();
+    // stays as the user set it. `closing`: the program closes (Exit).
+    bool StopReaction(bool closing = false);
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }

@@ -210,6 +210,7 @@ void connectPlayout(frmMain& window)
                           options.TLVPCLocation(), options.NuSMVPCLocation()};
         chosen.specificationFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().SpecificationPath();
         chosen.logEvents = options.LogEvents();
+        chosen.timeLimit = options.MCTimeLimit();
         return std::make_shared<utlMCManager>(chosen);
     });
     StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
