@@ -57,6 +57,7 @@ bool CodeCommands::replacingWithoutDescription(const std::vector<EngineCode::Fil
     if (replaced.isEmpty())
         return true;
     const repApplication& app = *m_session.Application();
+    // Yes, the answer Enter gives, is the one that loses nothing.
     const QString text =
         QStringLiteral("No description is loaded: the code would name no description file (\".\") and hold only "
                        "what was composed since the project was opened (%1 GUI objects, %2 functions).")
@@ -66,9 +67,9 @@ bool CodeCommands::replacingWithoutDescription(const std::vector<EngineCode::Fil
         + QStringLiteral("It would replace the code generated before in %1: %2.")
               .arg(QDir::toNativeSeparators(folder.path()), replaced.join(QStringLiteral(", ")))
         + kLineBreak
-        + QStringLiteral("To keep that code, answer No and load its description with Load from XML... first. "
-                         "Generate the code all the same?");
-    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::Warning, kComposerTitle) == MsgResult::Yes;
+        + QStringLiteral("Keep the code generated before? Yes writes nothing (load its description with Load from "
+                         "XML... first); No generates the code all the same.");
+    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::Warning, kComposerTitle) == MsgResult::No;
 }
 
 CodeCommands::CodeCommands(ComposerSession& session, DescriptionCommands& descriptions)

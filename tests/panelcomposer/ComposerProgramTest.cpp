@@ -726,8 +726,8 @@ TEST_F(ComposerProgramTest, ACopiedProjectGeneratedWithoutItsLibraryLoadedKeepsT
 // A copy of the sample project opened and its code generated at once,
 // before its description is loaded: No to saving a description first
 // leaves the code without one, and the code generated before is replaced
-// only after a question that says so. No writes nothing; Yes generates the
-// panel composed (nothing) with no description file.
+// only after a question that says so. Yes (keep it) writes nothing; No
+// generates the panel composed (nothing) with no description file.
 TEST_F(ComposerProgramTest, GenerateCodeWithoutADescriptionAsksBeforeReplacingTheCodeGeneratedBefore)
 {
     const QDir sample(FixtureProjectFolder());
@@ -738,8 +738,8 @@ TEST_F(ComposerProgramTest, GenerateCodeWithoutADescriptionAsksBeforeReplacingTh
     ASSERT_EQ(window->Session().Application()->GUIObjects(), 0);
 
     prompts->Clear();
-    prompts->Enqueue(MsgResult::No); // no description saved first
-    prompts->Enqueue(MsgResult::No); // the code generated before stays
+    prompts->Enqueue(MsgResult::No);  // no description saved first
+    prompts->Enqueue(MsgResult::Yes); // the code generated before is kept
     menu("GenerateCode");
     const QStringList asked = Messages(*prompts);
     ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('\n')).toStdString();
@@ -758,10 +758,10 @@ TEST_F(ComposerProgramTest, GenerateCodeWithoutADescriptionAsksBeforeReplacingTh
         EXPECT_EQ(ReadText(path(name)), ReadText(sample.filePath(name))) << name.toStdString();
     EXPECT_FALSE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
 
-    // Yes: the user's choice, written as asked.
+    // No: the user's choice, written as asked.
     prompts->Clear();
     prompts->Enqueue(MsgResult::No);
-    prompts->Enqueue(MsgResult::Yes);
+    prompts->Enqueue(MsgResult::No);
     menu("GenerateCode");
     EXPECT_EQ(Messages(*prompts).size(), 2);
     EXPECT_TRUE(ReadText(path(QStringLiteral("clsUserApp.cpp")))
