@@ -1,5 +1,6 @@
 #include "QtPrompts.h"
 
+#include "TitleBar.h"
 #include "TopMost.h"
 
 #include <QApplication>
@@ -103,21 +104,6 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     return dialog.selectedFiles();
 }
 
-// The width at which a window manager's title bar shows `title` whole.
-// Managers draw titles in their own type, mostly bold and somewhat larger
-// than a dialog's, beside the window's icon and its buttons.
-int titleBarWidth(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.2);
-    else
-        font.setPixelSize(font.pixelSize() * 6 / 5);
-    constexpr int kIconAndButtons = 140; // pixels
-    return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
-}
-
 } // namespace
 
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
@@ -130,7 +116,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
     // takes its size from its layout's least size as it shows.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins margins = grid->contentsMargins();
-        const int width = titleBarWidth(title) - margins.left() - margins.right();
+        const int width = TitleBarWidth(title) - margins.left() - margins.right();
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       std::max(grid->columnCount(), 1));
     }
@@ -153,7 +139,7 @@ std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString&
     if (auto* label = dialog.findChild<QLabel*>()) {
         const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
                             + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
-        label->setMinimumWidth(std::max(label->minimumSizeHint().width(), titleBarWidth(title) - margins));
+        label->setMinimumWidth(std::max(label->minimumSizeHint().width(), TitleBarWidth(title) - margins));
     }
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
