@@ -10,6 +10,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -104,12 +105,30 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     return dialog.selectedFiles();
 }
 
+// A box that, once placed as it shows (centred on the window it concerns),
+// moves clear of a window kept above all others that it would cover: over
+// the Chart Trace window it would take the next click meant for a step.
+template <class Box>
+class ClearOfWindowsAboveAll : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Box::showEvent(event);
+        if (!event->spontaneous())
+            KeepClearOfWindowsAboveAll(this);
+    }
+};
+
 } // namespace
 
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title)
 {
-    QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), parentWindow());
+    ClearOfWindowsAboveAll<QMessageBox> box(standardIcon(icon), title, text, standardButtons(buttons),
+                                            parentWindow());
     // The box is only as wide as its text and buttons need, which cuts a
     // longer title ("Chart-Trace Warning" over "Chart-Trace is over."). A
     // row of no height under its controls holds the title's width; the box
@@ -127,7 +146,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
 std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText)
 {
-    QInputDialog dialog(parentWindow());
+    ClearOfWindowsAboveAll<QInputDialog> dialog(parentWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
