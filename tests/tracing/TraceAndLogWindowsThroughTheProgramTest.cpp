@@ -4,7 +4,9 @@
 // Chart Trace window, and it, the warnings and the loop question a step
 // brings up open clear of that window; the traced chart's window fills the
 // area again after Close, the trace's closing warning shows its whole
-// title, and the Events Tracer opens beside the chart play-in records into.
+// title, and the Events Tracer opens beside the chart play-in records into,
+// keeps its size as the chart windows go and shows the events of the work
+// open now.
 // With KORRIN_SCREENSHOT_DIR set, pictures of the main window go there.
 #include "AssembledProgram.h"
 #include "ScreenShots.h"
@@ -37,6 +39,7 @@
 #include "tracing/ui/dlgChartTrace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -543,6 +546,88 @@ TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerKeepsItsSizeWhenT
         tracer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The Events Tracer shows the events of the work open now: Open Workspace
+// of a copy of the work empties it and leaves it open at its own size, and
+// Play Out closing every chart window (the maximised one too) leaves it at
+// that size rather than filling the chart area.
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerFollowsTheWorkOpenedAndKeepsItsSize)
+{
+    charts(0);
+    prompts->EnqueueText(path(QStringLiteral("work.ews")));
+    prompts->Enqueue(MsgResult::Ok); // why the extension's dialog follows
+    prompts->EnqueueText(path(QStringLiteral("work.ext")));
+    prompts->EnqueueText(path(QStringLiteral("work.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("copy"))));
+    for (const char* name : {"work.ews", "work.ext", "work.xml", "TestPlugin.xml"})
+        ASSERT_TRUE(QFile::copy(path(QLatin1String(name)), path(QStringLiteral("copy/") + QLatin1String(name))))
+            << name;
+    const auto airing = [] {
+        for (const auto& lsc : spec().AllLSCs())
+            if (lsc->Name() == QLatin1String("Airing"))
+                return lsc;
+        return std::shared_ptr<repLSC>();
+    };
+    const auto openMaximised = [&] {
+        explorer().DoubleClick(explorer().Node(airing()->ID()));
+        QMdiSubWindow* chartWindow = area().activeSubWindow();
+        if (chartWindow)
+            chartWindow->showMaximized();
+        return chartWindow;
+    };
+
+    // Play-in logs the user's change: the Events Tracer opens beside the
+    // maximised chart window.
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    ASSERT_NE(openMaximised(), nullptr);
+    button("PlayIn");
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "dim"})));
+    QCoreApplication::processEvents();
+    button("Stop");
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    ASSERT_TRUE(tracer->Text().contains(QStringLiteral("Changed(dim)")));
+    const QRect own = tracer->geometry();
+
+    // The copy of the work opened: nothing of the old work's events.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No); // the chart play-in changed is not saved
+    prompts->EnqueueText(path(QStringLiteral("copy/work.ews")));
+    menu("mnuFileOpenWorkspace");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_NE(airing(), nullptr);
+    ASSERT_EQ(frmEventTracer::Current(), tracer);
+    EXPECT_FALSE(tracer->Text().contains(QStringLiteral("Changed(dim)"))) << tracer->Text().toStdString();
+    EXPECT_FALSE(tracer->isMaximized());
+    EXPECT_EQ(tracer->geometry(), own);
+
+    // Play Out, Yes in the question's own box to closing every window: the
+    // maximised chart window goes, the Events Tracer stays as it was.
+    ASSERT_NE(openMaximised(), nullptr);
+    window()->activateWindow();
+    QCoreApplication::processEvents();
+    {
+        BoxesPlaced yes;
+        std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+        button("PlayOut");
+        Prompts::Install(std::move(scripted));
+        ASSERT_EQ(yes.boxes.size(), 1u);
+        EXPECT_TRUE(yes.boxes.front().text.startsWith(QStringLiteral("It is recommended to close all windows")));
+    }
+    EXPECT_TRUE(area().subWindowList().contains(tracer));
+    EXPECT_EQ(area().subWindowList().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    shot("events-tracer-after-open-workspace-and-play-out");
+    ASSERT_EQ(frmEventTracer::Current(), tracer);
+    EXPECT_FALSE(tracer->isMaximized());
+    EXPECT_EQ(tracer->geometry(), own);
+    EXPECT_FALSE(tracer->Text().contains(QStringLiteral("Changed(dim)")));
+    button("Stop");
 }
 
 } // namespace
