@@ -723,6 +723,59 @@ TEST_F(ComposerProgramTest, ACopiedProjectGeneratedWithoutItsLibraryLoadedKeepsT
         << window->statusBar()->currentMessage().toStdString();
 }
 
+// A copy of the sample project opened and its code generated at once,
+// before its description is loaded: No to saving a description first
+// leaves the code without one, and the code generated before is replaced
+// only after a question that says so. Yes (keep it) writes nothing; No
+// generates the panel composed (nothing) with no description file.
+TEST_F(ComposerProgramTest, GenerateCodeWithoutADescriptionAsksBeforeReplacingTheCodeGeneratedBefore)
+{
+    const QDir sample(FixtureProjectFolder());
+    for (const QString& name : sample.entryList(QDir::Files))
+        WriteText(path(name), ReadText(sample.filePath(name)));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    ASSERT_EQ(window->Session().Application()->GUIObjects(), 0);
+
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);  // no description saved first
+    prompts->Enqueue(MsgResult::Yes); // the code generated before is kept
+    menu("GenerateCode");
+    const QStringList asked = Messages(*prompts);
+    ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(asked.at(0), "Save the application to an XML file first?");
+    const QString question = asked.at(1);
+    EXPECT_TRUE(question.startsWith(QStringLiteral("No description is loaded: the code would name no description "
+                                                   "file (\".\") and hold only what was composed since the project "
+                                                   "was opened (0 GUI objects, 0 functions).\r\n")))
+        << question.toStdString();
+    // The files it would change: the form's code and the plug-in class,
+    // which names the description file.
+    for (const char* name : {"Dimmer_engine.h", "Dimmer_engine.cpp", "clsUserApp.cpp"})
+        EXPECT_TRUE(question.contains(QLatin1String(name))) << name << "\n" << question.toStdString();
+    EXPECT_EQ(prompts->Records().back().buttons, MsgButtons::YesNo);
+    for (const QString& name : sample.entryList(QDir::Files))
+        EXPECT_EQ(ReadText(path(name)), ReadText(sample.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
+
+    // No: the user's choice, written as asked.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    prompts->Enqueue(MsgResult::No);
+    menu("GenerateCode");
+    EXPECT_EQ(Messages(*prompts).size(), 2);
+    EXPECT_TRUE(ReadText(path(QStringLiteral("clsUserApp.cpp")))
+                    .contains(QLatin1String("FileBesideLibrary(&kUserAppAnchor, \".\");")));
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
+
+    // Generated again as it stands, nothing is replaced: nothing is asked
+    // beyond the offer to save a description.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    menu("GenerateCode");
+    EXPECT_EQ(Messages(*prompts), QStringList{"Save the application to an XML file first?"});
+}
+
 // Names that cannot be written into the generated code, met through the
 // tool: a form file whose name holds a line break, and a form named like a
 // type the generated code uses. Nothing is written.

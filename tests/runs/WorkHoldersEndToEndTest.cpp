@@ -5,7 +5,7 @@
 // with its condition editor, Assignment dialog and Loop assistant,
 // play-out, a replay in design with its live copies, a replay in play-out,
 // Chart Trace with its live copies, the Jump Start and Default Assumption
-// windows). After the command nothing of the old work is held any more: the
+// windows, the Events Tracer with the work's events). After the command nothing of the old work is held any more: the
 // holders the program registered (WorkHolders) are gone, and so is what the
 // user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
 // refused, the run kept, while a replay waits at a play-out message. A run
@@ -30,6 +30,7 @@
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
+#include "runs/ui/frmEventTracer.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -198,6 +199,17 @@ protected:
             {"the Default Assumption window",
              [this] { popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption"); },
              [] { return ShownWindow<frmAssumption>() != nullptr; }},
+            // The log of the events play-in recorded, left open in design:
+            // the work's events, which go with the work (the window stays).
+            {"the Events Tracer with the work's events",
+             [this] {
+                 Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+                 ASSERT_NO_FATAL_FAILURE(startPlayIn());
+                 userTurnsLamp("on");
+                 button("Stop");
+                 Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(false);
+             },
+             [] { return frmEventTracer::Current() && !frmEventTracer::Current()->Text().trimmed().isEmpty(); }},
         };
     }
 

@@ -2,6 +2,7 @@
 
 #include "IChartWindowService.h"
 #include "IModelCheckManager.h"
+#include "IPlayoutQuestions.h"
 #include "clsLSCCopy.h"
 #include "clsPlayoutView.h"
 #include "application/mgrClockMgr.h"
@@ -367,6 +368,10 @@ bool mgrExecutionMgr::RefuseWhileBusy() const
     if (!RefusesEvents())
         return false;
     Prompts::Warning(BusyWarning(), QCoreApplication::applicationName());
+    // The refusal says to confirm the message first: the click that was
+    // refused (on the panel, say) raised its window over the message.
+    if (Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting)
+        PlayoutQuestions::Get().BringMessageForward();
     return true;
 }
 
