@@ -1,6 +1,7 @@
 #include "QtPrompts.h"
 
 #include "TopMost.h"
+#include "WorkTie.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -97,6 +98,8 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     // A file typed into the name box is selected as its folder and name.
     if (!initialPath.isEmpty() && !QFileInfo(initialPath).isDir())
         dialog.selectFile(initialPath);
+    // The prompt service's dialogs answer their caller, whatever the work.
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -134,6 +137,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       std::max(grid->columnCount(), 1));
     }
+    SetWorkTie(box, WorkTie::Independent);
     KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());
 }
@@ -155,6 +159,7 @@ std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString&
                             + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
         label->setMinimumWidth(std::max(label->minimumSizeHint().width(), titleBarWidth(title) - margins));
     }
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -10,6 +10,10 @@
 // user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
 // refused, the run kept, while a replay waits at a play-out message. A run
 // recorded on one sample's application is not replayed on another's.
+//
+// The windows that never registered end with the work too: the Symbol
+// Table window and play-in's New Value dialog, and the New Value dialog of
+// the Jump Start window, which also goes with that window.
 #include "RunsProgram.h"
 
 #include "LampFanPanel.h"
@@ -23,7 +27,10 @@
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "playin/ui/dlgAssignment.h"
+#include "playin/mgrPropertyMenuMgr.h"
+#include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/frmAssumption.h"
+#include "playin/ui/frmSymbolTable.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
@@ -137,6 +144,17 @@ protected:
         manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QStringLiteral("1"));
         manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
         ASSERT_NE(runs().PlayedLSC(), nullptr);
+    }
+
+    // The user right-clicks the Lamp and chooses its Value in the property
+    // menu (chosen through the menu's presenter: a pop-up menu cannot be
+    // clicked headless); the New Value dialog that opens, or null.
+    dlgSetNewVal* askLampValue()
+    {
+        mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& model) { return model.Find(QStringLiteral("Value")); });
+        emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(lamp());
+        mgrPropertyMenuMgr::SetPresenter(nullptr);
+        return ShownWindow<dlgSetNewVal>();
     }
 
     // What holds the work, as the user leaves it open, and whether the user
@@ -349,6 +367,92 @@ TEST_F(WorkHoldersEndToEndTest, AFileThatCannotBeOpenedEndsNothing)
             ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
         }
     }
+}
+
+// The windows that never registered as holders: after every command that
+// replaces or closes the work none of them is shown any more. The New
+// Value dialog closed as its Cancel does: its OK can no longer record a
+// message into a chart play-in no longer records, or into the new work.
+TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsTheWindowsThatNeverRegistered)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<QWidget*()> shown;
+    } windows[] = {
+        {"the Symbol Table window, a variable clicked",
+         [this] {
+             menu("mnuViewSymTab");
+             frmSymbolTable* table = ShownWindow<frmSymbolTable>();
+             ASSERT_NE(table, nullptr);
+             ASSERT_GT(table->List()->count(), 0);
+             table->List()->setCurrentRow(0);
+             emit table->List()->itemClicked(table->List()->item(0));
+             ASSERT_FALSE(table->NameBox()->text().isEmpty());
+         },
+         [] { return ShownWindow<frmSymbolTable>(); }},
+        {"play-in's New Value dialog",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(startPlayIn());
+             ASSERT_NE(askLampValue(), nullptr);
+         },
+         [] { return ShownWindow<dlgSetNewVal>(); }},
+        {"the Jump Start window's New Value dialog",
+         [this] {
+             popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+             ASSERT_NE(ShownWindow<frmConfiguration>(), nullptr);
+             ASSERT_NE(askLampValue(), nullptr);
+         },
+         [] { return ShownWindow<dlgSetNewVal>(); }},
+    };
+    for (const Door& door : doors()) {
+        for (const auto& kept : windows) {
+            SCOPED_TRACE(std::string(door.name) + " with " + kept.name);
+            ASSERT_NO_FATAL_FAILURE(kept.make());
+            const QPointer<QWidget> shown = kept.shown();
+            ASSERT_FALSE(shown.isNull());
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            door.run();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(door.done());
+            EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+            EXPECT_EQ(kept.shown(), nullptr);
+            EXPECT_TRUE(messages().filter(QStringLiteral("could not be closed")).isEmpty())
+                << messages().join('|').toStdString();
+            if (!window()) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            // Opened again, the Symbol Table edits no variable of the work
+            // that went: its boxes are empty until a row of the new list is
+            // clicked.
+            menu("mnuViewSymTab");
+            if (frmSymbolTable* table = ShownWindow<frmSymbolTable>()) {
+                EXPECT_TRUE(table->NameBox()->text().isEmpty());
+                EXPECT_TRUE(table->ValueBox()->text().isEmpty());
+                table->close();
+            }
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// The New Value dialog opened from the Jump Start window goes when that
+// window closes: it no longer stands over the panel with an OK that
+// records nothing.
+TEST_F(WorkHoldersEndToEndTest, TheJumpStartWindowsNewValueDialogGoesWithIt)
+{
+    popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+    frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
+    ASSERT_NE(jumpStart, nullptr);
+    const QPointer<dlgSetNewVal> dialog = askLampValue();
+    ASSERT_FALSE(dialog.isNull());
+    jumpStart->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ShownWindow<frmConfiguration>(), nullptr);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(ShownWindow<dlgSetNewVal>(), nullptr);
 }
 
 // Run > Open replaces the run alone: a replay of the run ends, and whatever

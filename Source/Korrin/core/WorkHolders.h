@@ -19,6 +19,13 @@
 // warning that names what runs. A holder added later needs nothing of the
 // commands: it registers, and every command finds it.
 //
+// A holder registers only what it must say of itself (its charts, an end
+// other than a window's close, a refusal). The
+// windows nobody registered come from a source the program installs
+// (SetUnregistered; core has no windows): every window the program shows
+// ends with the work unless it says otherwise, and Release ends them after
+// the registered holders, as their close boxes do.
+//
 // Current lists the holders of now with the charts they hold, for whoever
 // needs to know what still refers to the work.
 #pragma once
@@ -88,14 +95,24 @@ public:
         QString refusal; // empty: it would be ended
         Charts charts;
     };
-    // Every holder registered now, in the order they registered.
+    // Every holder registered now, in the order they registered (not the
+    // holders nobody registered: see Unregistered).
     static std::vector<Entry> Current();
+
+    // The holders nobody registered, as they stand when asked: installed
+    // by the program's start (the windows it shows), none by default. Each
+    // is ended through its `end` and is gone once it let go.
+    using HolderSource = std::function<std::vector<Holder>()>;
+    static void SetUnregistered(HolderSource source);
+    // The unregistered holders of now.
+    static std::vector<Entry> Unregistered();
 
     // Before a command that replaces `parts` asks anything: when a holder
     // of them must be waited for, warns with its text and returns true.
     static bool Refused(int parts);
     // Before anything of `parts` changes: refused as above, or every
-    // holder of them is ended. True when none is left; false after the
+    // holder of them is ended, the registered ones first (oldest first),
+    // then the unregistered ones. True when none is left; false after the
     // warning (a refusal, or a holder that did not let go, named).
     static bool Release(int parts);
 };

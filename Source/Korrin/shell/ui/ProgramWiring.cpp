@@ -85,6 +85,7 @@
 #include "runs/ui/frmRunManager.h"
 #include "core/IChartSeam.h"
 #include "core/WindowPlacement.h"
+#include "core/ui/WorkWindows.h"
 #include "core/utlIExplorerHandler.h"
 #include "shell/ui/frmUserGuide.h"
 #include "model/LSCChartSeam.h"
@@ -410,6 +411,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
         frmUserGuide::Show(document, frame);
     });
 
+    // Every window the main window owns ends with the work, unless it says
+    // otherwise: the command that replaces or closes the work closes it
+    // after what registered.
+    WorkWindows::Install(&window);
+
     // New windows (panels, tool windows) first open over the chart area.
     WindowPlacement::SetWorkArea([frame = QPointer<frmMain>(&window)] {
         if (!frame || !frame->isVisible())
@@ -462,6 +468,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
 void ProgramWiring::Disconnect()
 {
+    WorkWindows::Uninstall();
     disconnectItemHolders();
     ChartHooks::Reset();
     mgrSequenceMgr::SetPlayInStopper(nullptr);
