@@ -13,17 +13,22 @@
 //
 // The windows that never registered end with the work too: the Symbol
 // Table window and play-in's New Value dialog, and the New Value dialog of
-// the Jump Start window, which also goes with that window.
+// the Jump Start window, which also goes with that window. Before a command
+// asks whether to save the work, what the Jump Start and Default
+// Assumption windows keep typed goes into the work, so the file saved
+// holds it.
 #include "RunsProgram.h"
 
 #include "LampFanPanel.h"
 #include "WidgetDriving.h"
 #include "application/repApplication.h"
+#include "application/repConfiguration.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "application/ui/frmConfiguration.h"
 #include "core/WorkHolders.h"
+#include "model/repAssumption.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "playin/ui/dlgAssignment.h"
@@ -453,6 +458,82 @@ TEST_F(WorkHoldersEndToEndTest, TheJumpStartWindowsNewValueDialogGoesWithIt)
     EXPECT_EQ(ShownWindow<frmConfiguration>(), nullptr);
     EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
     EXPECT_EQ(ShownWindow<dlgSetNewVal>(), nullptr);
+}
+
+// Before File > Exit, Open Workspace and Open Specification ask whether to
+// save the work, the name typed into the Jump Start window (with Automatic
+// Apply checked) or into the Default Assumption window is in the work: the
+// question asks about it, and after Yes the specification saved holds it.
+TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherToSave)
+{
+    const struct {
+        const char* name;
+        std::function<void()> type;
+        std::function<bool()> inWork;
+    } windows[] = {
+        {"the Jump Start window",
+         [this] {
+             popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+             frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
+             ASSERT_NE(jumpStart, nullptr);
+             jumpStart->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Morning"));
+             jumpStart->findChild<QCheckBox*>(QStringLiteral("chkAutoApply"))->setChecked(true);
+         },
+         [this] {
+             for (int i = 1; i <= spec().InitConfs(); ++i)
+                 if (spec().InitConf(i)->Name() == QLatin1String("Morning"))
+                     return spec().InitConf(i)->AutoApply();
+             return false;
+         }},
+        {"the Default Assumption window",
+         [this] {
+             popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
+             frmAssumption* assumption = ShownWindow<frmAssumption>();
+             ASSERT_NE(assumption, nullptr);
+             assumption->NameBox()->setText(QStringLiteral("Calm"));
+         },
+         [this] {
+             for (int i = 1; i <= spec().Assumptions(); ++i)
+                 if (spec().Assumption(i)->Name() == QLatin1String("Calm"))
+                     return true;
+             return false;
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } doors[] = {
+        {"File > Exit", [this] { quit(); }},
+        {"File > Open Workspace",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.ews")));
+             menu("mnuFileOpenWorkspace");
+         }},
+        {"File > Open Specification",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.xml")));
+             menu("mnuFileOpenUserSpec");
+         }},
+    };
+    for (const auto& door : doors) {
+        for (const auto& typing : windows) {
+            SCOPED_TRACE(std::string(door.name) + " with " + typing.name);
+            ASSERT_NO_FATAL_FAILURE(typing.type());
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::Yes); // save the changes
+            door.run();
+            ASSERT_FALSE(messages().isEmpty());
+            EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Save changes to ")))
+                << messages().join('|').toStdString();
+            // The work as saved: read again by the command, or by a new
+            // start after Exit.
+            if (!window()) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            EXPECT_TRUE(typing.inWork());
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
 }
 
 // Run > Open replaces the run alone: a replay of the run ends, and whatever

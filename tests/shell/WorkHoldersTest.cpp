@@ -4,7 +4,8 @@
 // nothing, while something must be waited for; and names a holder that did
 // not let go. What runs holds the whole work for as long as it runs. The
 // windows the main window owns end with the work after the registered
-// holders, unless they say otherwise.
+// holders, unless they say otherwise; before a save question every holder
+// hands over what the user typed.
 #include "TestSupport.h"
 
 #include "WorkTie.h"
@@ -206,6 +207,32 @@ TEST_F(WorkHoldersTest, TheWindowsOfTheMainWindowEndWithTheWorkUnlessTheySayOthe
     WorkWindows::Uninstall();
     EXPECT_TRUE(WorkWindows::Shown().isEmpty());
     EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+}
+
+// Before the save question every holder of what the command replaces hands
+// over what the user typed, in the order they registered; one that keeps
+// the command from going on (the user stayed) stops it there.
+TEST_F(WorkHoldersTest, TypedInputIsHandedOverByEveryHolderUntilOneStops)
+{
+    QStringList taken;
+    const auto holder = [&taken](const char* name, int parts, bool goOn) {
+        return WorkHolders::Register({QLatin1String(name), parts, {}, {}, {}, [&taken, name, goOn] {
+                                          taken << QLatin1String(name);
+                                          return goOn;
+                                      }});
+    };
+    const WorkHolders::Registration jumpStart = holder("jump start", WorkHolders::kWork, true);
+    const WorkHolders::Registration run = holder("run", WorkHolders::kRun, true);
+    const WorkHolders::Registration none =
+        WorkHolders::Register({QStringLiteral("no input"), WorkHolders::kWork, {}, {}, {}});
+    EXPECT_TRUE(WorkHolders::TakeTypedInput(WorkHolders::kWork));
+    EXPECT_EQ(taken, QStringList{"jump start"});
+
+    taken.clear();
+    const WorkHolders::Registration stays = holder("asks and stays", WorkHolders::kWork, false);
+    const WorkHolders::Registration after = holder("after it", WorkHolders::kWork, true);
+    EXPECT_FALSE(WorkHolders::TakeTypedInput(WorkHolders::kEverything));
+    EXPECT_EQ(taken, (QStringList{"jump start", "run", "asks and stays"}));
 }
 
 // The play modes hold the work until they are ended through the stopper.

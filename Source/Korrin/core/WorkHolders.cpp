@@ -146,6 +146,21 @@ std::vector<WorkHolders::Entry> WorkHolders::Unregistered()
     return entries;
 }
 
+bool WorkHolders::TakeTypedInput(int parts)
+{
+    // Copies: handing input over may register or end holders.
+    for (const Holder* holder : snapshot()) {
+        if (!(holder->parts & parts))
+            continue;
+        if (const std::function<bool()> take = holder->takeInput; take && !take())
+            return false;
+    }
+    for (const Holder& holder : unregistered())
+        if ((holder.parts & parts) && holder.takeInput && !holder.takeInput())
+            return false;
+    return true;
+}
+
 bool WorkHolders::Refused(int parts)
 {
     const QString text = firstRefusal(parts);

@@ -20,11 +20,16 @@
 // commands: it registers, and every command finds it.
 //
 // A holder registers only what it must say of itself (its charts, an end
-// other than a window's close, a refusal). The
+// other than a window's close, a refusal, typed input to hand over). The
 // windows nobody registered come from a source the program installs
 // (SetUnregistered; core has no windows): every window the program shows
 // ends with the work unless it says otherwise, and Release ends them after
 // the registered holders, as their close boxes do.
+//
+// Before a command asks whether to save the work, TakeTypedInput has every
+// holder that keeps typed input the work does not hold yet (a window that
+// stores its fields only as it ends) hand it to the work, so that the
+// question and the file saved include it.
 //
 // Current lists the holders of now with the charts they hold, for whoever
 // needs to know what still refers to the work.
@@ -63,6 +68,10 @@ public:
         std::function<void()> end;
         // The charts it holds now (none when unset).
         std::function<Charts()> charts;
+        // Hands what the user typed and the work does not hold yet to the
+        // work (or asks the user); false when the user chose to stay, which
+        // keeps the command from going on. Unset: it keeps no such input.
+        std::function<bool()> takeInput = {};
     };
 
     // The entry of one holder, for as long as it lives (move only).
@@ -106,6 +115,11 @@ public:
     static void SetUnregistered(HolderSource source);
     // The unregistered holders of now.
     static std::vector<Entry> Unregistered();
+
+    // Before a command that replaces `parts` asks whether to save them:
+    // every holder of them that keeps typed input hands it to the work.
+    // False when one kept the command from going on.
+    static bool TakeTypedInput(int parts);
 
     // Before a command that replaces `parts` asks anything: when a holder
     // of them must be waited for, warns with its text and returns true.
