@@ -9,7 +9,8 @@
 // holders the program registered (WorkHolders) are gone, and so is what the
 // user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
 // refused, the run kept, while a replay waits at a play-out message. A run
-// recorded on one sample's application is not replayed on another's.
+// recorded on one sample's application is not replayed on another's, nor
+// are the events the external link received.
 //
 // The windows that never registered end with the work too: the Symbol
 // Table window and play-in's New Value dialog, and the New Value dialog of
@@ -41,7 +42,10 @@
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "runs/clsRun.h"
+#include "runs/clsExternalSession.h"
 #include "runs/clsRunEvent.h"
+#include "runs/mgrExternalEventMgr.h"
+#include "runs/ui/frmExternalManager.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -49,6 +53,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -671,6 +676,62 @@ TEST_F(WorkHoldersEndToEndTest, ARunRecordedOnAnotherApplicationIsNotReplayedOnI
         manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
         EXPECT_EQ(utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1)), before);
         trigger(*manager, "mnuRunExit");
+    }
+}
+
+// Events the external link received while one sample's application was
+// open, then File > Open Workspace of the other sample: the External Event
+// Manager no longer lists them and says why, and its Play writes nothing
+// into the other application's objects, which share the numbers of the
+// events' objects.
+TEST_F(WorkHoldersEndToEndTest, EventsReceivedOnAnotherApplicationAreNotPlayedOnIt)
+{
+    const struct {
+        const char* receivedOn;
+        const char* objectID;
+        const char* value;
+        const char* openedAfter;
+    } cases[] = {
+        {"OvenShop", "ID1001", "On", "StateToy"},
+        {"StateToy", "ID1003", "False", "OvenShop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.receivedOn) + " then " + c.openedAfter);
+        const auto openSample = [this](const char* title) {
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
+            menu("mnuFileOpenWorkspace");
+        };
+        openSample(c.receivedOn);
+        menu("mnuToolsExternalMgr");
+        const QPointer<frmExternalManager> manager = frmExternalManager::Current();
+        ASSERT_FALSE(manager.isNull());
+        clsExternalSession* session = Singletons::Get<mgrExternalEventMgr>().Session();
+        ASSERT_NE(session, nullptr);
+        session->Clear();
+        session->Receive(QByteArray("<RunEvent><ID>0</ID><Value>") + c.value
+                         + "</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID><ToObjID>" + c.objectID
+                         + "</ToObjID><ToProperty>1</ToProperty></RunEvent>");
+        ASSERT_EQ(session->Lines().size(), 2) << session->Reports().join('|').toStdString();
+
+        openSample(c.openedAfter);
+        ASSERT_FALSE(manager.isNull());
+        ASSERT_EQ(Singletons::Get<mgrExternalEventMgr>().Session(), session);
+        const auto other = app().GetGuiObjectByID(QLatin1String(c.objectID));
+        ASSERT_NE(other, nullptr);
+        const QString before = utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1));
+        EXPECT_EQ(session->Lines(), QStringList{QStringLiteral("Start ...")});
+        EXPECT_EQ(manager->findChild<QListWidget*>(QStringLiteral("lstRun"))->count(), 1);
+        EXPECT_TRUE(session->Reports().join('|').contains(QStringLiteral("The received events were dropped")))
+            << session->Reports().join('|').toStdString();
+        manager->findChild<QAbstractButton*>(QStringLiteral("cmdBack"))->click();
+        prompts->Clear();
+        manager->findChild<QAbstractButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1)), before);
+        session->Exit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
