@@ -199,6 +199,9 @@ void connectPlayout(frmMain& window)
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window, placed
     // by the main window, whose play mode "Set Cursor" switches.
     dlgChartTrace::Install(&window);
+    // While it holds the charts in design, a refusal to delete its chart
+    // names it, and another chart may go.
+    mgrChartTraceMgr::InstallChartHooks();
     // Smart play-out: each check has a model-check manager, which takes the
     // checker chosen in the options at that moment with its folder; a check
     // shows its steps in the progress dialog.
