@@ -88,8 +88,8 @@ void mgrExternalEventMgr::ReceivedRunBegins()
 
 QString mgrExternalEventMgr::RunDroppedText()
 {
-    return QStringLiteral("The received events were dropped: they name the objects of the application open when "
-                          "they arrived, not of the application loaded since.");
+    return QStringLiteral("The received events were dropped: they name objects of the application open when they "
+                          "arrived.");
 }
 
 void mgrExternalEventMgr::ApplicationChanged()
