@@ -2,6 +2,7 @@
 
 #include "TitleBar.h"
 #include "TopMost.h"
+#include "WorkTie.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -99,6 +100,8 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     // A file typed into the name box is selected as its folder and name.
     if (!initialPath.isEmpty() && !QFileInfo(initialPath).isDir())
         dialog.selectFile(initialPath);
+    // The prompt service's dialogs answer their caller, whatever the work.
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
@@ -139,6 +142,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       std::max(grid->columnCount(), 1));
     }
+    SetWorkTie(box, WorkTie::Independent);
     KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());
 }
@@ -160,6 +164,7 @@ std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString&
                             + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
         label->setMinimumWidth(std::max(label->minimumSizeHint().width(), TitleBarWidth(title) - margins));
     }
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -191,7 +191,8 @@ public:
     // trace) or a trace holds them (SetChartsHeldInDesign): the model's paths then refuse to delete a chart, a use case
     // with charts or a chart's elements, or to change a chart's kind, since
     // the chart lists built when the engine started would go on playing
-    // them. Called once at start-up.
+    // them (for a trace alone, only its own chart is kept from being
+    // deleted: ChartHooks::TracerInDesign). Called once at start-up.
     static void InstallChartsInPlay();
     // Tells the model clock that its timer may run only while the play
     // mode is play-out (mgrClockMgr::SetTicksByThemselves): play-in would

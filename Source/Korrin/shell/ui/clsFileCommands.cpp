@@ -349,6 +349,11 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
 
 bool clsFileCommands::SaveChangesFirst(int files)
 {
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work first: the question and the file
+    // saved include it.
+    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+        return false;
     using WorkFile = mgrWorkspaceMgr::WorkFile;
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
     const clsWorkSpace& work = manager.Workspace();

@@ -72,8 +72,10 @@ public:
     QString GetFileNameToSave(FileKind kind, const QString& title, const QString& filter);
 
     // Offers to save the unsaved changes of the files a command is about to
-    // replace (a mask of the values below). False when the command must not
-    // go on (Cancel, or a save that did not happen).
+    // replace (a mask of the values below), once every window that keeps
+    // typed input has handed it to the work (WorkHolders::TakeTypedInput).
+    // False when the command must not go on (Cancel, or a save that did not
+    // happen).
     static constexpr int kExtensionChanges = 1;
     static constexpr int kSpecificationChanges = 2;
     static constexpr int kWorkspaceChanges = 4;
