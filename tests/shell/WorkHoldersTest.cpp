@@ -209,6 +209,46 @@ TEST_F(WorkHoldersTest, TheWindowsOfTheMainWindowEndWithTheWorkUnlessTheySayOthe
     EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
 }
 
+// A window class of the program's own making (its meta-object lies in the
+// program's file, as moc writes it beside the class).
+class UnownedToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    UnownedToolWindow() { setWindowTitle(QStringLiteral("Unowned Tool")); }
+};
+
+// A window the program made without handing it an owner is still the
+// program's and ends with the work; a window of a class the program did not
+// make (a panel's, here a plain widget) stays when it has no owner.
+TEST_F(WorkHoldersTest, AWindowOfTheProgramsOwnClassEndsWithTheWorkWithoutAnOwner)
+{
+    QWidget main;
+    main.show();
+    WorkWindows::Install(&main);
+    const QPointer<QWidget> tool = new UnownedToolWindow;
+    tool->show();
+    auto* inner = new QDialog(tool.data()); // owned through the unowned tool window
+    inner->setWindowTitle(QStringLiteral("Inner"));
+    inner->show();
+    QWidget panel;
+    panel.show();
+    const QPointer<QWidget> independent = new UnownedToolWindow;
+    SetWorkTie(*independent, WorkTie::Independent);
+    independent->show();
+
+    const QList<QWidget*> shown = WorkWindows::Shown();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.contains(tool.data()) && shown.contains(inner));
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(independent->isVisible());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('|').toStdString();
+    WorkWindows::Uninstall();
+    delete tool.data();
+    delete independent.data();
+}
+
 // Before the save question every holder of what the command replaces hands
 // over what the user typed, in the order they registered; one that keeps
 // the command from going on (the user stayed) stops it there.
@@ -257,3 +297,5 @@ TEST_F(WorkHoldersTest, APlayModeIsEndedThroughItsStopper)
 
 } // namespace
 } // namespace korrin::test
+
+#include "WorkHoldersTest.moc"

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <dlfcn.h>
+
 namespace korrin {
 
 namespace {
@@ -26,6 +28,34 @@ bool ownedByMainWindow(const QWidget& window, const QWidget* main)
     return false;
 }
 
+// The loaded file (the program, a Qt library, a plug-in) that holds `address`.
+const void* fileHolding(const void* address)
+{
+    Dl_info info{};
+    return dladdr(address, &info) != 0 ? info.dli_fbase : nullptr;
+}
+
+// A window whose class is the program's own: its meta-object, which moc
+// writes beside the class, lies in the file that holds this code. Every
+// window class of the program declares Q_OBJECT, so a window the program
+// made without handing it an owner is still known as the program's, while
+// a panel's form class lies in its plug-in.
+bool programsOwnClass(const QWidget& window)
+{
+    static const char here = 0;
+    static const void* const program = fileHolding(&here);
+    return program != nullptr && fileHolding(window.metaObject()) == program;
+}
+
+// The window at the top of `window`'s chain of owners.
+const QWidget& topOwner(const QWidget& window)
+{
+    const QWidget* top = &window;
+    while (top->parentWidget())
+        top = top->parentWidget();
+    return *top;
+}
+
 bool windowEndsWithWork(const QWidget& window, const QWidget* main)
 {
     if (&window == main || !window.isVisible())
@@ -39,7 +69,10 @@ bool windowEndsWithWork(const QWidget& window, const QWidget* main)
     default:
         break;
     }
-    return ownedByMainWindow(window, main) && WorkTieOf(window) == WorkTie::EndsWithWork;
+    // Owned by the main window, or owned by nothing but of the program's own
+    // making: a window made without an owner ends with the work too.
+    const bool programs = ownedByMainWindow(window, main) || programsOwnClass(topOwner(window));
+    return programs && WorkTieOf(window) == WorkTie::EndsWithWork;
 }
 
 // "the Symbol Table window", after the window's title (else its object

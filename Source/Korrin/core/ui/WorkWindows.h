@@ -6,9 +6,11 @@
 //
 // A window of the program is owned by the main window, directly or through
 // another of its windows (every tool window and dialog is handed the main
-// window as its owner). What the main window does not own is not the
-// program's: the windows of a GUI application's panel and of a function
-// library, which go with the application. Neither the main window, nor a
+// window as its owner), or, made without an owner, is of a window class of
+// the program's own (its meta-object lies in the program's file). Any other
+// window is not the program's: the windows of a GUI application's panel and
+// of a function library, whose classes lie in their plug-ins, go with the
+// application. Neither the main window, nor a
 // pop-up menu or tooltip, nor a window inside the main window (a chart
 // window, the Events Tracer in the chart area) is one; nor is a hidden
 // window.
