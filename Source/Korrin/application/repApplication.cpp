@@ -82,21 +82,23 @@ std::vector<AppItemUse> usesWhere(Names names)
 // Refuses, with a warning listing them, the deletion of an item that
 // `users` still use: "<kind> <name> is used by the following:", a line
 // each, then "<kind> cannot be deleted!". False when there are none.
-bool refuseUsed(const QString& kind, const QString& name, const QStringList& users)
+bool refuseUsed(const QString& kind, const QString& name, const QStringList& users,
+                const QString& done = QStringLiteral("deleted"))
 {
     if (users.isEmpty())
         return false;
     QString text = QStringLiteral("%1 %2 is used by the following:").arg(kind, name) + kLineBreak;
     for (const QString& user : users)
         text += user + kLineBreak;
-    text += kLineBreak + kind + QStringLiteral(" cannot be deleted!");
+    text += kLineBreak + kind + QStringLiteral(" cannot be %1!").arg(done);
     Prompts::Warning(text, kApplicationMsgTitle);
     return true;
 }
 
 // Once the item is deleted: the holders that named it let go, and one
 // notice says what they let go of.
-void letGo(const QString& kind, const QString& name, const std::vector<int>& holders)
+void letGo(const QString& kind, const QString& name, const std::vector<int>& holders,
+           const QString& done = QStringLiteral("deleted"))
 {
     QStringList told;
     for (int id : holders)
@@ -105,7 +107,7 @@ void letGo(const QString& kind, const QString& name, const std::vector<int>& hol
                 told << sentence;
     if (told.isEmpty())
         return;
-    Prompts::Get().MessageBox(QStringLiteral("%1 %2 is deleted.").arg(kind, name) + kLineBreak + told.join(kLineBreak),
+    Prompts::Get().MessageBox(QStringLiteral("%1 %2 is %3.").arg(kind, name, done) + kLineBreak + told.join(kLineBreak),
                               MsgButtons::Ok, MsgIcon::Information, kApplicationMsgTitle);
 }
 
@@ -459,12 +461,46 @@ std::shared_ptr<repFuncLib> repApplication::GetFuncLibByName(const QString& name
     return m_funcLibs.FindLast([&name](const repFuncLib& l) { return l.Name() == name; });
 }
 
+void repApplication::noteLeaving(const repFuncLib& library)
+{
+    QHash<int, FunctionGone>& functions = m_functionsGone[library.Name()];
+    functions.clear();
+    for (int i = 1; i <= library.ImpFuncs(); ++i)
+        if (const auto function = library.ImpFunc(i))
+            functions.insert(function->ID(), FunctionGone{function->Name(), function->Params()});
+}
+
+const repApplication::FunctionGone* repApplication::FunctionThatLeft(const QString& library, int number) const
+{
+    const auto functions = m_functionsGone.constFind(library);
+    if (functions == m_functionsGone.cend())
+        return nullptr;
+    const auto function = functions->constFind(number);
+    return function == functions->cend() ? nullptr : &function.value();
+}
+
+bool repApplication::UnloadFuncLib(const repFuncLib& library)
+{
+    if (idIndex(m_funcLibs, library.ID()) == 0)
+        return false;
+    const QString name = library.Name();
+    const DeleteUsers users = splitUses(usesWhere([&name](const AppItemRef& ref) {
+        return (ref.kind == AppItemKind::Library || ref.kind == AppItemKind::Function) && ref.item == name;
+    }));
+    if (refuseUsed(QStringLiteral("Function library"), name, users.refusing, QStringLiteral("unloaded")))
+        return false;
+    DeleteFuncLib(library);
+    letGo(QStringLiteral("Function library"), name, users.releasing, QStringLiteral("unloaded"));
+    return true;
+}
+
 void repApplication::DeleteFuncLib(const repFuncLib& library)
 {
     const int index = idIndex(m_funcLibs, library.ID());
     if (index == 0)
         return;
     const std::shared_ptr<repFuncLib> removed = m_funcLibs.Item(index);
+    noteLeaving(*removed);
     removed->Clean();
     m_funcLibs.RemoveAt(index);
     if (m_guiFuncLib == removed)
@@ -669,11 +705,22 @@ QString repApplication::LoadFromXML(const QDomDocument& doc)
     const QString error = fresh.readDescription(doc);
     if (!error.isEmpty())
         return QStringLiteral("The application description could not be read. ") + error;
-    swapContent(fresh);
-    // `fresh` now holds the previous content; its libraries release their
-    // functions as the model is cleared.
-    fresh.ClearApplication();
+    TakeContent(fresh);
     return QString();
+}
+
+void repApplication::TakeContent(repApplication& other)
+{
+    if (&other == this)
+        return;
+    // The libraries that go with the model are remembered as they were.
+    for (const auto& library : m_funcLibs)
+        if (library != m_guiFuncLib)
+            noteLeaving(*library);
+    swapContent(other);
+    // `other` now holds the previous content; its libraries release their
+    // functions as the model is cleared.
+    other.ClearApplication();
 }
 
 QString repApplication::readDescription(const QDomDocument& doc)

@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace korrin {
@@ -186,7 +188,7 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     });
 }
 
-QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
+QString utlExtensionHandler::rootRefusal(const QDomDocument& doc)
 {
     // Only an extension is read: the sections are found anywhere in the
     // document, so another kind of file (a specification, a workspace)
@@ -197,6 +199,80 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
         return QStringLiteral("The document is empty.");
     if (root.tagName() != kRoot)
         return QStringLiteral("The root element is \"%1\", not \"%2\".").arg(root.tagName(), kRoot);
+    return QString();
+}
+
+utlExtensionHandler::Trial utlExtensionHandler::Try(const QDomDocument& doc) const
+{
+    Trial trial;
+    if (QString refusal = rootRefusal(doc); !refusal.isEmpty()) {
+        trial.refusal = std::move(refusal);
+        return trial;
+    }
+    auto staged = std::make_shared<Staged>();
+    if (const QString error = readSections(doc, m_app, *staged); !error.isEmpty()) {
+        trial.refusal = QStringLiteral("The application extension could not be read. ") + error;
+        return trial;
+    }
+    const repApplication& app = m_app;
+    trial.after = [&app, staged](const AppItemRef& ref) -> QString {
+        const QString now = app.Describe(ref);
+        if (ref.kind != AppItemKind::Property && ref.kind != AppItemKind::Method)
+            return now;
+        // The object the file merges into, and the file's own entry of it.
+        std::shared_ptr<IAppObject> object = app.GetGuiObjectByID(ref.item);
+        std::shared_ptr<IAppObject> entry;
+        const bool gui = object != nullptr;
+        if (object) {
+            for (const auto& o : staged->guiObjects)
+                if (o->ID() == ref.item)
+                    entry = o;
+        } else if ((object = app.GetIntObjectByID(ref.item))) {
+            for (const auto& o : staged->intObjects)
+                if (o->ID() == ref.item)
+                    entry = o;
+        }
+        if (!object || !entry)
+            return now;
+        // A GUI object takes the file's class when the file gives one; an
+        // internal object takes the file's class, or none, in every case.
+        if (gui && !entry->Class())
+            return now;
+        const std::optional<int> number = xml::ParseInt(ref.member.trimmed());
+        if (!number)
+            return now;
+        const bool property = ref.kind == AppItemKind::Property;
+        const auto member = [&](const IAppObject& owner) -> QString {
+            if (property) {
+                const auto p = owner.GetPropertyByID(*number);
+                return p ? QStringLiteral("property ") + p->Name() : QString();
+            }
+            const auto m = owner.GetMethodByID(*number);
+            return m ? QStringLiteral("method ") + m->Name() : QString();
+        };
+        if (const auto cls = entry->Class())
+            return member(*cls);
+        // Without a class the object shows its own members, and the file's
+        // user members it lacks are appended.
+        const std::shared_ptr<repClass> had = object->Class();
+        object->SetClass(nullptr);
+        QString own = member(*object);
+        object->SetClass(had);
+        if (own.isEmpty()) {
+            const bool user = property ? entry->GetPropertyByID(*number) && !entry->GetPropertyByID(*number)->IsOriginal()
+                                       : entry->GetMethodByID(*number) && !entry->GetMethodByID(*number)->IsOriginal();
+            if (user)
+                own = member(*entry);
+        }
+        return own;
+    };
+    return trial;
+}
+
+QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
+{
+    if (const QString refusal = rootRefusal(doc); !refusal.isEmpty())
+        return refusal;
 
     repApplication& app = m_app;
     Staged staged;

@@ -37,6 +37,7 @@
 #include "XmlUtil.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -154,6 +155,13 @@ private:
     static QString documentWork();
     // After another specification replaced the open one.
     void closeReplacedCharts();
+    // While a workspace that names a specification is opened, its
+    // application and extension are not checked against the old work.
+    bool workReplacedByWorkspace() const;
+    // Before a save writes the extension to `path`: true unless that file
+    // holds what the model lost to another GUI application and the user
+    // does not want it written without it.
+    bool extensionLossAccepted(const QString& path);
 
     std::function<void()> m_viewUserApp;
     QString m_last[5];          // per kind, the name last chosen in its dialog
@@ -167,6 +175,12 @@ private:
     // no workspace was opened since.
     QString m_extensionDeclinedFor;
     QByteArray m_extensionDeclinedAs;
+    bool m_openingWorkspace = false;
+    bool m_workspaceNamesSpecification = false;
+    // The extension file whose items the model lost to another GUI
+    // application, and those items as the question names them.
+    QString m_extensionLostFile;
+    QStringList m_extensionLost;
     struct ReadAhead;
     std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
 };
