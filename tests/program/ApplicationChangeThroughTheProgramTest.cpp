@@ -386,5 +386,154 @@ TEST_F(ApplicationChangeThroughTheProgram, UnloadIsRefusedWhileAChartCallsAndALa
                                                      "(LSC Product).")});
 }
 
+// A number is given once: an internal object, a class or a type deleted
+// while only a saved file may still name it does not give its number to the
+// next new item of its kind, in the session nor after the workspace is
+// saved, the program started again and the workspace opened.
+TEST_F(ApplicationChangeThroughTheProgram, ADeletedItemsNumberIsNotGivenAgainAfterSaveAndOpen)
+{
+    struct Kind {
+        const char* what;
+        std::function<QString(const QString& name)> add; // the new item's ID
+        const char* deleteItem;
+    };
+    const Kind kinds[] = {
+        {"an internal object",
+         [this](const QString& name) {
+             const auto made = addObject(name);
+             return made ? made->ID() : QString();
+         },
+         "pmnuObjectDelete"},
+        {"a class",
+         [this](const QString& name) {
+             const auto made = addClass(name);
+             return made ? made->ID() : QString();
+         },
+         "pmnuClassDelete"},
+        {"a type",
+         [this](const QString& name) {
+             const auto made = addType(name);
+             return made ? made->ID() : QString();
+         },
+         "pmnuTypeDelete"},
+    };
+    openSamplePanel();
+    std::vector<QString> last;
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        const QString first = kind.add(QStringLiteral("First"));
+        const QString bell = kind.add(QStringLiteral("Bell"));
+        ASSERT_FALSE(first.isEmpty());
+        ASSERT_FALSE(bell.isEmpty());
+        deleteFromExplorer(bell, kind.deleteItem);
+        ASSERT_EQ(explorer().Node(bell), nullptr);
+        const QString siren = kind.add(QStringLiteral("Siren"));
+        EXPECT_GT(siren, bell);
+        deleteFromExplorer(siren, kind.deleteItem);
+        ASSERT_EQ(explorer().Node(siren), nullptr);
+        last.push_back(siren);
+    }
+    ASSERT_NO_FATAL_FAILURE(saveWorkspaceAs(QStringLiteral("numbers")));
+
+    ASSERT_TRUE(quit());
+    start();
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("numbers.ews")));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
+    for (std::size_t k = 0; k < std::size(kinds); ++k) {
+        SCOPED_TRACE(kinds[k].what);
+        EXPECT_GT(kinds[k].add(QStringLiteral("Gong")), last[k]);
+    }
+}
+
+// An extension whose type takes the ID of a type of the application's
+// description, under another name, is refused naming both: whatever names
+// the description's type by its ID would otherwise name the extension's.
+TEST_F(ApplicationChangeThroughTheProgram, AnExtensionTypeOnADescriptionTypesIDIsRefused)
+{
+    openSamplePanel();
+    std::shared_ptr<repType> held;
+    for (int i = 1; i <= app()->AppTypes() && !held; ++i)
+        if (app()->AppType(i)->IsOriginal() && app()->AppType(i)->Name() != QLatin1String("EngineVariant"))
+            held = app()->AppType(i);
+    ASSERT_NE(held, nullptr);
+    const int number = repRepository::RevRepIndex(elem_type::kType, held->ID());
+    QFile file(path(QStringLiteral("speed.ext")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types>"
+                              "<Type><ID>%1</ID><Name>Speed</Name><Description>s</Description><Symbolic>False"
+                              "</Symbolic><Original>False</Original><Kind>String</Kind><Length>4</Length></Type>"
+                              "</Types></Application_Extension>")
+                   .arg(number)
+                   .toUtf8());
+    file.close();
+    const int types = app()->AppTypes();
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("speed.ext")));
+    menu("mnuFileOpenAppExt");
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().endsWith(QStringLiteral("Types item 1: the type \"Speed\" takes the ID %1 of the "
+                                                           "type \"%2\".")
+                                                .arg(held->ID(), held->Name())))
+        << messages().first().toStdString();
+    EXPECT_EQ(app()->AppTypes(), types);
+    EXPECT_EQ(app()->GetAppTypeByID(held->ID()), held);
+}
+
+// Save Workspace As into another folder writes names that lead from the
+// copy to the files the work was read from: the application a sample names
+// by a name the loader finds it by, and a function library its extension
+// names relatively. Open Workspace of the copy then opens both.
+TEST_F(ApplicationChangeThroughTheProgram, SaveWorkspaceAsElsewhereWritesNamesThatLeadToTheSameFiles)
+{
+    // The Reckoner sample, with a library of the user's own beside it,
+    // named relatively by the extension.
+    QDir(path(QString())).mkpath(QStringLiteral("reck/libs"));
+    const QString from = QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/Reckoner/Reckoner.");
+    const QString to = path(QStringLiteral("reck/Reckoner."));
+    for (const char* suffix : {"ews", "xml", "ext"})
+        ASSERT_TRUE(QFile::copy(from + QLatin1String(suffix), to + QLatin1String(suffix)));
+    QString kit = fileText(pluginPath(QStringLiteral("NumberKit.xml")));
+    kit.replace(QStringLiteral("<LibName>NumberKit</LibName>"), QStringLiteral("<LibName>MyKit</LibName>"));
+    QFile descriptor(path(QStringLiteral("reck/libs/MyKit.xml")));
+    ASSERT_TRUE(descriptor.open(QIODevice::WriteOnly));
+    descriptor.write(kit.toUtf8());
+    descriptor.close();
+    QString extension = fileText(to + QStringLiteral("ext"));
+    extension.replace(QStringLiteral("</Func_Libs>"), QStringLiteral("<XMLFile>libs/MyKit.xml</XMLFile></Func_Libs>"));
+    QFile ext(to + QStringLiteral("ext"));
+    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+    ext.write(extension.toUtf8());
+    ext.close();
+    prompts->EnqueueText(to + QStringLiteral("ews"));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    ASSERT_NE(app()->GetFuncLibByName(QStringLiteral("MyKit")), nullptr);
+    const int libraries = app()->FuncLibs();
+
+    QDir(path(QString())).mkpath(QStringLiteral("copy/deeper"));
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("copy/deeper/Reckoner.ews")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    const QString copied = fileText(path(QStringLiteral("copy/deeper/Reckoner.ext")));
+    EXPECT_TRUE(copied.contains(QStringLiteral("<XMLFile>../../reck/libs/MyKit.xml</XMLFile>"))) << copied.toStdString();
+    const QString workspace = fileText(path(QStringLiteral("copy/deeper/Reckoner.ews")));
+    const QString application = workspace.section(QStringLiteral("<ApplicationFile>"), 1).section(QStringLiteral("<"), 0, 0);
+    EXPECT_TRUE(QFileInfo(QDir(path(QStringLiteral("copy/deeper"))).filePath(application)).exists())
+        << application.toStdString();
+
+    ASSERT_TRUE(quit());
+    start();
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("copy/deeper/Reckoner.ews")));
+    menu("mnuFileOpenWorkspace");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_NE(app()->GetFuncLibByName(QStringLiteral("MyKit")), nullptr);
+    EXPECT_EQ(app()->FuncLibs(), libraries);
+    EXPECT_TRUE(Singletons::Get<mgrGuiMgr>().IsLoaded());
+}
+
 } // namespace
 } // namespace korrin::test

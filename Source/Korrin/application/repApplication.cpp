@@ -157,14 +157,20 @@ bool repApplication::AddIntObject(const std::shared_ptr<repInternalObject>& obje
 {
     if (m_intObjects.IsFull())
         return refuseFull(QStringLiteral("internal objects"), kMaxIntObjects);
-    return object && m_intObjects.Add(object);
+    if (!object || !m_intObjects.Add(object))
+        return false;
+    noteIDGiven(elem_type::kInternalObject, object->ID());
+    return true;
 }
 
 bool repApplication::AddClass(const std::shared_ptr<repClass>& cls)
 {
     if (m_classes.IsFull())
         return refuseFull(QStringLiteral("classes"), kMaxClasses);
-    return cls && m_classes.Add(cls);
+    if (!cls || !m_classes.Add(cls))
+        return false;
+    noteIDGiven(elem_type::kClass, cls->ID());
+    return true;
 }
 
 std::shared_ptr<repType> repApplication::ReadType(const QDomElement& item, QString& error)
@@ -223,7 +229,42 @@ bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
 {
     if (m_types.IsFull())
         return refuseFull(QStringLiteral("types"), kMaxTypes);
-    return type && m_types.Add(type);
+    if (!type || !m_types.Add(type))
+        return false;
+    noteIDGiven(elem_type::kType, type->ID());
+    return true;
+}
+
+void repApplication::noteIDGiven(int elemType, const QString& id)
+{
+    // Only an ID of that kind, as a file writes it, counts.
+    if (const std::optional<int> number = repRepository::ParseID(elemType, id))
+        NoteNumberGiven(elemType, *number);
+}
+
+int repApplication::HighestNumberGiven(int elemType) const
+{
+    if (elemType == elem_type::kInternalObject)
+        return m_highestObject;
+    if (elemType == elem_type::kClass)
+        return m_highestClass;
+    if (elemType == elem_type::kType)
+        return m_highestType;
+    return 0;
+}
+
+void repApplication::NoteNumberGiven(int elemType, int number)
+{
+    // A number outside the program's range (an ID of another kind reads
+    // as -1) records nothing.
+    if (number <= 0 || number > repRepository::kMaxNumber)
+        return;
+    int* highest = elemType == elem_type::kInternalObject ? &m_highestObject
+        : elemType == elem_type::kClass                   ? &m_highestClass
+        : elemType == elem_type::kType                    ? &m_highestType
+                                                          : nullptr;
+    if (highest)
+        *highest = std::max(*highest, number);
 }
 
 template <class T>
@@ -568,7 +609,7 @@ QStringList repApplication::TypeUsers(const repType& type) const
 
 int repApplication::HighestNumberInUse(int elemType) const
 {
-    int n = ChartHooks::Get().HighestNumberNamed(elemType);
+    int n = std::max(ChartHooks::Get().HighestNumberNamed(elemType), HighestNumberGiven(elemType));
     const auto scan = [&n, elemType](const auto& list) {
         for (const auto& item : list)
             n = std::max(n, repRepository::RevRepIndex(elemType, item->ID()));
@@ -675,10 +716,14 @@ void repApplication::ClearApplication()
     m_types.Clear();
     m_layout.reset();
     m_guiFuncLib.reset();
+    m_highestObject = m_highestClass = m_highestType = 0;
 }
 
 void repApplication::swapContent(repApplication& other) noexcept
 {
+    std::swap(m_highestObject, other.m_highestObject);
+    std::swap(m_highestClass, other.m_highestClass);
+    std::swap(m_highestType, other.m_highestType);
     ++g_contentChanges;
     m_guiObjects.Swap(other.m_guiObjects);
     m_intObjects.Swap(other.m_intObjects);

@@ -234,6 +234,15 @@ public:
     // Empties the model; libraries release their functions first.
     void ClearApplication();
 
+    // The highest number this model has given an item of that element type
+    // (internal object, class, type): every item it held counts, deleted
+    // ones included, and so does what its extension file recorded. A new
+    // item is numbered above it (HighestNumberInUse), so that a number a
+    // saved file may still name is not given again; the extension file
+    // keeps it where it is above the numbers of the items it holds.
+    int HighestNumberGiven(int elemType) const;
+    void NoteNumberGiven(int elemType, int number);
+
 private:
     // The position of the last object of each ID in one object list, as of
     // the list's version and the objects' ID changes it was built at.
@@ -255,6 +264,7 @@ private:
     int newMemberNumber(const IAppObject& owner, AppItemKind kind) const;
     bool deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name);
     void swapContent(repApplication& other) noexcept;
+    void noteIDGiven(int elemType, const QString& id);
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
     AppItemList<repInternalObject> m_intObjects{kMaxIntObjects};
@@ -268,6 +278,10 @@ private:
     // The functions of the libraries that left, by library name and number.
     QHash<QString, QHash<int, FunctionGone>> m_functionsGone;
     void noteLeaving(const repFuncLib& library);
+    // HighestNumberGiven of internal objects, classes and types.
+    int m_highestObject = 0;
+    int m_highestClass = 0;
+    int m_highestType = 0;
 };
 
 } // namespace korrin

@@ -79,6 +79,41 @@ bool insideOf(const repInternalObject& owner, const repInternalObject& object)
     return false;
 }
 
+// The root's attributes that keep the highest number the application gave
+// an item of each kind (repApplication::HighestNumberGiven), written only
+// where it is above the numbers of the items the application holds; the
+// sections are read by name, so a reader that does not know them passes
+// them by.
+struct NumberAttribute {
+    int elemType;
+    const char* name;
+};
+constexpr NumberAttribute kNumberAttributes[] = {
+    {elem_type::kInternalObject, "HighestObjectNumber"},
+    {elem_type::kClass, "HighestClassNumber"},
+    {elem_type::kType, "HighestTypeNumber"},
+};
+
+// The highest number the application's items of the kind have now.
+int highestHeld(const repApplication& app, int elemType)
+{
+    int n = 0;
+    const auto take = [&n, elemType](const QString& id) {
+        if (const std::optional<int> number = repRepository::ParseID(elemType, id))
+            n = std::max(n, *number);
+    };
+    if (elemType == elem_type::kInternalObject)
+        for (int i = 1; i <= app.IntObjects(); ++i)
+            take(app.IntObject(i)->ID());
+    else if (elemType == elem_type::kClass)
+        for (int i = 1; i <= app.Classes(); ++i)
+            take(app.Class(i)->ID());
+    else if (elemType == elem_type::kType)
+        for (int i = 1; i <= app.AppTypes(); ++i)
+            take(app.AppType(i)->ID());
+    return n;
+}
+
 } // namespace
 
 // The items of a file, read against the model before anything is merged.
@@ -125,6 +160,14 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         if (type->IsOriginal() && !findType(scratch, type->Name()))
             return QStringLiteral("the type \"%1\" is marked Original, but the application has no such type.")
                 .arg(type->Name());
+        // A new type on the ID of a type the application has would take
+        // that ID from it: whatever names the type by its ID would name the
+        // file's.
+        if (!findType(scratch, type->Name()))
+            for (int i = 1; i <= scratch.AppTypes(); ++i)
+                if (const auto held = scratch.AppType(i); held && held->ID() == type->ID())
+                    return QStringLiteral("the type \"%1\" takes the ID %2 of the type \"%3\".")
+                        .arg(type->Name(), type->ID(), held->Name());
         if (!findType(scratch, type->Name()) && scratch.AppTypes() < repApplication::kMaxTypes)
             scratch.AddAppType(type);
         staged.types.push_back(std::move(type));
@@ -273,6 +316,7 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
 {
     if (const QString refusal = rootRefusal(doc); !refusal.isEmpty())
         return refusal;
+    const QDomElement root = doc.documentElement();
 
     repApplication& app = m_app;
     Staged staged;
@@ -300,6 +344,11 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
     for (const QString& descriptor : staged.descriptors)
         mergeFuncLib(app, descriptor);
     placeInOwners(app);
+    // A number the file records as given stays given; a value that is no
+    // number is passed by.
+    for (const NumberAttribute& attribute : kNumberAttributes)
+        if (const std::optional<int> number = xml::ParseInt(root.attribute(QLatin1String(attribute.name)).trimmed()))
+            app.NoteNumberGiven(attribute.elemType, *number);
     return QString();
 }
 
@@ -401,6 +450,9 @@ QDomElement utlExtensionHandler::SaveXML(QDomDocument& doc) const
 {
     const repApplication& app = m_app;
     QDomElement root = doc.createElement(kRoot);
+    for (const NumberAttribute& attribute : kNumberAttributes)
+        if (const int given = app.HighestNumberGiven(attribute.elemType); given > highestHeld(app, attribute.elemType))
+            root.setAttribute(QLatin1String(attribute.name), given);
 
     QDomElement classes = doc.createElement(QStringLiteral("Classes"));
     for (int i = 1; i <= app.Classes(); ++i)

@@ -109,6 +109,45 @@ QDomDocument extensionFileDocument()
     return doc;
 }
 
+QDomDocument extensionFileDocumentIn(const QString& folder, std::vector<RenamedLibrary>* renamed)
+{
+    QDomDocument doc = extensionFileDocument();
+    const repApplication& app = *Singletons::Get<repRepository>().Application();
+    const QDomElement libraries = doc.documentElement().firstChildElement(QStringLiteral("Func_Libs"));
+    for (QDomElement entry : xml::ChildElements(libraries)) {
+        const QString name = entry.text();
+        std::shared_ptr<repFuncLib> library;
+        for (int i = 1; i <= app.FuncLibs() && !library; ++i)
+            if (app.FuncLib(i)->XMLFile() == name)
+                library = app.FuncLib(i);
+        const QString from = library ? library->DescriptorFile() : QString();
+        if (from.isEmpty() || !ComponentLoader::IsRelativePath(name))
+            continue;
+        // Where the name leads from the folder, as the load takes it; a
+        // name that leads nowhere is looked for by its file name among the
+        // program's shipped plug-ins.
+        const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString there = QDir(folder).filePath(relative);
+        if (QFileInfo::exists(there)) {
+            if (xml::SameFile(there, from))
+                continue;
+        } else {
+            bool shipped = false;
+            for (const QString& plugins : ComponentLoader::ProgramPluginFolders())
+                shipped = shipped || xml::SameFile(QDir(plugins).filePath(QFileInfo(relative).fileName()), from);
+            if (shipped)
+                continue;
+        }
+        const QString leads = clsWorkSpace::StoredName(from, folder);
+        while (!entry.firstChild().isNull())
+            entry.removeChild(entry.firstChild());
+        entry.appendChild(doc.createTextNode(leads));
+        if (renamed)
+            renamed->push_back({library, leads});
+    }
+    return doc;
+}
+
 QDomDocument specificationFileDocument()
 {
     // The chart open for editing is opened again with the file.
@@ -872,9 +911,14 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         }
         writer.Add(file, doc, workFileKind(kind));
     };
+    // A copy in another folder names each function library by a path that
+    // leads from there to the descriptor it was read from.
+    std::vector<RenamedLibrary> renamed;
     if (!extension.isEmpty()) {
         saved.SetExtensionFile(extension);
-        add(FileKind::Extension, extension, extensionCopy, extensionFileDocument(), "extension");
+        add(FileKind::Extension, extension, extensionCopy,
+            copy ? extensionFileDocumentIn(QFileInfo(path).absolutePath(), &renamed) : extensionFileDocument(),
+            "extension");
     }
     if (!specification.isEmpty()) {
         saved.SetSpecificationFile(specification);
@@ -891,6 +935,13 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         if (Prompts::Get().MessageBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitle) != MsgResult::Yes)
             return false;
     }
+    // A copy names the application by a path that leads from there to the
+    // file the loader loaded it from, where the name the work has leads to
+    // no file (the loader found the plug-in by its name).
+    if (const QString loadedFrom = Singletons::Get<mgrGuiMgr>().LibraryFile();
+        copy && !loadedFrom.isEmpty() && !saved.ApplicationPath().isEmpty()
+        && !QFileInfo::exists(saved.ApplicationPath()))
+        saved.SetApplicationFile(loadedFrom);
     // The extension file that still holds what the model lost is written
     // without it only when the user says so (No saves nothing).
     if (!extension.isEmpty() && !extensionLossAccepted(extension))
@@ -902,6 +953,9 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         return false;
     }
     manager.Workspace() = saved;
+    // The libraries are named from now on as the copy names them.
+    for (const RenamedLibrary& library : renamed)
+        library.library->SetXMLFile(library.name);
     if (!extension.isEmpty()) {
         manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
         if (xml::SameFile(extension, m_extensionLostFile))
