@@ -6,7 +6,7 @@
 #include "model/ChartHooks.h"
 #include "model/ItemIndex.h"
 
-#include <algorithm>
+#include <QHash>
 
 namespace korrin {
 
@@ -17,32 +17,34 @@ std::vector<ItemMeanings::Change> ItemMeanings::Changes(const repApplication& no
     const auto& uses = ChartHooks::Get().ItemUses;
     if (!uses)
         return changes;
-    // Each reference is compared once; a reference that keeps its meaning
-    // is remembered so that its other users are passed by too.
-    std::vector<AppItemRef> same;
+    // Each reference is compared once: its change's position, or -1 for a
+    // reference that keeps its meaning, by the reference's key.
+    QHash<QString, int> seen;
     for (const AppItemUse& use : uses()) {
         if (const ItemHolders::Holder* holder = ItemHolders::Find(use.holder); holder && holder->release)
             continue;
         if (which && !which(use.ref))
             continue;
-        const auto known = std::find_if(changes.begin(), changes.end(),
-                                        [&use](const Change& change) { return change.ref == use.ref; });
-        if (known != changes.end()) {
-            if (!known->users.contains(use.user))
-                known->users << use.user;
+        const QString key = QString::number(static_cast<int>(use.ref.kind)) + QLatin1Char('|') + use.ref.item
+            + QLatin1Char('|') + use.ref.member;
+        if (const auto known = seen.constFind(key); known != seen.cend()) {
+            if (known.value() >= 0) {
+                QStringList& users = changes[static_cast<std::size_t>(known.value())].users;
+                if (!users.contains(use.user))
+                    users << use.user;
+            }
             continue;
         }
-        if (std::find(same.begin(), same.end(), use.ref) != same.end())
-            continue;
         Change change{use.ref, now.Describe(use.ref), QString(), {}};
         // A reference that names nothing now (a file opened before its
         // application, told at its open) is not moved by the change.
         if (!change.before.isEmpty())
             change.after = after(use.ref);
         if (change.before.isEmpty() || change.after == change.before) {
-            same.push_back(use.ref);
+            seen.insert(key, -1);
             continue;
         }
+        seen.insert(key, static_cast<int>(changes.size()));
         change.users << use.user;
         changes.push_back(std::move(change));
     }

@@ -62,7 +62,7 @@ std::vector<FunctionCalls::Call> FunctionCalls::Of(const repSpecification& speci
     return calls;
 }
 
-QStringList FunctionCalls::Mismatches(const repSpecification& specification, const repFuncLib& library,
+QStringList FunctionCalls::Mismatches(const std::vector<Call>& calls, const repFuncLib& library,
                                       const repApplication& app)
 {
     // Each function number called once, with its users in writing order.
@@ -72,7 +72,7 @@ QStringList FunctionCalls::Mismatches(const repSpecification& specification, con
         QStringList users;
     };
     std::vector<Called> called;
-    for (const Call& call : Of(specification)) {
+    for (const Call& call : calls) {
         if (call.library != library.Name())
             continue;
         auto found = std::find_if(called.begin(), called.end(), [&call](const Called& c) {
@@ -111,10 +111,9 @@ QStringList FunctionCalls::Mismatches(const repSpecification& specification, con
     return lines;
 }
 
-QString FunctionCalls::LoadNotice(const repSpecification& specification, const repFuncLib& library,
-                                  const repApplication& app)
+QString FunctionCalls::LoadNotice(const std::vector<Call>& calls, const repFuncLib& library, const repApplication& app)
 {
-    const QStringList lines = Mismatches(specification, library, app);
+    const QStringList lines = Mismatches(calls, library, app);
     if (lines.isEmpty())
         return QString();
     return QStringLiteral("The function library %1 is loaded, but what the work calls of it does not match it:")

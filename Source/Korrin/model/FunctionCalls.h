@@ -39,16 +39,21 @@ public:
     // Every call of an implemented function, in writing order.
     static std::vector<Call> Of(const repSpecification& specification);
 
-    // A line for each function number of `library` the specification calls
+    // A line for each function number of `library` the calls call
     // that the library does not answer as the calls were made, naming the
     // users; empty when every call matches.
-    static QStringList Mismatches(const repSpecification& specification, const repFuncLib& library,
+    static QStringList Mismatches(const std::vector<Call>& calls, const repFuncLib& library,
                                   const repApplication& app);
     // What the load of `library` tells: "The function library <name> is
     // loaded, but what the work calls of it does not match it:" and the
-    // lines; empty when every call matches.
+    // lines; empty when every call matches. `calls` are Of(specification),
+    // read once for the libraries one command loads.
+    static QString LoadNotice(const std::vector<Call>& calls, const repFuncLib& library, const repApplication& app);
     static QString LoadNotice(const repSpecification& specification, const repFuncLib& library,
-                              const repApplication& app);
+                              const repApplication& app)
+    {
+        return LoadNotice(Of(specification), library, app);
+    }
 };
 
 } // namespace korrin

@@ -565,8 +565,9 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
     // The run belongs to the application it was recorded on.
     Singletons::Get<mgrRunManager>().ApplicationChanged();
     // The extension file still holds what the model lost: its next save
-    // asks before it writes the file without it.
-    if (!lacking.isEmpty() && !extensionFile.isEmpty()) {
+    // asks before it writes the file without it. (A workspace being opened
+    // reads its own extension next.)
+    if (!lacking.isEmpty() && !extensionFile.isEmpty() && !workReplacedByWorkspace()) {
         if (!xml::SameFile(m_extensionLostFile, extensionFile))
             m_extensionLost.clear();
         m_extensionLostFile = extensionFile;
@@ -628,13 +629,18 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     // A library the file loaded answers the calls the work holds of its
     // name: what no longer matches them is told.
     if (!workReplacedByWorkspace()) {
-        QStringList notices;
+        std::vector<std::shared_ptr<repFuncLib>> loadedNow;
         for (int i = 1; i <= app->FuncLibs(); ++i)
-            if (const auto library = app->FuncLib(i); !librariesBefore.contains(library->Name()))
-                if (const QString notice =
-                        FunctionCalls::LoadNotice(*Singletons::Get<repRepository>().Specification(), *library, *app);
-                    !notice.isEmpty())
+            if (!librariesBefore.contains(app->FuncLib(i)->Name()))
+                loadedNow.push_back(app->FuncLib(i));
+        QStringList notices;
+        if (!loadedNow.empty()) {
+            const std::vector<FunctionCalls::Call> calls =
+                FunctionCalls::Of(*Singletons::Get<repRepository>().Specification());
+            for (const auto& library : loadedNow)
+                if (const QString notice = FunctionCalls::LoadNotice(calls, *library, *app); !notice.isEmpty())
                     notices << notice;
+        }
         if (!notices.isEmpty())
             Prompts::Warning(notices.join(kLineBreak), kTitle);
     }

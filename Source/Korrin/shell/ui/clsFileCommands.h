@@ -29,6 +29,18 @@
 // the open one closes the chart windows of the old one. A GUI application
 // or an extension loaded tells the Run Manager, whose run belongs to the
 // application it was recorded on.
+//
+// Open GUI Application and Open Application Extension read, check and try
+// the file first (the plug-in through the loader's trial, its description
+// into a model of its own; the extension's merge worked out without
+// merging): a file that is refused ends nothing. What the work names that
+// the new application or the merge would name otherwise, or not at all, is
+// asked about once, with the items and their users, before anything
+// changes (No changes nothing); so is what of the extension a GUI
+// application drops, and the next save that writes the extension file it
+// was read from asks before it writes the file without it. A library an
+// extension loads tells which of the work's calls it does not answer as
+// they were made.
 #pragma once
 
 #include "shell/IFileCommands.h"
