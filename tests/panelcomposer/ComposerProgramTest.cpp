@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
@@ -607,6 +609,106 @@ TEST_F(ComposerProgramTest, SaveToXmlDoesNotWriteOverALoadedLibrarysDescriptor)
         EXPECT_TRUE(window->Session().DescriptionPath().isEmpty());
     }
     EXPECT_EQ(ReadText(path(QStringLiteral("LevelFuncs.xml"))), descriptor);
+}
+
+// A file Load Predefined Types read is a file of the project no save of the
+// tool replaces, as RoutineComposer keeps it: Save to XML onto it is
+// refused naming it, and it stays as it was.
+TEST_F(ComposerProgramTest, SaveToXmlDoesNotWriteOverTheFileThePredefinedTypesCameFrom)
+{
+    const QString types = QStringLiteral("<Application><Types><Type><ID>1</ID><Name>Level</Name><Description/>"
+                                         "<Symbolic>True</Symbolic><Kind>String</Kind><Length>3</Length></Type>"
+                                         "</Types></Application>");
+    WriteText(path(QStringLiteral("types.xml")), types);
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueFiles({path(QStringLiteral("types.xml"))});
+    menu("LoadTypes");
+    ASSERT_NE(window->Session().Application()->GetAppTypeByName(QStringLiteral("Level")), nullptr);
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("types.xml")));
+    menu("SaveXML");
+    const QStringList messages = Messages(*prompts);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("the loaded types (types.xml)"))) << messages.front().toStdString();
+    EXPECT_TRUE(window->Session().DescriptionPath().isEmpty());
+    EXPECT_EQ(ReadText(path(QStringLiteral("types.xml"))), types);
+}
+
+// Korrin's files name GUI objects and types by number: the number of a
+// deleted last object or type is not proposed to the next new one, in the
+// session nor after the description is saved and loaded again.
+TEST_F(ComposerProgramTest, ADeletedObjectsOrTypesNumberIsNotGivenAgain)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    const auto app = [this] { return window->Session().Application(); };
+    // The Types dialog: New... each name given, then the last type deleted.
+    const auto newTypes = [this](const QStringList& names, bool deleteLast) {
+        expect([this, names, deleteLast](QDialog& d) {
+            for (const QString& name : names) {
+                defineType(name, QStringLiteral("String"), [](QDialog&) {});
+                Click(d, QStringLiteral("cmdAdd"));
+            }
+            if (deleteLast) {
+                auto* list = Child<QListWidget>(d, QStringLiteral("lstTypes"));
+                list->setCurrentRow(list->count() - 1);
+                Click(d, QStringLiteral("cmdDelete"));
+            }
+            Click(d, QStringLiteral("cmdClose"));
+        });
+        menu("Types");
+    };
+    // The control's Properties...: the number proposed for a new object,
+    // and OK (or Delete Object, answered Yes).
+    const auto properties = [this](const char* control, bool remove) {
+        QString proposed;
+        expect([&proposed, remove](QDialog& d) {
+            proposed = Child<QLineEdit>(d, QStringLiteral("txtID"))->text();
+            Click(d, remove ? QStringLiteral("cmdDeleteObject") : QStringLiteral("OKButton"));
+        });
+        prompts->Enqueue(MsgResult::Yes);
+        click(QLatin1String(control), -1);
+        menu("Properties");
+        return proposed;
+    };
+
+    newTypes({QStringLiteral("Text"), QStringLiteral("Mode")}, true);
+    newTypes({QStringLiteral("Kind")}, true);
+    newTypes({QStringLiteral("Size")}, false);
+    QStringList types;
+    for (const auto& type : app()->Types())
+        types << type->ID();
+    EXPECT_EQ(types, (QStringList{"1", "4"}));
+    EXPECT_EQ(properties("btnOn", false), QStringLiteral("1"));
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("2"));
+    EXPECT_EQ(properties("lblLevel", true), QStringLiteral("2"));
+    ASSERT_EQ(app()->GUIObjects(), 1);
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("3"));
+    EXPECT_EQ(properties("lblLevel", true), QStringLiteral("3"));
+    expect([](QDialog& d) {
+        auto* list = Child<QListWidget>(d, QStringLiteral("lstTypes"));
+        list->setCurrentRow(list->count() - 1);
+        Click(d, QStringLiteral("cmdDelete"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    ASSERT_EQ(app()->AppTypes(), 1);
+
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("d.xml")));
+    menu("SaveXML");
+    ASSERT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("d.xml")));
+    menu("LoadXML");
+    ASSERT_EQ(app()->GUIObjects(), 1);
+    ASSERT_EQ(app()->AppTypes(), 1);
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("4"));
+    newTypes({QStringLiteral("Mode")}, false);
+    ASSERT_EQ(app()->AppTypes(), 2);
+    EXPECT_EQ(app()->AppType(2)->ID(), QStringLiteral("5"));
 }
 
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)

@@ -553,6 +553,62 @@ TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherTo
     }
 }
 
+// Open GUI Application and Open Application Extension read, check and try
+// the file before they end anything: a file the door refuses (a file that
+// is no library; the function library beside the applications, which is no
+// GUI application; a specification given as an extension; an extension
+// that names a type of another application's description) is refused with
+// one message naming it, and what held the work holds it still.
+TEST_F(WorkHoldersEndToEndTest, AFileTheDoorRefusesAfterReadingItEndsNothing)
+{
+    QFile junk(path(QStringLiteral("Junk.so")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library\n");
+    junk.close();
+    QFile other(path(QStringLiteral("other.ext")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types><Type><ID>3</ID>"
+                "<Name>Gear</Name><Description>g</Description><Symbolic>False</Symbolic><Original>True</Original>"
+                "<Kind>String</Kind><Length>4</Length></Type></Types></Application_Extension>");
+    other.close();
+    const struct {
+        const char* name;
+        const char* command;
+        QString file;
+    } doors[] = {
+        {"File > Open GUI Application of a file that is no library", "mnuFileOpenUserApp", path(QStringLiteral("Junk.so"))},
+        {"File > Open GUI Application of a function library", "mnuFileOpenUserApp",
+         QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("NumberKit.so"))},
+        {"File > Open Application Extension of a specification", "mnuFileOpenAppExt", path(QStringLiteral("work.xml"))},
+        {"File > Open Application Extension of another application's extension", "mnuFileOpenAppExt",
+         path(QStringLiteral("other.ext"))},
+    };
+    for (const auto& door : doors) {
+        for (const Holder& holder : holders()) {
+            SCOPED_TRACE(std::string(door.name) + " with " + holder.name);
+            ASSERT_NO_FATAL_FAILURE(holder.make());
+            const QString before = holderNames(WorkHolders::Current());
+            const auto lampBefore = lamp();
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(door.file);
+            menu(door.command);
+            ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+            EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(door.file)))
+                << messages().first().toStdString();
+            EXPECT_TRUE(holder.held());
+            EXPECT_EQ(holderNames(WorkHolders::Current()), before);
+            EXPECT_EQ(lamp(), lampBefore);
+            // The work goes as it is replaced.
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("work.ews")));
+            menu("mnuFileOpenWorkspace");
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
 // Run > Open replaces the run alone: a replay of the run ends, and whatever
 // else holds the work stays.
 TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
