@@ -204,7 +204,12 @@ TEST_F(ApplicationChangeThroughTheProgram, AnotherPanelUnderASampleIsToldBeforeI
     for (int c = 1; c <= chart->Instances(); ++c)
         if (const IAppObject* object = chart->Instance(c)->AppObjectPtr())
             lifelines << object->strName();
+    // The workspace as this program writes it (options it adds included),
+    // before the door is declined.
+    menu("mnuFileSaveWorkspace");
+    prompts->Clear();
     const QString workspaceText = fileText(to + QStringLiteral("ews"));
+    ASSERT_TRUE(workspaceText.contains(QStringLiteral("<ApplicationFile>OvenShop.so</ApplicationFile>")));
 
     openApplication(QStringLiteral("Dimmer.so"), MsgResult::No);
     ASSERT_EQ(messages().size(), 1);
