@@ -1,6 +1,7 @@
 // What leaves the work is let go of by everything, through the assembled
 // program: a message deleted from its chart window's element menu, with its
-// variable.
+// variable, and the messages play-out played, with their variables, once
+// play-out stops.
 #include "ProgramTestSupport.h"
 
 #include "diagram/GrpLSC.h"
@@ -11,10 +12,12 @@
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
+#include "playout/mgrExecutionMgr.h"
 
 #include <QAbstractButton>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTest>
 
 namespace korrin::test {
 namespace {
@@ -92,6 +95,45 @@ TEST_F(WorkLetGoTest, AMessageDeletedFromItsElementMenuIsLetGoOfWithItsVariable)
 
     EXPECT_TRUE(deleted.expired()) << "the deleted message is still held";
     EXPECT_TRUE(variable.expired()) << "its variable, gone from the symbol table, is still held";
+}
+
+// The main switch of the oven's panel clicked, as the user clicks it: its
+// lever, the innermost widget of that name.
+void clickTheSwitch()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (QWidget* lever : top->findChildren<QWidget*>(QStringLiteral("Switch")))
+            if (lever->isVisible() && lever->findChildren<QWidget*>(QStringLiteral("Switch")).isEmpty()) {
+                QTest::mouseClick(lever, Qt::LeftButton, {}, lever->rect().center());
+                return;
+            }
+}
+
+TEST_F(WorkLetGoTest, WhatPlayOutPlayedIsLetGoOfWhenItStops)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample(QStringLiteral("OvenShop")));
+    PlayoutMessages shown;
+    button("PlayOut");
+    clickTheSwitch();
+    QCoreApplication::processEvents();
+    // The messages play-out stepped through (the click's, of its played
+    // chart, and those of the copies of the charts it started), with their
+    // variables.
+    std::vector<std::weak_ptr<void>> played;
+    for (const auto& step : Singletons::Get<mgrExecutionMgr>().ExecHandler().Steps())
+        if (step.msg) {
+            played.emplace_back(step.msg);
+            if (step.msg->Variable())
+                played.emplace_back(step.msg->Variable());
+        }
+    ASSERT_GT(played.size(), 1u);
+
+    button("Stop");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    int held = 0;
+    for (const auto& object : played)
+        held += !object.expired();
+    EXPECT_EQ(held, 0) << "of " << played.size() << " messages of the copies and their variables";
 }
 
 } // namespace
