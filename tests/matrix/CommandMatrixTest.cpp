@@ -18,8 +18,9 @@
 // (smart play-out through a shared folder nobody answers); a replay waiting
 // at a message; a replay and a chart trace holding live copies in design;
 // and each tool window open, the tool windows found as the commands that
-// open one in design, and the Events Tracer, which the first event logged
-// opens. Each has a chart's window open.
+// open one in design, the Events Tracer, which the first event logged
+// opens, and the External Manager with an event received from its peer.
+// Each has a chart's window open.
 //
 // Every finding is printed as it is found, and KORRIN_MATRIX_FINDINGS=<file>
 // appends it to the file then, one a line (state, command, invariant, what
@@ -48,6 +49,8 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
+#include "runs/clsExternalSession.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "shell/ui/mgrBrowserMgr.h"
 
@@ -82,6 +85,12 @@ const std::vector<ExpectedFinding> kExpected = {
     {"PlayIn*|PlayOut|CopiesInDesign.*|ToolWindow.dlgChartTrace|ToolWindow.frmConfiguration|ToolWindow.frmAssumption",
      "mnuFile mnuFileOpenAppExt (a file it refuses)", Invariant::Door,
      "Open Application Extension ends the holders before it reads the file (i119a)"},
+    // The External Manager's received run keeps its events, and with them
+    // the objects of the application that Open Workspace replaced (mended
+    // on i118a: the run is checked or dropped when the application
+    // changes).
+    {"ToolWindow.frmExternalManager.Received", "mnuFile mnuFileOpenWorkspace|toolbar Open", Invariant::Holder,
+     "the External Manager's run holds the replaced application's objects (i118a)"},
 };
 
 // Commands that have nothing to do in the states named, by design, each
@@ -112,12 +121,12 @@ const std::vector<NoEffect> kNoEffect = {
     {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption", "mnuView mnuViewProperties|toolbar Properties",
      "show the properties of the explorer's chosen object, use case or chart, and a jump start or a default "
      "assumption is chosen"},
-    {"ToolWindow.frmRunManager|ToolWindow.frmExternalManager",
-     "frmRunManager cmdBack|frmRunManager udOrderUp|frmRunManager udOrderDown|"
-     "frmRunManager mnuDeleteSystemReactions|frmExternalManager cmdBack",
-     "the run the window shows is empty: there is no event to go back to, move or delete"},
+    {"ToolWindow.frmRunManager|ToolWindow.frmExternalManager*|ToolWindow.dlgChartTrace",
+     "frmRunManager cmdBack|frmExternalManager cmdBack|dlgChartTrace cmdBack",
+     "the run and the trace stand at their start already"},
+    {"ToolWindow.frmRunManager", "frmRunManager udOrderUp|frmRunManager udOrderDown|frmRunManager mnuDeleteSystemReactions",
+     "the run the window shows is empty: there is no event to move or delete"},
     {"Replay.Waiting", "frmRunManager udOrderUp", "the event chosen, which the replay plays, is the first one"},
-    {"ToolWindow.dlgChartTrace", "dlgChartTrace cmdBack", "the trace stands at its start"},
     {"ToolWindow.frmSymbolTable", "frmSymbolTable cmdApply", "no variable was chosen to edit"},
     {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption|PlayIn.ConditionForm",
      "frmConfiguration cmdClear|frmConfiguration cmdDelLine|frmConfiguration cmdSetApp|frmAssumption cmdClear|"
@@ -527,6 +536,30 @@ protected:
                 }};
     }
 
+    // The External Manager open in design with an event received from the
+    // peer: the user set the main switch on.
+    State externalEvent()
+    {
+        return {QStringLiteral("ToolWindow.frmExternalManager.Received"),
+                [this](const std::function<void()>& inState) {
+                    OpenFirstChart();
+                    if (!GiveMenu("mnuToolsExternalMgr"))
+                        return;
+                    clsExternalSession* session = Singletons::Get<mgrExternalEventMgr>().Session();
+                    if (!session)
+                        return;
+                    session->Receive("<RunEvent><ID>0</ID><Value>On</Value><EventKind>Send</EventKind>"
+                                     "<FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"
+                                     "</RunEvent>");
+                    inState();
+                },
+                [] {
+                    return env().CurrentActivity() == Activity::Design
+                        && toolWindowsOpen().contains(QStringLiteral("frmExternalManager"))
+                        && Singletons::Get<mgrExternalEventMgr>().ReceivedRun().RunEvents() > 0;
+                }};
+    }
+
     // The tool window the command opens, open in design.
     State toolWindow(const MatrixCommand& opener, const QString& window)
     {
@@ -564,6 +597,8 @@ protected:
     void runToolWindows(int half)
     {
         std::vector<State> states;
+        if (half == 0)
+            states.push_back(externalEvent());
         if (half == 1)
             states.push_back(eventsTracer());
         const auto windows = FindToolWindows();
