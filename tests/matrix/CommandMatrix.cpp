@@ -1071,6 +1071,10 @@ void CommandMatrix::RunState(const State& state)
                 for (const MatrixCommand& c : commands)
                     known.insert(c.Id());
                 found = true;
+                // The state as the program's commands put it up keeps the
+                // invariants too.
+                for (const auto& [invariant, detail] : problems())
+                    addFinding(state.name, QStringLiteral("(the state as put up)"), invariant, detail);
             }
             const QString work = workIdentity();
             const QStringList windows = ToolWindowsOpen();

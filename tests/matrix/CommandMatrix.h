@@ -45,6 +45,8 @@
 //     commands that have nothing to do in the state by design (a list
 //     kept with the test, each with why). A command silent in a state is
 //     given again first in a fresh instance of the state before it counts.
+// The state as its commands put it up is checked too: the work as written,
+// the mode and activity, what holds a chart.
 // What fails is a finding, printed (and appended to the file
 // KORRIN_MATRIX_FINDINGS names) as it is found: the state, the command,
 // the invariant, and what was seen; a problem is blamed on the command that
