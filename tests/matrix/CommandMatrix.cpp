@@ -181,6 +181,9 @@ QString changeFirstControl(QDialog& dialog, QAbstractButton* confirm)
             continue;
         }
         if (auto* button = qobject_cast<QPushButton*>(w)) {
+            // A button only moves the rows chosen in the dialog's lists.
+            if (done.isEmpty())
+                continue;
             const QByteArray shown = ControlsDigest(dialog);
             button->click();
             if (!dialog.isVisible())
@@ -950,7 +953,11 @@ CommandMatrix::Outcome CommandMatrix::give(const CommandTarget& target, const Ma
     Outcome outcome;
     bool first = true;
     const std::function<void(QDialog&)> previous = std::exchange(onDialog, [&](QDialog& dialog) {
-        QAbstractButton* confirm = confirmButton(dialog);
+        // The program's own dialogs: a standard one of Qt's (the printer's)
+        // is only cancelled.
+        QAbstractButton* confirm = QString::fromLatin1(dialog.metaObject()->className()).startsWith(QLatin1Char('Q'))
+            ? nullptr
+            : confirmButton(dialog);
         outcome.showedChangeableDialog =
             outcome.showedChangeableDialog || (confirm && !changeableControls(dialog, confirm).isEmpty());
         if (command.answer != MatrixCommand::Answer::ChangeAndOk || !std::exchange(first, false) || !confirm)

@@ -109,8 +109,12 @@ const std::vector<NoEffect> kNoEffect = {
     {"*", "pmnuLSC pmnuLSCDiagram", "the first chart's window, which the state opened, is open and in front"},
     {"*", "pmnuJumpStart pmnuJumpStartApply", "sets the values the jump start records, and the work's records none"},
     {"*", "pmnuGrpElem@forbidden area pmnuGrpElemShowForbid", "the forbidden area shows already"},
-    {"*", "pmnuGrpElem@subchart pmnuGrpElemProperties",
-     "only a loop and a plain subchart have a dialog: the box of a prechart, a main chart or an if-then has none"},
+    {"*",
+     "pmnuGrpElem@subchart pmnuGrpElemProperties|pmnuGrpElem@forbidden area pmnuGrpElemProperties|"
+     "pmnuGrpElem@cursor pmnuGrpElemProperties",
+     "the menu offers Properties on every element, and the cursor, a forbidden area and the box of a prechart, a "
+     "main chart or an if-then have no dialog"},
+    {"*", "pmnuGrpElem@message pmnuGrpElemExact", "the message is exact already"},
     {"PlayIn*", "mnuSpec mnuSpecPreChart|toolbar PreChart|mnuSpec mnuSpecMainChart|toolbar MainChart",
      "move play-in's cursor to where it stands already"},
     {"PlayOut*|Replay*|CopiesInDesign*",
@@ -124,9 +128,11 @@ const std::vector<NoEffect> kNoEffect = {
     {"ToolWindow.frmRunManager|ToolWindow.frmExternalManager*|ToolWindow.dlgChartTrace",
      "frmRunManager cmdBack|frmExternalManager cmdBack|dlgChartTrace cmdBack",
      "the run and the trace stand at their start already"},
-    {"ToolWindow.frmRunManager", "frmRunManager udOrderUp|frmRunManager udOrderDown|frmRunManager mnuDeleteSystemReactions",
+    {"ToolWindow.frmRunManager",
+     "frmRunManager udOrderUp|frmRunManager udOrderDown|frmRunManager mnuDeleteSystemReactions|frmRunManager mnuRunClean",
      "the run the window shows is empty: there is no event to move or delete"},
-    {"Replay.Waiting", "frmRunManager udOrderUp", "the event chosen, which the replay plays, is the first one"},
+    {"Replay.Waiting|CopiesInDesign.Replay", "frmRunManager udOrderUp|frmRunManager udOrderDown",
+     "the event chosen, the one the replay plays or played last, is the first or the last"},
     {"ToolWindow.frmSymbolTable", "frmSymbolTable cmdApply", "no variable was chosen to edit"},
     {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption|PlayIn.ConditionForm",
      "frmConfiguration cmdClear|frmConfiguration cmdDelLine|frmConfiguration cmdSetApp|frmAssumption cmdClear|"
