@@ -1209,9 +1209,9 @@ bool CommandMatrix::silentInFreshState(const State& state, const MatrixCommand& 
 bool CommandMatrix::opensOpenWindow(const MatrixCommand& command, const QString& selected, const QStringList& open)
 {
     const QString key = command.Id() + QLatin1Char('|') + selected;
-    auto known = m_actsInDesign.find(key);
-    if (known == m_actsInDesign.end())
-        known = m_actsInDesign.emplace(key, designEffect(command, selected)).first;
+    auto known = m_designEffects.find(key);
+    if (known == m_designEffects.end())
+        known = m_designEffects.emplace(key, designEffect(command, selected)).first;
     // A command that opens a window in design has nothing to do where the
     // window is open already (it shows it, as it is).
     const DesignEffect& effect = known->second;
@@ -1256,8 +1256,7 @@ CommandMatrix::DesignEffect CommandMatrix::designEffect(const MatrixCommand& com
     }
     if (const std::optional<CommandTarget> target = prepare(command); target && target->enabled) {
         const QStringList before = ToolWindowsOpen();
-        const Outcome outcome = give(*target, command, QStringLiteral("Design (to compare)"));
-        effect.acts = outcome.said || outcome.substantive;
+        give(*target, command, QStringLiteral("Design (to compare)"));
         if (window())
             for (const QString& w : ToolWindowsOpen())
                 if (!before.contains(w))

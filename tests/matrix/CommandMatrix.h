@@ -19,10 +19,11 @@
 // (to save) or a sample's file (to open, so that replacing the work is run
 // too), play-out's messages other than the one a state waits at are
 // confirmed as they show, and no web browser opens (as where there is
-// none). A command that showed a dialog with an OK button is given again
-// next with the dialog's first control changed and OK pressed; one that
-// asked for a file to open is given again next with a file of the right
-// name that no reader takes.
+// none). A command that showed a dialog of the program's with a control to
+// change is given again next with the first control changed and the change
+// confirmed (OK, or the button Enter presses); one that asked for a file to
+// open is given again next with a file of the right name that no reader
+// takes.
 //
 // After each command:
 //   - it returned within a bound: a command that waits in a loop of its own
@@ -39,12 +40,15 @@
 //     since it keeps the object alive) but the explorer's clipboard, which
 //     holds the chart copied by design;
 //   - given a file it refuses, a door ended nothing that held the work;
+//   - a change confirmed in a dialog changed what the program keeps, or
+//     was refused with a word;
 //   - a command that was enabled and did nothing said so: it changed
-//     something the user sees or put a question, message or dialog, or the
-//     window it opens in design is open already, or it is one of the few
-//     commands that have nothing to do in the state by design (a list
-//     kept with the test, each with why). A command silent in a state is
-//     given again first in a fresh instance of the state before it counts.
+//     something the user sees or put a question, message or dialog, or it
+//     chose again what was chosen (a checked item), or the window it opens
+//     in design is open already, or it is one of the few commands that have
+//     nothing to do in the state by design (a list kept with the test, each
+//     with why). A command silent in a state is given again first in a
+//     fresh instance of the state before it counts.
 // The state as its commands put it up is checked too: the work as written,
 // the mode and activity, what holds a chart.
 // What fails is a finding, printed (and appended to the file
@@ -198,10 +202,8 @@ private:
         QString selected; // the explorer's chosen node then
         QStringList windows; // the tool windows open then
     };
-    // What a command does in design: whether anything, and the tool
-    // windows it opens.
+    // What a command does in design: the tool windows it opens.
     struct DesignEffect {
-        bool acts = false;
         QStringList opened;
     };
     DesignEffect designEffect(const MatrixCommand& command, const QString& selected);
@@ -294,8 +296,8 @@ private:
 
     // Silent pairs waiting for their second look.
     std::vector<Silent> m_silent;
-    std::map<QString, DesignEffect> m_actsInDesign;
-    // The dialogs changed with OK at the default depth: once each.
+    std::map<QString, DesignEffect> m_designEffects;
+    // The dialogs changed and confirmed at the default depth: once each.
     QSet<QString> m_changedDialogs;
     // The design instance the design effects are taken in, while it stands.
     bool m_baseline = false;

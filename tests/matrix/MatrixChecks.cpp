@@ -589,7 +589,8 @@ private:
     std::unique_ptr<IPromptService> m_previous;
 };
 
-// The first line where two texts differ, for a message.
+// Where two written texts first differ (split after each tag), for a
+// message.
 QString firstDifference(const QString& a, const QString& b)
 {
     const QStringList left = a.split(QLatin1Char('>'));
