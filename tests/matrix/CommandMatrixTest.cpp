@@ -119,9 +119,12 @@ const std::vector<NoEffect> kNoEffect = {
      "move play-in's cursor to where it stands already"},
     {"PlayOut*|Replay*|CopiesInDesign*",
      "mnuWindow mnuWindowCascade|mnuWindow mnuWindowTileHorizontal|mnuWindow mnuWindowTileVertical|"
-     "mnuWindow mnuWindowCloseAll|mnuEditNew mnuNewMessageMode",
+     "mnuWindow mnuWindowCloseAll",
      "play-out tiles the chart windows it shows as it shows them (and closed the others as it began): there is "
-     "nothing to arrange or close, and no chart window to draw a message in"},
+     "nothing to arrange or close"},
+    {"PlayOut*", "mnuEditNew mnuNewMessageMode",
+     "play-out closed the work's chart windows as it began, and its own show live copies: there is no chart "
+     "window to draw a message in"},
     {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption", "mnuView mnuViewProperties|toolbar Properties",
      "show the properties of the explorer's chosen object, use case or chart, and a jump start or a default "
      "assumption is chosen"},
