@@ -4,8 +4,9 @@
 // hand (MatrixCommands.h): the main window's menus and toolbar, the
 // explorer's pop-up menus, the chart window's element menu, the buttons
 // and menu items of every tool window and of every window in the chart
-// area. Unnamed ones are named by caption or place. They are found again
-// after each command while the state holds, so that a control that shows
+// area. Unnamed ones are named by caption or place. All but the element
+// menu's are found again after each command while the state holds (the
+// element menu's when the state is put up), so that a control that shows
 // only then (the Run Manager's arrows once its list shows) runs next, in
 // the same instance of the state; where it is not there it is given after
 // the commands that showed it.
