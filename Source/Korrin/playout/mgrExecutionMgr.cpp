@@ -227,8 +227,10 @@ void mgrExecutionMgr::InitExecution()
     buildLSCLists();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearTracedCopies();
-    // The charts hidden copies shared serve one play-out.
+    // The charts hidden copies shared serve one play-out, and so does the
+    // record of its steps.
     m_execUtils.DropSharedCharts();
+    m_execHandler.ClearSteps();
     // The rows of hidden copies on shared charts stand deferred in the
     // symbol table: whatever reads them gives the copy a chart of its own.
     ChartHooks::Get().SymbolTable().SetDeferredMaker([](const QString& chartID) {
@@ -276,6 +278,9 @@ void mgrExecutionMgr::EndExecution()
     // So do the charts hidden copies shared (one still held goes with its
     // last copy).
     m_execUtils.DropSharedCharts();
+    // And the record of its steps, which holds their messages with their
+    // copies' charts and variables.
+    m_execHandler.ClearSteps();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StopTimer();
 }

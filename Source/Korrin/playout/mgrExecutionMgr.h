@@ -78,14 +78,15 @@ public:
 
     // Starts (or restarts) an execution: closes the windows of the copies
     // and of the played chart, rebuilds the chart lists, empties the live
-    // copies, makes a fresh played chart (dropping the old one's
-    // variables), clears the application's highlights, starts the clock
+    // copies and the record of the steps, makes a fresh played chart
+    // (dropping the old one's variables), clears the application's
+    // highlights, starts the clock
     // timer (in play-out only, see InstallClockTicksRule).
     void InitExecution();
     // Ends it: closes the windows of the copies and of the played chart,
     // empties the copies and the universal and traced lists, drops the
-    // played chart with its variables, clears the highlights, stops the
-    // timer. The search order stays. An execution started in design holds
+    // played chart with its variables, forgets the record of the steps,
+    // clears the highlights, stops the timer. The search order stays. An execution started in design holds
     // the work (WorkHolders) until it ends: a command that replaces the
     // work ends it first.
     void EndExecution();
