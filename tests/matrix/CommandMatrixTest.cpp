@@ -72,26 +72,7 @@ namespace {
 // Findings that work under way elsewhere removes, each with why; a row
 // that no longer matches fails the test, and goes. Empty: every command
 // keeps every invariant in every state.
-const std::vector<ExpectedFinding> kExpected = {
-    // Open GUI Application ends what holds the work (play-in and its
-    // dialogs, play-out, the copies a replay or a trace left in design,
-    // Chart Trace, the Jump Start and Default Assumption windows) before it
-    // tries the file it then refuses (mended on i119a).
-    {"PlayIn*|PlayOut|CopiesInDesign.*|ToolWindow.dlgChartTrace|ToolWindow.frmConfiguration|ToolWindow.frmAssumption",
-     "mnuFile mnuFileOpenUserApp (a file it refuses)", Invariant::Door,
-     "Open GUI Application ends the holders before it reads the file (i119a)"},
-    // Open Application Extension does the same with a well-formed file its
-    // reader refuses (mended on i119a).
-    {"PlayIn*|PlayOut|CopiesInDesign.*|ToolWindow.dlgChartTrace|ToolWindow.frmConfiguration|ToolWindow.frmAssumption",
-     "mnuFile mnuFileOpenAppExt (a file it refuses)", Invariant::Door,
-     "Open Application Extension ends the holders before it reads the file (i119a)"},
-    // The External Manager's received run keeps its events, and with them
-    // the objects of the application that Open Workspace replaced (mended
-    // on i118a: the run is checked or dropped when the application
-    // changes).
-    {"ToolWindow.frmExternalManager.Received", "mnuFile mnuFileOpenWorkspace|toolbar Open", Invariant::Holder,
-     "the External Manager's run holds the replaced application's objects (i118a)"},
-};
+const std::vector<ExpectedFinding> kExpected = {};
 
 // Commands that have nothing to do in the states named, by design, each
 // with why: silent there, they are no finding. (Choosing again what is
