@@ -96,6 +96,14 @@ QString repConfigObject::LoadXML(const QDomElement& element, const repApplicatio
     return QString();
 }
 
+void repConfigObject::BindTo(const repApplication& app)
+{
+    m_objID = ObjID();
+    m_object = app.GetAppObjectByID(m_objID);
+    for (int p = 1; p <= m_props.Count(); ++p)
+        m_props.Item(p)->BindTo(m_object.get());
+}
+
 QDomElement repConfigObject::SaveXML(QDomDocument& doc) const
 {
     QDomElement e = doc.createElement(QStringLiteral("ObjectConfig"));

@@ -59,6 +59,9 @@ public:
     // Returns an error text, empty on success.
     QString LoadXML(const QDomElement& element, const repApplication& app);
     QDomElement SaveXML(QDomDocument& doc) const;
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
 
     // A copy whose property entries are copies too, numbered 1, 2, 3 ...
     std::shared_ptr<repConfigObject> Clone() const;

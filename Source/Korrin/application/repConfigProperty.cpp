@@ -41,6 +41,12 @@ QString repConfigProperty::LoadXML(const QDomElement& element, const IAppObject*
     return QString();
 }
 
+void repConfigProperty::BindTo(const IAppObject* object)
+{
+    m_propID = PropID();
+    m_property = object ? object->GetPropertyByID(m_propID) : nullptr;
+}
+
 QDomElement repConfigProperty::SaveXML(QDomDocument& doc) const
 {
     QDomElement e = doc.createElement(QStringLiteral("PropertyConfig"));

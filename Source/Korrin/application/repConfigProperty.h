@@ -44,6 +44,9 @@ public:
     // success (the ID and PropID must be whole numbers).
     QString LoadXML(const QDomElement& element, const IAppObject* object);
     QDomElement SaveXML(QDomDocument& doc) const;
+    // Binds the entry to `object`'s property of its number, as reading it
+    // binds it: without one it holds the number only.
+    void BindTo(const IAppObject* object);
 
     // A copy sharing the property reference.
     std::shared_ptr<repConfigProperty> Clone() const;

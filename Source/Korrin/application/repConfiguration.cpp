@@ -88,6 +88,12 @@ QString repConfiguration::LoadXML(const QDomElement& element, const repApplicati
     return QString();
 }
 
+void repConfiguration::BindTo(const repApplication& app)
+{
+    for (const auto& entry : m_objects)
+        entry->BindTo(app);
+}
+
 QDomElement repConfiguration::SaveXML(QDomDocument& doc) const
 {
     QDomElement e = doc.createElement(QStringLiteral("Configuration"));

@@ -66,6 +66,9 @@ public:
     // Returns an error text, empty on success; on error the configuration
     // is to be dropped.
     QString LoadXML(const QDomElement& element, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     QDomElement SaveXML(QDomDocument& doc) const;
 
     // A copy with the same ID, name and flag whose entries are copies,

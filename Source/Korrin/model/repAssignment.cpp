@@ -278,6 +278,19 @@ QString repAssignment::LoadXML(const QDomElement& element, repLSC& lsc, const re
     return QString();
 }
 
+void repAssignment::BindTo(const repApplication& app)
+{
+    if (m_AssignmentKind != kProperty)
+        return;
+    const QString objectText = ObjectIDText();
+    const QString propertyText = m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawProperty;
+    m_AppObject = objectText.isEmpty() ? nullptr : app.GetAppObjectByID(objectText);
+    m_rawAppObjID = m_AppObject ? QString() : objectText;
+    const auto number = xml::ParseInt(propertyText);
+    m_AppProperty = m_AppObject && number ? m_AppObject->GetPropertyByID(*number) : nullptr;
+    m_rawProperty = m_AppProperty ? QString() : propertyText;
+}
+
 QString repAssignment::ObjectIDText() const
 {
     if (m_AssignmentKind != kProperty)

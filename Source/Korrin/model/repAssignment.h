@@ -129,6 +129,9 @@ public:
     // the object of a property assignment from `app`.
     // Returns an error text, empty on success; on error nothing changes.
     QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     // A new Assignment element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -150,6 +150,12 @@ QString repCondExpression::LoadXML(const QDomElement& element, const repLSC* cha
     return QString();
 }
 
+void repCondExpression::BindTo(const repApplication& app)
+{
+    for (const auto& section : m_sections)
+        section->BindTo(app);
+}
+
 QDomElement repCondExpression::SaveXML(QDomDocument& doc) const
 {
     QDomElement expression = doc.createElement(QStringLiteral("Expression"));

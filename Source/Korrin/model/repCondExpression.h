@@ -68,6 +68,9 @@ public:
     // default assumption), objects those of `app`. Returns an error text,
     // empty on success; on error the expression is unchanged.
     QString LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     // A new Expression element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
 

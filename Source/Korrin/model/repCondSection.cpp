@@ -283,6 +283,19 @@ QString repCondSection::LoadXML(const QDomElement& element, const repLSC* chart,
     return QString();
 }
 
+void repCondSection::BindTo(const repApplication& app)
+{
+    const QString objectID = ObjectID();
+    const QString propertyText = m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawPropID;
+    m_AppObject = objectID.isEmpty() ? nullptr : app.GetAppObjectByID(objectID);
+    m_rawObjID = m_AppObject ? QString() : objectID;
+    const auto number = xml::ParseInt(propertyText);
+    m_AppProperty = m_AppObject && number ? m_AppObject->GetPropertyByID(*number) : nullptr;
+    m_rawPropID = m_AppProperty ? QString() : propertyText;
+    // What the last evaluation found was read from the items held before.
+    m_kept = KeptRead{};
+}
+
 QDomElement repCondSection::SaveXML(QDomDocument& doc) const
 {
     QDomElement section = doc.createElement(kElement);

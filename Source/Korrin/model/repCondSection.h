@@ -119,6 +119,9 @@ public:
     // up in `app`. Returns an error text, empty on success; on error the
     // section is unchanged.
     QString LoadXML(const QDomElement& element, const repLSC* chart, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     // A new CondSection element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
 

@@ -421,6 +421,24 @@ QString repMessage::LoadXML(const QDomElement& element, repLSC& lsc, const repAp
     return QString();
 }
 
+void repMessage::BindTo(const repApplication& app)
+{
+    // The property is the one of that number of the sender's object, or of
+    // the receiver's when the User or Env sends, as the reader finds it.
+    if (m_ToProperty || !m_rawToProperty.isEmpty()) {
+        const QString number = m_ToProperty ? QString::number(m_ToProperty->ID()) : m_rawToProperty;
+        const auto from = FromInst();
+        const auto to = ToInst();
+        const auto owner = from && repRepository::IsUserOrEnv(from->FixedAppObject()) ? to : from;
+        const auto object = owner ? owner->AppObject() : nullptr;
+        const auto parsed = xml::ParseInt(number);
+        m_ToProperty = object && parsed ? object->GetPropertyByID(*parsed) : nullptr;
+        m_rawToProperty = m_ToProperty ? QString() : number;
+    }
+    if (m_MethodInfo)
+        m_MethodInfo->BindTo(app);
+}
+
 QDomElement repMessage::SaveXML(QDomDocument& doc) const
 {
     QDomElement message = doc.createElement(QStringLiteral("Message"));

@@ -171,6 +171,9 @@ public:
     // text read, and SaveXML writes it back unchanged. Returns an error
     // text, empty on success; on error the message is unchanged.
     QString LoadXML(const QDomElement& element, repLSC& lsc, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     // A new Message element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
     // The ID texts read for the sender, the receiver, the property and the

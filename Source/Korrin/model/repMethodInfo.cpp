@@ -105,6 +105,17 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element, 
     return QString();
 }
 
+void repMethodInfo::BindTo(const repApplication& app)
+{
+    const QString objectID = ObjectIDText();
+    const QString methodText = m_Method ? QString::number(m_Method->ID()) : m_rawMethod;
+    m_AppObject = app.GetAppObjectByID(objectID);
+    m_rawObject = m_AppObject ? QString() : objectID;
+    const auto number = xml::ParseInt(methodText);
+    m_Method = m_AppObject && number ? m_AppObject->GetMethodByID(*number) : nullptr;
+    m_rawMethod = m_Method ? QString() : methodText;
+}
+
 QString repMethodInfo::ObjectIDText() const
 {
     return m_AppObject ? m_AppObject->ID() : m_rawObject;

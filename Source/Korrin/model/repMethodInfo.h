@@ -51,6 +51,9 @@ public:
     // SaveXML writes back unchanged. Returns an error text, empty on
     // success.
     QString LoadXML(const repLSC& chart, const QDomElement& element, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     QDomElement SaveXML(QDomDocument& doc) const;
     // The same object and method with the target chart's counterparts of the
     // parameter variables.

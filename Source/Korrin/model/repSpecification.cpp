@@ -5,7 +5,13 @@
 #include "model/OperationHolds.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
+#include "model/repAssignment.h"
 #include "model/repAssumption.h"
+#include "model/repCondExpression.h"
+#include "model/repCondition.h"
+#include "model/repInstance.h"
+#include "model/repMessage.h"
+#include "model/repVariable.h"
 #include "model/repLSC.h"
 #include "model/repScenarioRec.h"
 #include "model/repSymbolTable.h"
@@ -207,6 +213,46 @@ std::shared_ptr<repLSC> repSpecification::GetLSC(const repLSC* chart) const
             if (useCase->LSC(i).get() == chart)
                 return useCase->LSC(i);
     return nullptr;
+}
+
+void repSpecification::BindToApplication(const repApplication& app)
+{
+    const auto bindElement = [&app](ILSCElement* element) {
+        if (!element)
+            return;
+        switch (element->Kind()) {
+        case LSCKind::Message:
+            static_cast<repMessage*>(element)->BindTo(app);
+            break;
+        case LSCKind::Condition:
+            if (const auto& expression = static_cast<repCondition*>(element)->Expression())
+                expression->BindTo(app);
+            break;
+        case LSCKind::Assignment:
+            static_cast<repAssignment*>(element)->BindTo(app);
+            break;
+        default:
+            break;
+        }
+    };
+    for (const auto& chart : AllLSCs()) {
+        for (int d = 1; d <= chart->Elements(); ++d)
+            bindElement(chart->ElementPtr(d));
+        for (int f = 1; f <= chart->Forbiddens(); ++f)
+            bindElement(chart->ForbiddenPtr(f));
+        for (int i = 1; i <= chart->Instances(); ++i)
+            if (const auto binding = chart->Instance(i)->BindingCondition(); binding && binding->Expression())
+                binding->Expression()->BindTo(app);
+    }
+    for (int v = 1; v <= m_symbolTable->Variables(); ++v)
+        if (const auto variable = m_symbolTable->Variable(v))
+            variable->BindTo(app);
+    for (int a = 1; a <= Assumptions(); ++a)
+        if (const auto assumption = Assumption(a); assumption && assumption->Expression())
+            assumption->Expression()->BindTo(app);
+    for (int j = 1; j <= InitConfs(); ++j)
+        if (const auto start = InitConf(j))
+            start->BindTo(app);
 }
 
 } // namespace korrin

@@ -159,6 +159,15 @@ public:
     // its ID), or null.
     std::shared_ptr<repLSC> GetLSC(const repLSC* chart) const;
 
+    // After the application changed under the work (another GUI
+    // application, an extension read): every reference of the charts (their
+    // messages, method calls, conditions, assignments, forbidden elements and
+    // symbolic instances' binding conditions), of the variables, the default
+    // assumptions and the jump starts is bound to `app`'s item of the same
+    // owner and number, as a load of the specification binds it. What `app`
+    // lacks holds its number only, as a reference that dangles when read.
+    void BindToApplication(const repApplication& app);
+
     // Makes the chart model follow the repository's current specification:
     // ChartHooks' symbol table is that specification's, and its charts are
     // the first chart source (empty suffix). Idempotent; loading a file

@@ -42,6 +42,16 @@ QString repVariable::LoadXML(const QDomElement& element, const repApplication& a
     return QString();
 }
 
+void repVariable::BindTo(const repApplication& app)
+{
+    // A variable without a type names nothing of the application.
+    if (!m_AppType && m_rawTypeID.isEmpty())
+        return;
+    const QString id = TypeIDText();
+    m_AppType = app.GetAppTypeByID(id);
+    m_rawTypeID = m_AppType && m_AppType->ID() == id ? QString() : id;
+}
+
 QString repVariable::TypeIDText() const
 {
     if (!m_rawTypeID.isEmpty())

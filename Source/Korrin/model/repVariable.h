@@ -85,6 +85,9 @@ public:
     // hold the type). Returns an error text, empty on success; on error the
     // variable is unchanged.
     QString LoadXML(const QDomElement& element, const repApplication& app);
+    // Binds what it names to `app`'s items by owner and number, as reading
+    // it from a file binds them: what `app` lacks is held by its number only.
+    void BindTo(const repApplication& app);
     // A new Variable element (not attached). A variable without type is
     // written with EngineVariant's ID.
     QDomElement SaveXML(QDomDocument& doc) const;

@@ -565,6 +565,9 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
         return false;
     fileExplorer().ClearApplicationSection(*app);
     gui.TakeGUI(std::move(*trial), app);
+    // What the work names is bound to the new model's items, as opening
+    // the specification under it would bind it.
+    Singletons::Get<repRepository>().Specification()->BindToApplication(*app);
     // The explorer shows the model as it now is.
     fileExplorer().LoadApplication(*app);
     // The run belongs to the application it was recorded on.
@@ -627,6 +630,7 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
         librariesBefore << app->FuncLib(i)->Name();
     utlExtensionHandler extension(*app);
     const QString error = extension.LoadFromXML(loaded.document);
+    Singletons::Get<repRepository>().Specification()->BindToApplication(*app);
     fileExplorer().LoadApplication(*app);
     Singletons::Get<mgrRunManager>().ApplicationChanged();
     if (!error.isEmpty())
