@@ -662,12 +662,6 @@ void CommandMatrix::recordWork()
     m_workObjects.clear();
     for (WorkObject& o : WorkObjects())
         m_workObjects.push_back({o.object, std::move(o.what), std::move(o.item), std::move(o.chart), o.event});
-    m_specificationBefore.clear();
-    const auto specification = Singletons::Get<repRepository>().Specification();
-    for (int i = 1; i <= specification->UseCases(); ++i)
-        m_specificationBefore.insert(specification->UseCase(i).get());
-    for (const auto& chart : specification->AllLSCs())
-        m_specificationBefore.insert(chart.get());
     m_applicationBefore = repApplication::ContentChanges();
     // What each live copy plays, as the copy first showed.
     const auto spec = Singletons::Get<repRepository>().Specification();
@@ -805,20 +799,15 @@ void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& comman
         now.insert(o.object.get());
     // But what holds the work by design: the explorer's clipboard holds the
     // chart copied, with its variables, also once it was deleted. And the
-    // items of an application that was replaced stay with what named them
-    // and was not replaced with it (the specification that stayed, the
-    // chart copied before), through each other (an object's properties,
-    // their types): they are left out then. Opening a file replaces the
-    // specification's content in place, so it stayed while one of its use
-    // cases or charts stays.
+    // items of an application that was replaced stay with the chart copied
+    // before (its paste checks what it names), through each other (an
+    // object's properties, their types): they are left out then. The
+    // specification that stayed is bound to the new application's items.
     const clsClipBoard& clipboard = Singletons::Get<mgrEnvironmentMgr>().ClipBoard();
     const auto clipped = clipboard.LSC();
     const unsigned long long content = repApplication::ContentChanges();
-    bool specificationStayed = false;
-    for (const void* kept : m_specificationBefore)
-        specificationStayed = specificationStayed || now.count(kept);
     const bool staleItemsKept =
-        content != m_applicationBefore && (specificationStayed || (clipped && clipboard.ApplicationAtCopy() != content));
+        content != m_applicationBefore && clipped && clipboard.ApplicationAtCopy() != content;
     // A replay holds the event it plays until the event's step ends, up
     // the stack of a state that waits within it.
     const bool replaying = Singletons::Get<mgrEnvironmentMgr>().Replaying();

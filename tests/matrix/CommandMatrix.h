@@ -280,10 +280,6 @@ private:
         bool event = false;
     };
     std::vector<HeldObject> m_workObjects;
-    // The specification's use cases and charts before the command: while
-    // one of them stays, the specification stayed (a file opened replaces
-    // them all, in the same specification).
-    std::set<const void*> m_specificationBefore;
     unsigned long long m_applicationBefore = 0;
     struct CopyChart {
         std::weak_ptr<void> copy;
