@@ -6,6 +6,7 @@
 #include "PanelComposer/DesignForm.h"
 #include "PanelComposer/EngineCode.h"
 #include "PanelComposer/PanelChecks.h"
+#include "PanelComposer/repApplication.h"
 
 #include "PromptService.h"
 #include "XmlUtil.h"
@@ -37,6 +38,39 @@ QString writeWhole(const QString& path, const QString& text)
 }
 
 } // namespace
+
+bool CodeCommands::replacingWithoutDescription(const std::vector<EngineCode::File>& files,
+                                               const std::map<QString, QString>& existing, const QDir& folder) const
+{
+    if (!m_session.DescriptionPath().isEmpty())
+        return true;
+    // Without a description file the plug-in names none, and the panel holds
+    // only what was composed since the project was opened (nothing, when no
+    // description was loaded): written over code generated before, it would
+    // lose that code's objects, calls and description file unasked.
+    QStringList replaced;
+    for (const EngineCode::File& file : files) {
+        const QString& before = existing.at(file.Name);
+        if (!before.isEmpty() && before != file.Text)
+            replaced << file.Name;
+    }
+    if (replaced.isEmpty())
+        return true;
+    const repApplication& app = *m_session.Application();
+    // Yes, the answer Enter gives, is the one that loses nothing.
+    const QString text =
+        QStringLiteral("No description is loaded: the code would name no description file (\".\") and hold only "
+                       "what was composed since the project was opened (%1 GUI objects, %2 functions).")
+            .arg(app.GUIObjects())
+            .arg(app.ImpFuncs())
+        + kLineBreak
+        + QStringLiteral("It would replace the code generated before in %1: %2.")
+              .arg(QDir::toNativeSeparators(folder.path()), replaced.join(QStringLiteral(", ")))
+        + kLineBreak
+        + QStringLiteral("Keep the code generated before? Yes writes nothing (load its description with Load from "
+                         "XML... first); No generates the code all the same.");
+    return Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::Warning, kComposerTitle) == MsgResult::No;
+}
 
 CodeCommands::CodeCommands(ComposerSession& session, DescriptionCommands& descriptions)
     : m_session(session)
@@ -98,6 +132,8 @@ bool CodeCommands::GenerateCode()
         refuse(error);
         return false;
     }
+    if (!replacingWithoutDescription(files, existing, folder))
+        return false;
 
     QStringList written;
     for (const EngineCode::File& file : files) {

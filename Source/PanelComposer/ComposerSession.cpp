@@ -38,6 +38,9 @@ std::vector<xml::WorkFile> ComposerSession::WorkFiles() const
         files.push_back({xml::WorkFileKind::Loaded, library->DescriptorFile,
                          QStringLiteral("the function library's descriptor (%1)")
                              .arg(QFileInfo(library->DescriptorFile).fileName())});
+    for (const QString& source : m_typesSources)
+        files.push_back({xml::WorkFileKind::Loaded, source,
+                         QStringLiteral("the loaded types (%1)").arg(QFileInfo(source).fileName())});
     if (!m_form)
         return files;
     const QDir folder(ProjectFolder());
@@ -63,6 +66,13 @@ void ComposerSession::AddLibrary(const std::shared_ptr<FuncLib>& library)
     m_libraries.push_back(library);
 }
 
+void ComposerSession::AddTypesSource(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    if (!m_typesSources.contains(full))
+        m_typesSources << full;
+}
+
 void ComposerSession::SetDescriptionPath(const QString& path)
 {
     m_descriptionPath = path;
@@ -82,6 +92,7 @@ void ComposerSession::OpenProject(const QString& formPath, const std::shared_ptr
         m_formText = xml::DocumentText(loaded.document);
     m_application->ClearApplication();
     m_libraries.clear();
+    m_typesSources.clear();
     m_descriptionPath.clear();
     MarkSaved();
     m_controlKeyLines.clear();

@@ -34,6 +34,9 @@ public:
 
     const std::vector<std::shared_ptr<FuncLib>>& Libraries() const { return m_libraries; }
     void AddLibrary(const std::shared_ptr<FuncLib>& library);
+    // A file Load Predefined Types read since the project opened: no save
+    // of the description writes over it.
+    void AddTypesSource(const QString& path);
 
     // The description file last saved or loaded; empty while there is none.
     QString DescriptionPath() const { return m_descriptionPath; }
@@ -72,7 +75,8 @@ public:
     // The files of the open project that only their own kind of save may
     // replace: the form, the description file, the generated files and
     // the project file of its folder, and the source files of its
-    // libraries; and the libraries' descriptors, which no save replaces.
+    // libraries; and the libraries' descriptors and the files predefined
+    // types were read from, which no save replaces.
     // The session lists them for every save while it lives
     // (xml::SetWorkFiles).
     std::vector<xml::WorkFile> WorkFiles() const;
@@ -92,6 +96,7 @@ private:
 
     std::shared_ptr<repApplication> m_application;
     std::vector<std::shared_ptr<FuncLib>> m_libraries;
+    QStringList m_typesSources;
     QString m_descriptionPath;
     QString m_formPath;
     std::shared_ptr<const DesignForm> m_form;

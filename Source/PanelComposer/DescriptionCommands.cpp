@@ -225,6 +225,8 @@ bool DescriptionCommands::loadTypesFile(const QString& path, QStringList& skippe
     }
     for (const QString& name : m_session.Application()->Merge(fresh))
         skipped << QStringLiteral("%1 (from %2)").arg(name, shown(path));
+    // The file the types came from is not the description's to write over.
+    m_session.AddTypesSource(path);
     return true;
 }
 

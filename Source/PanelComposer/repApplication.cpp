@@ -7,11 +7,14 @@
 
 #include "PromptService.h"
 #include "XmlUtil.h"
+#include "application/XmlItemReader.h"
+#include "model/ItemIds.h"
 #include "application/repType.h"
 
 #include <QDomDocument>
 
 #include <algorithm>
+#include <optional>
 
 namespace korrin::panelcomposer {
 
@@ -51,18 +54,40 @@ bool repApplication::AddGUIObject(const std::shared_ptr<repGUIObject>& object)
 {
     if (m_guiObjects.IsFull())
         return refuseFullList(QStringLiteral("GUI objects"), kMaxGUIObjects);
-    return object && m_guiObjects.Add(object);
+    if (!object || !m_guiObjects.Add(object))
+        return false;
+    noteObjectGiven(object->ID());
+    return true;
+}
+
+void repApplication::noteObjectGiven(int number)
+{
+    // Only a number Korrin reads counts.
+    if (number > 0 && number <= XmlItemReader::kMaxRepNumber)
+        m_highestObject = std::max(m_highestObject, number);
+}
+
+void repApplication::noteTypeGiven(const QString& id)
+{
+    if (const int number = numberOf(id); number > 0 && number <= XmlItemReader::kMaxRepNumber)
+        m_highestType = std::max(m_highestType, number);
 }
 
 void repApplication::DeleteObject(const repGUIObject& object)
 {
     const int id = object.ID();
-    m_guiObjects.RemoveAt(m_guiObjects.FirstIndex([id](const repGUIObject& o) { return o.ID() == id; }));
+    const int position = m_guiObjects.FirstIndex([id](const repGUIObject& o) { return o.ID() == id; });
+    if (position > 0)
+        noteObjectGiven(id);
+    m_guiObjects.RemoveAt(position);
 }
 
 bool repApplication::RemoveGUIObject(const repGUIObject& object)
 {
-    return m_guiObjects.RemoveAt(m_guiObjects.FirstIndex([&object](const repGUIObject& o) { return &o == &object; }));
+    const int position = m_guiObjects.FirstIndex([&object](const repGUIObject& o) { return &o == &object; });
+    if (position > 0)
+        noteObjectGiven(object.ID());
+    return m_guiObjects.RemoveAt(position);
 }
 
 bool repApplication::AddImpFunc(const std::shared_ptr<repImpFunc>& function)
@@ -74,12 +99,26 @@ bool repApplication::AddImpFunc(const std::shared_ptr<repImpFunc>& function)
 
 bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
 {
+    return addType(type, false);
+}
+
+bool repApplication::addType(const std::shared_ptr<repType>& type, bool keepNumber)
+{
     if (m_types.IsFull())
         return refuseFullList(QStringLiteral("types"), kMaxTypes);
     if (!type)
         return false;
-    type->SetID(QString::number(GetNewTypeID()));
-    return m_types.Add(type);
+    // A type read from a file carries the ID as Korrin names it
+    // (repType::LoadXML); the model holds its plain number.
+    const int number = item_ids::Number(repType::kIDElement, type->ID());
+    const QString plain = QString::number(number);
+    const bool free = number > 0 && number <= XmlItemReader::kMaxRepNumber
+        && m_types.FirstIndex([&plain](const repType& t) { return t.ID() == plain; }) == 0;
+    type->SetID(keepNumber && free ? plain : QString::number(GetNewTypeID()));
+    if (!m_types.Add(type))
+        return false;
+    noteTypeGiven(type->ID());
+    return true;
 }
 
 std::shared_ptr<repGUIObject> repApplication::GetGuiObjectByID(const QString& id) const
@@ -141,7 +180,7 @@ std::vector<std::shared_ptr<repType>> repApplication::Types() const
 
 int repApplication::GetNewTypeID() const
 {
-    int highest = 0;
+    int highest = m_highestType;
     for (const auto& type : m_types)
         highest = std::max(highest, numberOf(type->ID()));
     return highest + 1;
@@ -150,12 +189,18 @@ int repApplication::GetNewTypeID() const
 void repApplication::DeleteType(const repType& type)
 {
     const QString id = type.ID();
-    m_types.RemoveAt(m_types.FirstIndex([&id](const repType& t) { return t.ID() == id; }));
+    const int position = m_types.FirstIndex([&id](const repType& t) { return t.ID() == id; });
+    if (position > 0)
+        noteTypeGiven(id);
+    m_types.RemoveAt(position);
 }
 
 bool repApplication::RemoveType(const repType& type)
 {
-    return m_types.RemoveAt(m_types.FirstIndex([&type](const repType& t) { return &t == &type; }));
+    const int position = m_types.FirstIndex([&type](const repType& t) { return &t == &type; });
+    if (position > 0)
+        noteTypeGiven(type.ID());
+    return m_types.RemoveAt(position);
 }
 
 QString repApplication::TypeUser(const repType& type) const
@@ -173,6 +218,17 @@ QString repApplication::TypeUser(const repType& type) const
 QDomElement repApplication::SaveXML(QDomDocument& doc, QString& error) const
 {
     QDomElement application = doc.createElement(QStringLiteral("Application"));
+    // A number given above those held is kept for the next session.
+    int objects = 0;
+    for (const auto& object : m_guiObjects)
+        objects = std::max(objects, object->ID());
+    if (m_highestObject > objects)
+        application.setAttribute(QStringLiteral("HighestObjectNumber"), m_highestObject);
+    int types = 0;
+    for (const auto& type : m_types)
+        types = std::max(types, numberOf(type->ID()));
+    if (m_highestType > types)
+        application.setAttribute(QStringLiteral("HighestTypeNumber"), m_highestType);
     if (m_types.Count() > 0) {
         QDomElement types = doc.createElement(QStringLiteral("Types"));
         for (const auto& type : m_types)
@@ -218,8 +274,16 @@ QString repApplication::LoadFromXML(const QDomDocument& doc, const DesignForm* f
         auto type = std::make_shared<repType>();
         if (const QString error = type->LoadXML(e); !error.isEmpty())
             return QStringLiteral("Types item %1: ").arg(index) + error;
-        AddAppType(type);
+        // Korrin's charts name a type by its number: it keeps the file's.
+        addType(type, true);
     }
+    // The numbers the file records as given; a value that is no number is
+    // passed by.
+    const QDomElement root = doc.documentElement();
+    if (const std::optional<int> given = xml::ParseInt(root.attribute(QStringLiteral("HighestObjectNumber")).trimmed()))
+        noteObjectGiven(*given);
+    if (const std::optional<int> given = xml::ParseInt(root.attribute(QStringLiteral("HighestTypeNumber")).trimmed()))
+        noteTypeGiven(QString::number(*given));
     index = 0;
     for (const QDomElement& e : xml::ChildElements(xml::FirstDescendant(doc, QStringLiteral("GUI_Objects")))) {
         ++index;
@@ -261,6 +325,8 @@ void repApplication::ClearApplication()
     m_guiObjects.Clear();
     m_impFuncs.Clear();
     m_types.Clear();
+    m_highestObject = 0;
+    m_highestType = 0;
 }
 
 QString repApplication::RoomFor(const repApplication& other) const
@@ -326,6 +392,8 @@ QStringList repApplication::Merge(const repApplication& other)
 
 void repApplication::Swap(repApplication& other) noexcept
 {
+    std::swap(m_highestObject, other.m_highestObject);
+    std::swap(m_highestType, other.m_highestType);
     m_guiObjects.Swap(other.m_guiObjects);
     m_impFuncs.Swap(other.m_impFuncs);
     m_types.Swap(other.m_types);

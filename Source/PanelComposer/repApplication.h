@@ -92,8 +92,17 @@ public:
     // The types in order, as a type box lists them.
     std::vector<std::shared_ptr<repType>> Types() const;
 
-    // One above the highest type number; 1 when there is no type.
+    // One above the highest type number held or given (HighestTypeGiven);
+    // 1 when there is no type and none was given.
     int GetNewTypeID() const;
+    // The highest number the description has given a GUI object and a
+    // type: each item held counts, and each one removed, and what the file
+    // read recorded. Korrin's files name objects and types by number, so a
+    // number an item had is not proposed to a new one: the description file
+    // keeps these numbers (attributes of its root that Korrin's reader
+    // passes by) where they are above the numbers of the items it holds.
+    int HighestObjectGiven() const { return m_highestObject; }
+    int HighestTypeGiven() const { return m_highestType; }
     // Removes the first type whose ID is that of `type`.
     void DeleteType(const repType& type);
     // Removes this very type; false when the model does not hold it.
@@ -108,8 +117,9 @@ public:
     // The text of the description file holding this model, as the save
     // writes it; a null text when it cannot be written, with `error` set.
     QString SaveText(QString& error) const;
-    // Adds what the document describes: its types (numbered after those
-    // held), its GUI objects whose controls `form` holds (each other one is
+    // Adds what the document describes: its types (each keeping its number
+    // when it is a positive number no type held has, else numbered above
+    // the highest), its GUI objects whose controls `form` holds (each other one is
     // refused with a warning and left out) and its implemented functions
     // with their numbers. Two objects of one number, two properties of an
     // object of one number or name and two functions of one number or name
@@ -137,10 +147,15 @@ public:
 private:
     // The distinct names of the types of `other` that this model has not.
     QStringList newTypeNames(const repApplication& other) const;
+    void noteObjectGiven(int number);
+    void noteTypeGiven(const QString& id);
+    bool addType(const std::shared_ptr<repType>& type, bool keepNumber);
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
     AppItemList<repImpFunc> m_impFuncs{kMaxImpFuncs};
     AppItemList<repType> m_types{kMaxTypes};
+    int m_highestObject = 0;
+    int m_highestType = 0;
 };
 
 } // namespace korrin::panelcomposer

@@ -1,4 +1,5 @@
 #include "ComponentLoader.h"
+#include "PluginDependencies.h"
 #include "PluginViews.h"
 
 #include "SettingsStore.h"
@@ -83,9 +84,9 @@ QString libraryIn(const QString& folder, const QString& title)
 // size, time of change) and what came of it. A library is loaded once per
 // file and never unloaded: its start-up code ran, and what that code
 // registered with the program (a Qt meta type, for one) points into it. A
-// file built again at the same path is a new file and is loaded afresh,
-// through a private view of its folder that no earlier load used (the
-// dynamic loader answers a path it has loaded with that load).
+// file built again at the same path is a new file and is loaded afresh, by
+// a spelling of its path that no earlier load used (the dynamic loader
+// answers a name it has loaded with that load).
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
@@ -418,12 +419,58 @@ void* loadInProgram(const QString& path, const View& view, QString& refusal, Com
     return handle;
 }
 
+// The name under which the program loads the file at `path` (known as
+// `file`): the path itself, so that the library finds itself where it lies,
+// unless the dynamic loader holds an earlier file loaded by that name (a
+// library stays loaded, and the dynamic loader answers a name it holds with
+// the library it holds); then the same path spelt anew, with "./" before the
+// library's name, which leads to the same file in the same folder. Empty
+// when no spelling is free.
+QByteArray nameToLoadBy(const QString& path, const plugin_dependencies::FileId& file)
+{
+    const QByteArray named = QFile::encodeName(path);
+    const qsizetype slash = named.lastIndexOf('/');
+    for (int dots = 0; dots < 16; ++dots) {
+        QByteArray spelt = named;
+        for (int i = 0; i < dots; ++i)
+            spelt.insert(slash + 1, "./");
+        void* held = ::dlopen(spelt.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!held) {
+            ::dlerror();
+            return spelt;
+        }
+        // The dynamic loader holds this very file already (loaded by
+        // another name, or by another part of the program): the load is
+        // that one.
+        const bool same = plugin_dependencies::MappedFile(held) == file;
+        ::dlclose(held);
+        if (same)
+            return spelt;
+    }
+    return {};
+}
+
+// Whether `path` still leads to the file read as `identity`.
+bool stillAt(const QString& path, const FileIdentity& identity)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0
+           && FileIdentity{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
+                           st.st_mtim.tv_nsec}
+                  == identity;
+}
+
 // The loaded library of the file now at `path`, loading it when this file
-// was never read; null with `error` and `failure` set when it cannot be
-// loaded or failed to start. The file is opened once: the file tried in the
-// child and the file the program loads are the one opened, through a
-// private view of its folder, which stays while the library is loaded and
-// is removed when the file is refused.
+// was never loaded; null with `error` and `failure` set when it cannot be
+// loaded or failed to start. Before anything of it runs, the libraries it
+// depends on are followed: one the program holds for another plug-in, or
+// an earlier build of its own, that its own folder and search path do not
+// lead to now refuses it. It is tried in a child process first, by the
+// name the program then loads it by: its own path, so that it finds itself
+// and what lies beside it where it lies. Should the path lead to another
+// file once it was tried (a new build renamed into its place meanwhile),
+// the program loads the file it opened and tried, through a private view of
+// its folder (tried there again first).
 void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure& failure)
 {
     failure = ComponentLoader::Failure::Other;
@@ -442,49 +489,82 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     }
     const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
                                 st.st_mtim.tv_nsec};
+    const plugin_dependencies::FileId file{st.st_dev, st.st_ino};
     std::vector<LoadedFile>& files = loaded()[path];
-    for (const LoadedFile& file : files) {
-        if (file.identity == identity) {
+    for (const LoadedFile& known : files) {
+        if (known.identity == identity) {
             ::close(descriptor);
-            error = file.refusal;
-            if (!file.handle)
+            error = known.refusal;
+            if (!known.handle)
                 failure = ComponentLoader::Failure::StartFailed;
-            return file.handle;
+            return known.handle;
         }
     }
-    const View view = viewOf(path, descriptor);
-    if (!view.made()) {
+    const plugin_dependencies::Plan plan = plugin_dependencies::Follow(QFile::encodeName(path));
+    if (!plan.refusal.isEmpty()) {
         ::close(descriptor);
+        error = notLoadedText(path, plan.refusal);
+        failure = ComponentLoader::Failure::NotLoadable;
+        return nullptr;
+    }
+    View view{{}, nameToLoadBy(path, file)};
+    const auto throughAView = [&] {
+        view = viewOf(path, descriptor);
+        if (view.made())
+            return true;
         error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
                                "to load it from.")
                     .arg(path);
-        return nullptr;
-    }
+        return false;
+    };
     const auto refuse = [&](QString refusal, ComponentLoader::Failure why) {
         removeView(view);
         ::close(descriptor);
-        error = refusal;
+        error = std::move(refusal);
         failure = why;
-        // A file whose start-up failed is refused the same way when asked
-        // for again; one the dynamic loader refused is tried again, since
-        // what it lacked (a library beside it) may be there by then.
-        if (why == ComponentLoader::Failure::StartFailed)
-            files.push_back({identity, nullptr, std::move(refusal)});
         return nullptr;
     };
-    Trial trial = tryStart(path, view, descriptor);
-    if (trial.outcome == Trial::Failed)
-        return refuse(std::move(trial.refusal), ComponentLoader::Failure::StartFailed);
-    if (trial.outcome == Trial::NotLoaded)
-        return refuse(std::move(trial.refusal), ComponentLoader::Failure::NotLoadable);
+    if (!view.made() && !throughAView())
+        return refuse(error, ComponentLoader::Failure::Other);
+    // A refusal of the trial is not remembered: asked for again, the library
+    // is tried again, since what its start-up lacked (a file, a library it
+    // depends on) may be mended by then, and the trial costs the program
+    // nothing.
+    for (int tries = 0; tries < 2; ++tries) {
+        Trial trial = tryStart(path, view, descriptor);
+        if (trial.outcome == Trial::Failed)
+            return refuse(std::move(trial.refusal), ComponentLoader::Failure::StartFailed);
+        if (trial.outcome == Trial::NotLoaded)
+            return refuse(std::move(trial.refusal), ComponentLoader::Failure::NotLoadable);
+        if (!view.root.isEmpty() || stillAt(path, identity))
+            break;
+        if (!throughAView())
+            return refuse(error, ComponentLoader::Failure::Other);
+    }
     QString refusal;
     ComponentLoader::Failure why = ComponentLoader::Failure::Other;
+    const plugin_dependencies::Snapshot before = plugin_dependencies::Loaded();
     void* const handle = loadInProgram(path, view, refusal, why);
-    if (!handle)
+    plugin_dependencies::Remember(before, plan, file);
+    if (!handle) {
+        // A start-up that threw in the program left the library loaded as
+        // far as it got: the same file asked for again is refused the same
+        // way, never loaded half started.
+        if (why == ComponentLoader::Failure::StartFailed)
+            files.push_back({identity, nullptr, refusal});
         return refuse(std::move(refusal), why);
-    // The descriptor stays open for the life of the process, and the view
-    // with it: the view names it, and the library reads its own folder
-    // through the view.
+    }
+    if (plugin_dependencies::MappedFile(handle) != file) {
+        return refuse(QStringLiteral("The component library \"%1\" could not be loaded: the file changed while "
+                                     "Korrin loaded it. Load it again.")
+                          .arg(path),
+                      ComponentLoader::Failure::NotLoadable);
+    }
+    // Through a view, the descriptor stays open for the life of the process,
+    // and the view with it: the view names it, and the library reads its own
+    // folder through the view.
+    if (view.root.isEmpty())
+        ::close(descriptor);
     files.push_back({identity, handle, {}});
     return handle;
 }

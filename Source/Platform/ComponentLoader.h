@@ -13,19 +13,27 @@
 // at the same path is a new file, loaded afresh the next time it is asked
 // for; the same file is loaded once.
 //
-// Each file is opened once and first loaded in a child process, so that
-// start-up code that throws, crashes, ends the process or hangs is a
-// refusal naming the file, never the end or a freeze of the program. The
-// program then loads the very file the child tried (through a private view
-// of its folder in which the library's name leads to the opened file and
-// every other path from its folder, $ORIGIN/../lib included, leads where it
-// leads from the original), so a file renamed into its place meanwhile is
-// never loaded untried. Both bind every symbol at load, so a library that
-// needs a symbol or a library nobody gives is refused naming it. The child
-// ends as a process ends, so that what its start-up left outside the
+// Each file is first loaded in a child process, so that start-up code that
+// throws, crashes, ends the process or hangs is a refusal naming the file,
+// never the end or a freeze of the program; a refusal there is not
+// remembered, so a library mended meanwhile loads when asked for again.
+// The program then loads the library by its own path, so that the library
+// finds itself (dladdr, /proc/self/maps) and what lies beside it where it
+// lies, and $ORIGIN is its real folder; a rebuilt file at a path loaded
+// before is loaded by that path spelt anew. Should the path lead to another
+// file once the child tried it (a new build renamed into its place
+// meanwhile), the program loads the file it opened, through a private view
+// of its folder (tried there again first), so a file renamed into place
+// during the trial is never loaded untried. Both bind every symbol at load,
+// so a library that needs a symbol or a library nobody gives is refused
+// naming it. Before either, the libraries it depends on are followed: one
+// the program holds for another plug-in, or an earlier build of its own,
+// that its own folder and search path do not lead to now refuses it, since
+// the dynamic loader would bind it to that one (PluginDependencies.h). The
+// child ends as a process ends, so that what its start-up left outside the
 // process is cleaned up; a start-up that still throws in the program is
-// caught there and refused. Refusals name the user's file; the private
-// folders are removed when the file is refused and when the program ends.
+// caught there and refused. Refusals name the user's file; private folders
+// are removed when their file is refused and when the program ends.
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against
@@ -80,7 +88,8 @@ public:
     // contract other than the program's is refused as AnotherContract; one
     // whose start-up code threw, crashed, ended the process or did not
     // finish in time as StartFailed; a file the dynamic loader refuses (not
-    // a library, a symbol or a library it needs that nothing gives) as
+    // a library, a symbol or a library it needs that nothing gives, or a
+    // library it depends on that the program cannot load while it runs) as
     // NotLoadable; every other failure (no such file, class or interface,
     // no version told, a constructor that failed) is Other.
     enum class Failure { None, Other, AnotherContract, StartFailed, NotLoadable };

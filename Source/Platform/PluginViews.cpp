@@ -270,14 +270,16 @@ void removeView(const View& view)
         removeTreeAt(AT_FDCWD, view.root.constData());
 }
 
-// A text of the dynamic loader in the user's terms: the view's path of the
-// library is the user's path, and a path through the view is the original
-// it leads to.
+// A text of the dynamic loader in the user's terms: the path the library
+// was loaded by is the user's path, and a path through a view is the
+// original it leads to.
 QString inUserTerms(const QString& text, const View& view, const QString& path)
 {
     QString told = text;
-    told.replace(QFile::decodeName(view.file), path);
-    told.replace(QFile::decodeName(view.root), QString());
+    if (!view.file.isEmpty())
+        told.replace(QFile::decodeName(view.file), path);
+    if (!view.root.isEmpty())
+        told.replace(QFile::decodeName(view.root), QString());
     return told;
 }
 

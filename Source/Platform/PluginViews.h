@@ -8,8 +8,9 @@
 
 namespace korrin::plugin_views {
 
-// A private view of a library's folder, made for one load: `file` is the
-// path the library is loaded by, `root` the folder that holds the view.
+// The name a library is loaded by: `file`, the path; `root`, the folder
+// that holds the private view of its folder the path lies in, empty when
+// the library is loaded from where it lies.
 struct View {
     QByteArray root;
     QByteArray file;
@@ -21,7 +22,8 @@ struct View {
 // folder cannot be made.
 View viewOf(const QString& path, int descriptor);
 void removeView(const View& view);
-// A text of the dynamic loader with the view's path told as the user's.
+// A text of the dynamic loader with the path the library was loaded by
+// (and any path through its view) told as the user's.
 QString inUserTerms(const QString& text, const View& view, const QString& path);
 // Removes the private folders of programs that ended abnormally.
 void RemoveLeftoverViews();

@@ -1,6 +1,8 @@
 #include "QtPrompts.h"
 
+#include "TitleBar.h"
 #include "TopMost.h"
+#include "WorkTie.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -9,6 +11,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QShowEvent>
 #include <QSpacerItem>
 #include <QStyle>
 
@@ -97,43 +100,49 @@ QStringList runFileDialog(const QString& title, const QString& filter, const QSt
     // A file typed into the name box is selected as its folder and name.
     if (!initialPath.isEmpty() && !QFileInfo(initialPath).isDir())
         dialog.selectFile(initialPath);
+    // The prompt service's dialogs answer their caller, whatever the work.
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles();
 }
 
-// The width at which a window manager's title bar shows `title` whole.
-// Managers draw titles in their own type, mostly bold and somewhat larger
-// than a dialog's, beside the window's icon and its buttons.
-int titleBarWidth(const QString& title)
-{
-    QFont font = QApplication::font("QMdiSubWindowTitleBar");
-    font.setBold(true);
-    if (font.pointSizeF() > 0)
-        font.setPointSizeF(font.pointSizeF() * 1.2);
-    else
-        font.setPixelSize(font.pixelSize() * 6 / 5);
-    constexpr int kIconAndButtons = 140; // pixels
-    return QFontMetrics(font).horizontalAdvance(title) + kIconAndButtons;
-}
+// A box that, once placed as it shows (centred on the window it concerns),
+// moves clear of a window kept above all others that it would cover: over
+// the Chart Trace window it would take the next click meant for a step.
+template <class Box>
+class ClearOfWindowsAboveAll : public Box {
+public:
+    using Box::Box;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Box::showEvent(event);
+        if (!event->spontaneous())
+            KeepClearOfWindowsAboveAll(this);
+    }
+};
 
 } // namespace
 
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title)
 {
-    QMessageBox box(standardIcon(icon), title, text, standardButtons(buttons), parentWindow());
+    ClearOfWindowsAboveAll<QMessageBox> box(standardIcon(icon), title, text, standardButtons(buttons),
+                                            parentWindow());
     // The box is only as wide as its text and buttons need, which cuts a
     // longer title ("Chart-Trace Warning" over "Chart-Trace is over."). A
     // row of no height under its controls holds the title's width; the box
     // takes its size from its layout's least size as it shows.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
         const QMargins margins = grid->contentsMargins();
-        const int width = titleBarWidth(title) - margins.left() - margins.right();
+        const int width = TitleBarWidth(title) - margins.left() - margins.right();
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       std::max(grid->columnCount(), 1));
     }
+    SetWorkTie(box, WorkTie::Independent);
     KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());
 }
@@ -141,7 +150,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
 std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString& title,
                                            const QString& defaultText)
 {
-    QInputDialog dialog(parentWindow());
+    ClearOfWindowsAboveAll<QInputDialog> dialog(parentWindow());
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(defaultText);
@@ -153,8 +162,9 @@ std::optional<QString> QtPrompts::InputBox(const QString& prompt, const QString&
     if (auto* label = dialog.findChild<QLabel*>()) {
         const int margins = dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog)
                             + dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
-        label->setMinimumWidth(std::max(label->minimumSizeHint().width(), titleBarWidth(title) - margins));
+        label->setMinimumWidth(std::max(label->minimumSizeHint().width(), TitleBarWidth(title) - margins));
     }
+    SetWorkTie(dialog, WorkTie::Independent);
     KeepAboveTopMostWindows(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

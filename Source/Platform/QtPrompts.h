@@ -10,7 +10,9 @@ namespace korrin {
 class QtPrompts : public IPromptService {
 public:
     // Dialogs are centred on the application's active window and open
-    // above the windows kept on top.
+    // above the windows kept on top; a message box or an input box that
+    // would cover a window kept above all others (Chart Trace) opens clear
+    // of it.
     MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                          const QString& title) override;
     std::optional<QString> InputBox(const QString& prompt, const QString& title,

@@ -75,7 +75,15 @@ void KeepAboveTopMostWindows(QWidget* dialog)
     }
 }
 
-void KeepClearOfTopMostWindows(QWidget* notice)
+namespace {
+
+bool keptAboveAll(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// Moves `notice` clear of every visible window that `kept` picks.
+void keepClearOf(QWidget* notice, bool (*kept)(const QWidget*))
 {
     if (!notice || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
@@ -91,19 +99,19 @@ void KeepClearOfTopMostWindows(QWidget* notice)
     for (int round = 0; round < 4; ++round) {
         bool moved = false;
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window == notice || !window->isVisible() || !IsTopMost(window))
+            if (window == notice || !window->isVisible() || !kept(window))
                 continue;
-            const QRect kept = window->frameGeometry();
-            if (!kept.intersects(box))
+            const QRect keptBox = window->frameGeometry();
+            if (!keptBox.intersects(box))
                 continue;
             QRect below = box;
-            below.moveTop(kept.bottom() + 1 + kGap);
+            below.moveTop(keptBox.bottom() + 1 + kGap);
             QRect above = box;
-            above.moveBottom(kept.top() - 1 - kGap);
+            above.moveBottom(keptBox.top() - 1 - kGap);
             QRect left = box;
-            left.moveRight(kept.left() - 1 - kGap);
+            left.moveRight(keptBox.left() - 1 - kGap);
             QRect right = box;
-            right.moveLeft(kept.right() + 1 + kGap);
+            right.moveLeft(keptBox.right() + 1 + kGap);
             if (fitsBelow(below))
                 box = below;
             else if (fitsAbove(above))
@@ -119,6 +127,18 @@ void KeepClearOfTopMostWindows(QWidget* notice)
     }
     if (box.topLeft() != notice->frameGeometry().topLeft())
         notice->move(box.topLeft());
+}
+
+} // namespace
+
+void KeepClearOfTopMostWindows(QWidget* notice)
+{
+    keepClearOf(notice, &IsTopMost);
+}
+
+void KeepClearOfWindowsAboveAll(QWidget* notice)
+{
+    keepClearOf(notice, &keptAboveAll);
 }
 
 } // namespace korrin

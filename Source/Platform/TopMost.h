@@ -24,4 +24,11 @@ void KeepAboveTopMostWindows(QWidget* dialog);
 // screen has no room below, or beside it; otherwise it keeps its place.
 void KeepClearOfTopMostWindows(QWidget* notice);
 
+// The same for a question or a notice that opens over the window it
+// concerns (centred on it, or at a place of its own): it keeps clear only of
+// the windows of their own kept above all others (Chart Trace, whose step
+// buttons the user clicks one after the other), not of the tool windows and
+// dialogs it belongs to.
+void KeepClearOfWindowsAboveAll(QWidget* notice);
+
 } // namespace korrin

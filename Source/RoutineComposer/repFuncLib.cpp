@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace korrin::routinecomposer {
@@ -21,17 +22,29 @@ bool repFuncLib::AddImpFunc(const std::shared_ptr<repImpFunc>& function)
     if (!function || !m_functions.Add(function))
         return false;
     function->SetFuncLib(weak_from_this().lock());
+    noteGiven(function->ID());
     return true;
+}
+
+void repFuncLib::noteGiven(int id)
+{
+    if (id > 0 && id <= std::numeric_limits<qint16>::max())
+        m_highestGiven = std::max(m_highestGiven, id);
 }
 
 void repFuncLib::DeleteFunc(const repImpFunc& function)
 {
     const int id = function.ID();
-    m_functions.RemoveAt(m_functions.FirstIndex([id](const repImpFunc& f) { return f.ID() == id; }));
+    const int position = m_functions.FirstIndex([id](const repImpFunc& f) { return f.ID() == id; });
+    if (position > 0)
+        noteGiven(id);
+    m_functions.RemoveAt(position);
 }
 
 bool repFuncLib::RemoveFuncAt(int position)
 {
+    if (const auto function = m_functions.Item(position))
+        noteGiven(function->ID());
     return m_functions.RemoveAt(position);
 }
 
@@ -53,7 +66,7 @@ std::shared_ptr<repImpFunc> repFuncLib::OtherNamed(const QString& name, const re
 
 int repFuncLib::NewFunctionID() const
 {
-    int highest = 0;
+    int highest = m_highestGiven;
     std::set<int> used;
     for (const auto& f : m_functions) {
         highest = std::max(highest, f->ID());
@@ -101,12 +114,22 @@ QString repFuncLib::LoadFromXML(const QDomDocument& doc, const TypeLookup& looku
                 .arg(sameName);
         AddImpFunc(function);
     }
+    // The number the descriptor records as given; a value that is no
+    // number is passed by.
+    if (const std::optional<int> given =
+            xml::ParseInt(doc.documentElement().attribute(QStringLiteral("HighestFunctionNumber")).trimmed()))
+        noteGiven(*given);
     return QString();
 }
 
 QDomElement repFuncLib::SaveXML(QDomDocument& doc, const QString& pathName) const
 {
     QDomElement library = doc.createElement(QStringLiteral("Function_Library"));
+    int held = 0;
+    for (const auto& function : m_functions)
+        held = std::max(held, function->ID());
+    if (m_highestGiven > held)
+        library.setAttribute(QStringLiteral("HighestFunctionNumber"), m_highestGiven);
     xml::AppendText(doc, library, QStringLiteral("LibName"), m_name);
     QDomElement functions = doc.createElement(QStringLiteral("Implemented_Functions"));
     library.appendChild(functions);

@@ -55,10 +55,17 @@ public:
     int ImpFuncs() const { return m_functions.Count(); }
     // The function at position 1..ImpFuncs(); null outside.
     std::shared_ptr<repImpFunc> ImpFunc(int position) const { return m_functions.Item(position); }
-    // The ID a new function takes: one above the highest held (1 in an
-    // empty library), or the lowest free positive number when that would
-    // pass the 16-bit range.
+    // The ID a new function takes: one above the highest held or given
+    // (1 in a new library), or the lowest free positive number when that
+    // would pass the 16-bit range.
     int NewFunctionID() const;
+    // The highest ID the library has given a function: each function held
+    // counts, and each one removed, and what the descriptor read recorded.
+    // Korrin's function terms call a function by its number, so a number a
+    // function had is not given to a new one: the descriptor keeps it (an
+    // attribute of its root, which the readers pass by) where it is above
+    // the IDs of the functions it holds.
+    int HighestFunctionGiven() const { return m_highestGiven; }
 
     // Reads a descriptor into this library (a fresh one): LibName,
     // PathName and ModuleName (each required, the first anywhere in the
@@ -75,7 +82,11 @@ public:
     void ResolveTypes(const TypeLookup& lookup);
 
     // Releases every function.
-    void Clean() { m_functions.Clear(); }
+    void Clean()
+    {
+        m_functions.Clear();
+        m_highestGiven = 0;
+    }
 
 private:
     QString m_id;
@@ -83,6 +94,8 @@ private:
     QString m_pathName;
     QString m_moduleName;
     AppItemList<repImpFunc> m_functions{kMaxFunctions};
+    int m_highestGiven = 0;
+    void noteGiven(int id);
 };
 
 // The file name part of a path: the text after its last "/" or "\".

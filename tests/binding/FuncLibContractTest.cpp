@@ -2,8 +2,8 @@
 // RoutineContract: the load fails with a warning that names the descriptor,
 // the plug-in and both versions, titled as the other library-load messages;
 // nothing of the plug-in is created. A plug-in that tells no version of
-// RoutineContract (a GUI application named as a library tells none) fails
-// without a word, as any other plug-in that cannot give the library.
+// RoutineContract (a GUI application named as a library tells none) is
+// refused in the same words.
 #include "BindingTestSupport.h"
 
 #include "application/repFuncLib.h"
@@ -22,6 +22,8 @@ TEST_F(FuncLibContractTest, APlugInBuiltAgainstAnotherContractIsRefusedWithAWarn
     const Case cases[] = {
         {"PreviousContract", "\" was built against RoutineContract 0.9; Korrin takes RoutineContract 1.0 only."},
         {"NextMinorContract", "\" was built against RoutineContract 1.1; Korrin takes RoutineContract 1.0 only."},
+        {"UntoldContract", "\" does not tell which version of RoutineContract it was built against; Korrin takes "
+                           "RoutineContract 1.0 only."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -48,22 +50,6 @@ TEST_F(FuncLibContractTest, APlugInBuiltAgainstAnotherContractIsRefusedWithAWarn
         EXPECT_EQ(shown.icon, MsgIcon::Warning);
         EXPECT_EQ(shown.buttons, MsgButtons::Ok);
         EXPECT_EQ(shown.title, QStringLiteral("Korrin"));
-    }
-
-    // A plug-in that tells no version fails without a word.
-    prompts->Clear();
-    {
-        const QString untold =
-            QDir::cleanPath(QFileInfo(PluginFile(QStringLiteral("UntoldContract"))).absoluteFilePath());
-        ASSERT_TRUE(QFileInfo::exists(untold));
-        const QString descriptor = Write(QStringLiteral("libs/Untold.xml"),
-                                         Descriptor(QStringLiteral("Other"), untold, QStringLiteral("clsFuncs"),
-                                                    {QStringLiteral("Echo")}));
-        auto lib = std::make_shared<repFuncLib>();
-        bool success = true;
-        lib->LoadLibFromFile(descriptor, App(), success);
-        EXPECT_FALSE(success);
-        EXPECT_TRUE(prompts->Records().empty());
     }
 
     // A library of this Korrin loads after them without a word.

@@ -88,8 +88,8 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
         const char* what;
         QString text;
         bool warns;
-        // The reader refused the descriptor: the warning names the file
-        // and the reason.
+        // The reader or the loader refused the descriptor: the warning
+        // names the file and the reason.
         const char* refusal = nullptr;
     };
     const Case cases[] = {
@@ -99,9 +99,12 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
         {"no ModuleName", Descriptor(QStringLiteral("A"), nk, QString(), one), false},
         {"21 functions", Descriptor(QStringLiteral("A"), nk, cls, many), false,
          "Implemented_Functions holds 21 functions; a library holds at most 20."},
-        {"no such plug-in", Descriptor(QStringLiteral("A"), QStringLiteral("Missing.dll"), cls, one), false},
-        {"no such class", Descriptor(QStringLiteral("A"), nk, QStringLiteral("clsUserApp"), one), false},
-        {"a panel, no library", Descriptor(QStringLiteral("A"), QStringLiteral("BlendStation.dll"), cls, one), false},
+        {"no such plug-in", Descriptor(QStringLiteral("A"), QStringLiteral("Missing.dll"), cls, one), false,
+         "The component library \"Missing\" was not found."},
+        {"no such class", Descriptor(QStringLiteral("A"), nk, QStringLiteral("clsUserApp"), one), false,
+         "The library \"NumberKit\" has no class \"clsUserApp\"."},
+        {"a panel, no library", Descriptor(QStringLiteral("A"), QStringLiteral("BlendStation.dll"), cls, one), false,
+         "/BlendStation.so\" does not tell which version of RoutineContract it was built against"},
         {"function without a name",
          QStringLiteral("<Function_Library><LibName>A</LibName><Implemented_Functions><Implemented_Function>"
                         "<ID>1</ID><Description>d</Description><ReturnType>EngineVariant</ReturnType>"

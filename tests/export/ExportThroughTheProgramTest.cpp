@@ -4,12 +4,14 @@
 // Convert To Belgian and Tools > Event Log ... with its legend and Save.
 #include "AssembledProgram.h"
 #include "ExportTestSupport.h"
+#include "WidgetDriving.h"
 
 #include "export/utlEnglishTranslator.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "core/utlIExplorerHandler.h"
+#include "playin/ui/frmLoopAssistant.h"
 
 #include <quazip.h>
 #include <quazipfile.h>
@@ -207,6 +209,44 @@ TEST_F(ExportThroughTheProgramTest, CreateWordSpecificationWritesOpensAndThenSay
     prompts->EnqueueCancel();
     menu("mnuToolsWordSpec");
     EXPECT_EQ(prompts->Last().text, QFileInfo(document).absoluteFilePath());
+}
+
+// A subchart play-in closed as soon as it opened holds nothing: the
+// document leaves it out rather than "Repeat the following for 1 times:."
+// A subchart that holds a message reads as the loop it is, run once.
+TEST_F(ExportThroughTheProgramTest, TheWordSpecificationLeavesAnEmptySubchartOut)
+{
+    const auto red = chart(kChart);
+    ASSERT_NE(red, nullptr);
+    explorer().DoubleClick(explorer().Node(kChart));
+    button("PlayIn");
+    const int before = red->Elements();
+    menu("mnuSpecSubchart");
+    auto* assistant = ShownWindow<frmLoopAssistant>();
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_EQ(assistant->windowTitle(), QStringLiteral("Subchart"));
+    auto* end = assistant->findChild<QAbstractButton*>(QStringLiteral("cmdEndLoop"));
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->text(), QStringLiteral("End Subchart"));
+    end->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    button("Stop");
+    ASSERT_EQ(red->Elements(), before + 2);
+    const QString translation = utlEnglishTranslator().TranslateToEnglish(*red);
+    EXPECT_FALSE(translation.contains(QStringLiteral("Repeat the following"))) << translation.toStdString();
+
+    prompts->EnqueueText(path(QStringLiteral("Oven.odt")));
+    menu("mnuToolsWordSpec");
+    QuaZip zip(path(QStringLiteral("Oven.odt")));
+    ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+    ASSERT_TRUE(zip.setCurrentFile(QStringLiteral("content.xml")));
+    QuaZipFile content(&zip);
+    ASSERT_TRUE(content.open(QIODevice::ReadOnly));
+    const QString xml = QString::fromUtf8(content.readAll());
+    EXPECT_TRUE(xml.contains(QStringLiteral("LSC: Red only when hot")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("then continue, otherwise abort!")));
+    EXPECT_FALSE(xml.contains(QStringLiteral(":.")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("Repeat the following for 1 times")));
 }
 
 // Without an application for .odt files the document is still written, and

@@ -82,6 +82,30 @@ TEST_F(TranslationTest, ChartsOfEveryShapeReadAsProse)
              return chart;
          },
          "\r\nRepeat the following for 2 times:\r\n    ,\r\n    the Light blinks."},
+        {"a subchart ended as soon as it began is left out; one that holds elements reads as a loop run once",
+         [&] {
+             auto chart = PlainChart();
+             auto l = of(*chart, light), c = of(*chart, controller), m = of(*chart, motor), t = of(*chart, tank);
+             const auto subchart = [&] {
+                 auto construct = Begin(*chart, LSCKind::SubChart);
+                 construct->SetIsSubchart(true);
+                 construct->SetLoopTimes("1");
+             };
+             PropMsg(*chart, l, c, state, "blink");
+             subchart();
+             End(*chart);
+             subchart();
+             PropMsg(*chart, m, c, speed, "10");
+             End(*chart);
+             PropMsg(*chart, t, c, level, "3");
+             subchart();
+             End(*chart);
+             return chart;
+         },
+         "\r\nthe Light blinks.\r\n"
+         "Repeat the following for 1 times:\r\n"
+         "    the Motor sets its Speed to 10.\r\n"
+         "Tank sets its Level to 3."},
         {"nesting: an if-then holding a user-bounded loop with a hot condition at its end",
          [&] {
              auto chart = PlainChart();

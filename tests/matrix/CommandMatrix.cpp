@@ -2,27 +2,17 @@
 
 #include "QtStepsProgress.h"
 
-#include "application/mgrClockMgr.h"
 #include "application/repApplication.h"
-#include "application/repGUIObject.h"
-#include "application/repProperty.h"
-#include "application/utlAppMgrUtils.h"
-#include "application/utlExtensionHandler.h"
-#include "core/clsChartWindowRegistry.h"
 #include "core/IChartWindow.h"
+#include "core/clsChartWindowRegistry.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/utlIExplorerHandler.h"
 #include "diagram/mgrHighlightMgr.h"
-#include "model/repSpecification.h"
-#include "model/repSymbolTable.h"
-#include "model/repVariable.h"
 #include "model/LSCChartSeam.h"
-#include "model/SpecificationCheck.h"
-#include "model/repAssumption.h"
-#include "application/repConfiguration.h"
-#include "model/repLSC.h"
-#include "model/repSubLSC.h"
 #include "model/repCondition.h"
+#include "model/repLSC.h"
+#include "model/repSpecification.h"
+#include "model/repSubLSC.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
@@ -30,7 +20,7 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
-#include "runs/clsRun.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "shell/clsWorkSpace.h"
 #include "shell/mgrWorkspaceMgr.h"
@@ -38,39 +28,34 @@
 
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCryptographicHash>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDirIterator>
-#include <QDomDocument>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QMdiArea>
-#include <QMdiSubWindow>
-#include <QMenuBar>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QTextStream>
-#include <QToolBar>
-#include <QToolButton>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
 
 namespace korrin::test {
-
-QString InvariantName(Invariant invariant)
-{
-    switch (invariant) {
-    case Invariant::Wait: return QStringLiteral("wait");
-    case Invariant::Check: return QStringLiteral("check");
-    case Invariant::Holder: return QStringLiteral("holder");
-    case Invariant::Silent: return QStringLiteral("silent");
-    }
-    return QString();
-}
 
 namespace {
 
@@ -81,11 +66,9 @@ namespace {
 // long bound before anything is done.
 constexpr int kWaitBound = 3000;
 constexpr int kWorkBound = 120000;
-
-QString plain(QString caption)
-{
-    return caption.remove(QLatin1Char('&'));
-}
+// A command that never returns to the event loop is named by a watchdog of
+// its own once the bounds above and a margin have passed.
+constexpr std::chrono::milliseconds kHangBound{kWorkBound + 3 * kWaitBound + 30000};
 
 // The extension a file dialog's filter asks for ("... (*.ews)|*.ews").
 QString filterExtension(const QString& filter)
@@ -109,87 +92,157 @@ bool copyFolder(const QString& from, const QString& to)
 
 QString sample(const QString& title) { return QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1").arg(title); }
 
-// A window a user sees: top level, shown, not a menu or a tip.
-bool userWindow(const QWidget* w)
+// A finding as one line: the state, the command, the invariant, what was
+// seen.
+QString findingLine(const QString& state, const QString& command, Invariant invariant, const QString& detail)
 {
-    if (!w->isWindow() || !w->isVisible())
-        return false;
-    const Qt::WindowType type = w->windowType();
-    return type != Qt::Popup && type != Qt::ToolTip && !qobject_cast<const QMenu*>(w);
+    return QStringLiteral("[%1] %2 (%3): %4").arg(state, command, InvariantName(invariant), detail);
 }
 
-QString windowName(const QWidget* w)
+// Prints the finding and appends it to the file KORRIN_MATRIX_FINDINGS
+// names, at once: a run that ends later keeps it.
+void writeFinding(const std::string& tabbed, const std::string& line)
 {
-    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    std::printf("[matrix] finding %s\n", line.c_str());
+    std::fflush(stdout);
+    if (const char* file = std::getenv("KORRIN_MATRIX_FINDINGS"); file && *file)
+        if (FILE* out = std::fopen(file, "a")) {
+            std::fprintf(out, "%s\n", tabbed.c_str());
+            std::fclose(out);
+        }
 }
 
-// A window that stays open beside the main window: not a message, a
-// progress dialog or a modal dialog.
-bool toolWindow(const QWidget* w)
+// The button that confirms the dialog: its OK (by name, the button box's
+// or by caption), else the button Enter presses (a dialog that applies
+// what it shows as it closes), unless that one cancels.
+QAbstractButton* confirmButton(QDialog& dialog)
 {
-    return userWindow(w) && !qobject_cast<const frmMsgBox*>(w) && !qobject_cast<const frmStepsProgress*>(w)
-        && !w->isModal();
+    for (const char* name : {"cmdOK", "OKButton", "cmdOk"})
+        if (auto* b = dialog.findChild<QAbstractButton*>(QLatin1String(name)); b && b->isVisibleTo(&dialog))
+            return b;
+    for (auto* box : dialog.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* b = box->button(QDialogButtonBox::Ok); b && b->isVisibleTo(&dialog))
+            return b;
+    const auto caption = [](const QAbstractButton& b) { return QString(b.text()).remove(QLatin1Char('&')).trimmed(); };
+    for (auto* b : dialog.findChildren<QAbstractButton*>())
+        if (b->isVisibleTo(&dialog) && caption(*b) == QLatin1String("OK"))
+            return b;
+    for (auto* b : dialog.findChildren<QPushButton*>())
+        if (b->isVisibleTo(&dialog) && b->isDefault() && caption(*b) != QLatin1String("Cancel"))
+            return b;
+    return nullptr;
+}
+
+// The controls of the dialog a user can change, in the order the Tab key
+// visits them.
+QList<QWidget*> changeableControls(QDialog& dialog, QAbstractButton* confirm)
+{
+    QList<QWidget*> out;
+    QWidget* w = &dialog;
+    for (int i = 0; i < 1000; ++i) {
+        w = w->nextInFocusChain();
+        if (!w || w == &dialog)
+            break;
+        if (!w->isVisibleTo(&dialog) || !w->isEnabled() || w->window() != &dialog || w == confirm)
+            continue;
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        const QString caption = button ? QString(button->text()).remove(QLatin1Char('&')).trimmed() : QString();
+        if (qobject_cast<QCheckBox*>(w) || (qobject_cast<QRadioButton*>(w) && !button->isChecked())
+            || (qobject_cast<QAbstractSpinBox*>(w) && !static_cast<QAbstractSpinBox*>(w)->isReadOnly())
+            || (qobject_cast<QLineEdit*>(w) && !static_cast<QLineEdit*>(w)->isReadOnly())
+            || (qobject_cast<QComboBox*>(w) && static_cast<QComboBox*>(w)->count() > 1
+                && !static_cast<QComboBox*>(w)->isEditable())
+            || (qobject_cast<QAbstractItemView*>(w) && static_cast<QAbstractItemView*>(w)->model()
+                && static_cast<QAbstractItemView*>(w)->model()->rowCount() > 0)
+            || (qobject_cast<QPushButton*>(w) && caption != QLatin1String("Cancel") && caption != QLatin1String("Help")))
+            out << w;
+    }
+    return out;
+}
+
+// Changes the first control of the dialog a user can change, as the user
+// does: a check box or an option clicked, a number stepped up, a text typed
+// on, the next choice of a list; or, for a dialog of lists, each list's
+// first row chosen, then the first of the buttons after them that changes
+// what the dialog shows (an arrow that moves the row). What was changed,
+// in words; empty when nothing could be.
+QString changeFirstControl(QDialog& dialog, QAbstractButton* confirm)
+{
+    QStringList done;
+    for (QWidget* w : changeableControls(dialog, confirm)) {
+        if (!w->isVisibleTo(&dialog) || !w->isEnabled())
+            continue;
+        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (!view->currentIndex().isValid()) {
+                view->setCurrentIndex(view->model()->index(0, 0));
+                done << QStringLiteral("%1's first row chosen").arg(name);
+            }
+            continue;
+        }
+        if (auto* button = qobject_cast<QPushButton*>(w)) {
+            // A button only moves the rows chosen in the dialog's lists.
+            if (done.isEmpty())
+                continue;
+            const QByteArray shown = ControlsDigest(dialog);
+            button->click();
+            if (!dialog.isVisible())
+                return QString();
+            if (ControlsDigest(dialog) == shown)
+                continue;
+            done << name + QStringLiteral(" clicked");
+        } else if (auto* box = qobject_cast<QCheckBox*>(w)) {
+            box->click();
+            done << QStringLiteral("%1 %2").arg(name, box->isChecked() ? QStringLiteral("ticked") : QStringLiteral("cleared"));
+        } else if (auto* option = qobject_cast<QRadioButton*>(w)) {
+            option->click();
+            done << name + QStringLiteral(" chosen");
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) {
+            spin->setFocus();
+            QTest::keyClick(spin, Qt::Key_Up);
+            done << QStringLiteral("%1 stepped up to %2").arg(name, spin->text());
+        } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            bool number = false;
+            const int value = edit->text().toInt(&number);
+            const QString text = number ? QString::number(value + 1) : edit->text() + QStringLiteral(" 2");
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, text);
+            done << QStringLiteral("%1 typed \"%2\"").arg(name, edit->text());
+        } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+            combo->setFocus();
+            QTest::keyClick(combo, combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+            done << QStringLiteral("%1 set to \"%2\"").arg(name, combo->currentText());
+        }
+        return done.join(QStringLiteral(", "));
+    }
+    return QString();
+}
+
+// Whether the target is a choice that is made already (a checked item or
+// option: the window in front, the temperature set).
+bool chosen(const CommandTarget& target)
+{
+    if (target.action)
+        return target.action->isCheckable() && target.action->isChecked();
+    return target.button && target.button->isCheckable() && target.button->isChecked();
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------
-// What the program shows
-
-QStringList ProgramView::Differences(const ProgramView& after) const
-{
-    QStringList out;
-    if (after.programEnded != programEnded)
-        return {QStringLiteral("the program ended")};
-    if (mode != after.mode)
-        out << QStringLiteral("mode %1 -> %2").arg(mode).arg(after.mode);
-    if (activity != after.activity)
-        out << QStringLiteral("activity %1 -> %2").arg(activity).arg(after.activity);
-    if (ending != after.ending)
-        out << QStringLiteral("what runs was asked to end");
-    if (manual != after.manual)
-        out << QStringLiteral("step mode");
-    if (specification != after.specification || application != after.application)
-        out << QStringLiteral("the work was replaced");
-    else if (work != after.work)
-        out << QStringLiteral("the work changed");
-    if (windows != after.windows)
-        out << QStringLiteral("windows %1 -> %2").arg(windows.join(QLatin1Char(',')), after.windows.join(QLatin1Char(',')));
-    if (active != after.active)
-        out << QStringLiteral("active window %1 -> %2").arg(active, after.active);
-    const std::pair<bool, const char*> others[] = {
-        {marks != after.marks, "check marks"},
-        {time != after.time, "time"},
-        {runEvents != after.runEvents || recording != after.recording, "the run"},
-        {copies != after.copies, "live copies"},
-        {status != after.status, "status text"},
-        {playInChart != after.playInChart, "play-in's chart"},
-        {explorerNodes != after.explorerNodes, "explorer nodes"},
-        {files != after.files, "files written"},
-        {panel != after.panel, "the panel's values"},
-    };
-    for (const auto& [differs, what] : others)
-        if (differs)
-            out << QLatin1String(what);
-    return out;
-}
-
-bool ProgramView::Substantive(const ProgramView& after) const
-{
-    ProgramView same = after;
-    same.windows = windows;
-    same.active = active;
-    same.status = status;
-    return !Differences(same).isEmpty();
-}
-
-// ---------------------------------------------------------------------------
 // The prompt service: questions take their default answer (the base);
-// file dialogs get a fresh file to save and a sample's file to open.
+// file dialogs get a fresh file to save and a sample's file to open, or a
+// file no reader takes.
 
 class CommandMatrix::Prompts : public ScriptedPrompts {
 public:
     explicit Prompts(CommandMatrix& matrix) : m_matrix(matrix) {}
+
+    // File dialogs to open are given a file of the right name that no
+    // reader takes; the last one given.
+    bool refuse = false;
+    QString refused;
 
     QString OpenFileName(const QString& title, const QString& filter, const QString& initialPath) override
     {
@@ -219,6 +272,23 @@ private:
     QString toOpen(const QString& title, const QString& filter)
     {
         const QString extension = filterExtension(filter);
+        if (refuse) {
+            // A file of the name asked for that is no file of that kind: an
+            // XML document of no kind the program reads where XML is asked
+            // for (so that the reader, not the parser, refuses it), else
+            // text.
+            const QString name = QStringLiteral("refused.") + (extension.isEmpty() ? QStringLiteral("txt") : extension);
+            refused = QDir(m_matrix.newFolder(QStringLiteral("refused"))).filePath(name);
+            const bool xml = extension == QLatin1String("xml") || extension == QLatin1String("ext")
+                || extension == QLatin1String("ews");
+            QFile file(refused);
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(xml ? "<?xml version=\"1.0\"?>\n<Refused>This is no file of the work.</Refused>\n"
+                                  : "This is no file of the work.\n")
+                    < 0)
+                return QString();
+            return refused;
+        }
         if (extension == QLatin1String("ews")) {
             // Another application's workspace.
             const QString folder = m_matrix.newFolder(QStringLiteral("StateToy"));
@@ -262,7 +332,7 @@ public:
     std::function<void(QWidget&)> atNext;
     int shown = 0;
     // Windows shown, activated or brought forward (a command that raises a
-    // window already open does that and nothing more).
+    // window already open does that and nothing more); not menus or tips.
     int raised = 0;
 
 protected:
@@ -270,8 +340,11 @@ protected:
     {
         const QEvent::Type type = event->type();
         if ((type == QEvent::WindowActivate || type == QEvent::Show || type == QEvent::ZOrderChange)
-            && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow())
-            ++raised;
+            && watched->isWidgetType()) {
+            const auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip)
+                ++raised;
+        }
         if (type != QEvent::Show)
             return false;
         auto* box = qobject_cast<frmMsgBox*>(watched);
@@ -293,6 +366,75 @@ protected:
     }
 };
 
+// A command that never returns to the event loop stops every timer of the
+// test: this watchdog runs beside it, names the state and the command with
+// the finding, and ends the run, whose findings were written as they came.
+class CommandMatrix::HangWatch {
+public:
+    HangWatch() : m_thread([this] { run(); }) {}
+    ~HangWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+    }
+    void Arm(const QString& state, const QString& command)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_state = state.toStdString();
+            m_command = command.toStdString();
+            m_armed = true;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+    }
+    void Disarm()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_armed = false;
+        }
+        m_wake.notify_all();
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            if (!m_armed) {
+                m_wake.wait(lock);
+                continue;
+            }
+            const unsigned long generation = m_generation;
+            if (m_wake.wait_for(lock, kHangBound, [&] { return m_stop || !m_armed || m_generation != generation; }))
+                continue;
+            const std::string detail = "did not return to the event loop within "
+                + std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kHangBound).count())
+                + " s; the run ends here";
+            writeFinding(m_state + '\t' + m_command + "\twait\t" + detail,
+                         "[" + m_state + "] " + m_command + " (wait): " + detail);
+            std::fprintf(stderr, "The command matrix ends: [%s] %s %s\n", m_state.c_str(), m_command.c_str(),
+                         detail.c_str());
+            std::fflush(stderr);
+            std::abort();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_armed = false;
+    unsigned long m_generation = 0;
+    std::string m_state;
+    std::string m_command;
+    std::thread m_thread;
+};
+
 // ---------------------------------------------------------------------------
 // Set-up
 
@@ -305,6 +447,7 @@ void CommandMatrix::SetUp()
     m_prompts = prompts.get();
     m_previousPrompts = korrin::Prompts::Install(std::move(prompts));
     m_messages = std::make_unique<MessageWatch>();
+    m_hangWatch = std::make_unique<HangWatch>();
     // No web browser: an address the program would open is not (Help's own
     // viewer shows the user guide instead).
     utlIExplorerHandler::SetUrlOpener([](const QUrl&) { return false; });
@@ -320,6 +463,7 @@ void CommandMatrix::SetUp()
 void CommandMatrix::TearDown()
 {
     m_watchdog.stop();
+    m_hangWatch.reset();
     utlIExplorerHandler::SetUrlOpener(nullptr);
     m_messages.reset();
     if (m_previousPrompts)
@@ -331,6 +475,11 @@ void CommandMatrix::TearDown()
 ScriptedPrompts& CommandMatrix::Answers()
 {
     return *m_prompts;
+}
+
+bool CommandMatrix::deep() const
+{
+    return qEnvironmentVariable("KORRIN_MATRIX_DEPTH") == QLatin1String("full");
 }
 
 QString CommandMatrix::newFolder(const QString& stem)
@@ -386,168 +535,20 @@ void CommandMatrix::RestartWithWork()
     m_prompts->Clear();
     m_baseWindows.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w))
-            m_baseWindows.insert(windowName(w));
+        if (UserWindow(w))
+            m_baseWindows.insert(WindowName(w));
 }
 
 // ---------------------------------------------------------------------------
 // Finding and giving commands
 
-std::vector<MatrixCommand> CommandMatrix::FindCommands() const
+std::vector<MatrixCommand> CommandMatrix::FindCommands(bool elementMenus) const
 {
-    std::vector<MatrixCommand> out;
-    QSet<QString> seen;
-    const auto add = [&](MatrixCommand c) {
-        // Qt's own buttons (a toolbar's overflow) are no commands.
-        if (c.name.isEmpty() || c.name.startsWith(QLatin1String("qt_")) || seen.contains(c.Id()))
-            return;
-        seen.insert(c.Id());
-        out.push_back(std::move(c));
-    };
-    // The menus, as a user opens them.
-    std::function<void(QMenu*, MatrixCommand::Kind, const QString&)> walk;
-    walk = [&](QMenu* menu, MatrixCommand::Kind kind, const QString& holder) {
-        emit menu->aboutToShow();
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator() || !a->isVisible())
-                continue;
-            if (a->menu()) {
-                walk(a->menu(), kind, kind == MatrixCommand::Kind::Menu ? a->menu()->objectName() : holder);
-                continue;
-            }
-            add({kind, holder, a->objectName().isEmpty() ? plain(a->text()) : a->objectName(), 0});
-        }
-    };
-    for (QAction* top : window()->menuBar()->actions())
-        if (top->menu())
-            walk(top->menu(), MatrixCommand::Kind::Menu, top->menu()->objectName());
-    // The toolbar's buttons, and the buttons of the controls on it (the
-    // clock's tick).
-    for (QToolBar* bar : window()->findChildren<QToolBar*>()) {
-        for (QAction* a : bar->actions())
-            if (!a->isSeparator() && a->isVisible() && !a->objectName().isEmpty())
-                add({MatrixCommand::Kind::Toolbar, QStringLiteral("toolbar"), a->objectName(), 0});
-        for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {
-            auto* tool = qobject_cast<QToolButton*>(b);
-            if (tool && tool->defaultAction())
-                continue;
-            if (b->isVisibleTo(bar))
-                add({MatrixCommand::Kind::Toolbar, QStringLiteral("toolbar"), b->objectName(), 0});
-        }
-    }
-    // The explorer's pop-up menu of each kind of node.
-    mgrBrowserMgr& tree = explorer();
-    QSet<int> codes;
-    for (QTreeWidgetItemIterator it(tree.TreeView()); *it; ++it) {
-        const int code = mgrBrowserMgr::MenuKeyOf(mgrBrowserMgr::KeyOf(*it));
-        QMenu* menu = code > 0 && !codes.contains(code) ? tree.PopupMenu(static_cast<qint16>(code)) : nullptr;
-        if (!menu)
-            continue;
-        codes.insert(code);
-        for (QAction* a : menu->actions())
-            if (!a->isSeparator() && a->isVisible())
-                add({MatrixCommand::Kind::Popup, menu->objectName(), a->objectName(), code});
-    }
-    // The buttons and menu items of the tool windows open.
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == window() || !toolWindow(w) || m_baseWindows.contains(windowName(w)))
-            continue;
-        const QString holder = windowName(w);
-        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            if (b->isVisibleTo(w) && !b->objectName().isEmpty())
-                add({MatrixCommand::Kind::WindowButton, holder, b->objectName(), 0});
-        if (auto* main = qobject_cast<QMainWindow*>(w)) {
-            std::function<void(QMenu*)> items = [&](QMenu* menu) {
-                emit menu->aboutToShow();
-                for (QAction* a : menu->actions()) {
-                    if (a->isSeparator() || !a->isVisible())
-                        continue;
-                    if (a->menu())
-                        items(a->menu());
-                    else
-                        add({MatrixCommand::Kind::WindowButton, holder, a->objectName(), 0});
-                }
-            };
-            for (QAction* top : main->menuBar()->actions())
-                if (top->menu())
-                    items(top->menu());
-        }
-    }
-    return out;
-}
-
-using Target = CommandMatrix::Target;
-
-static std::optional<Target> resolve(frmMain& main, mgrBrowserMgr& tree, const MatrixCommand& c)
-{
-    Target t;
-    switch (c.kind) {
-    case MatrixCommand::Kind::Menu: {
-        auto* menu = main.findChild<QMenu*>(c.holder);
-        if (!menu)
-            return std::nullopt;
-        emit menu->aboutToShow();
-        for (QAction* a : menu->actions())
-            if (a->objectName() == c.name || (a->objectName().isEmpty() && plain(a->text()) == c.name))
-                t.action = a;
-        if (!t.action || !t.action->isVisible())
-            return std::nullopt;
-        t.enabled = t.action->isEnabled();
-        for (QWidget* up = menu; up; up = qobject_cast<QMenu*>(up->parentWidget()))
-            if (auto* m = qobject_cast<QMenu*>(up); m && m->menuAction() && !m->menuAction()->isEnabled())
-                t.enabled = false;
-        return t;
-    }
-    case MatrixCommand::Kind::Toolbar: {
-        if (QAction* a = main.ToolbarAction(c.name)) {
-            t.action = a;
-            t.enabled = a->isEnabled() && a->isVisible();
-            return t;
-        }
-        for (QToolBar* bar : main.findChildren<QToolBar*>())
-            if (auto* b = bar->findChild<QAbstractButton*>(c.name)) {
-                t.button = b;
-                t.enabled = b->isEnabled() && b->isVisibleTo(bar);
-                return t;
-            }
-        return std::nullopt;
-    }
-    case MatrixCommand::Kind::Popup: {
-        // The first node of the kind, clicked as the user does before the
-        // menu opens.
-        for (QTreeWidgetItemIterator it(tree.TreeView()); *it; ++it)
-            if (mgrBrowserMgr::MenuKeyOf(mgrBrowserMgr::KeyOf(*it)) == c.code) {
-                QMenu* menu = tree.PopupMenu(static_cast<qint16>(c.code));
-                if (!menu)
-                    return std::nullopt;
-                tree.TreeNodeClick(*it);
-                emit menu->aboutToShow();
-                t.action = menu->findChild<QAction*>(c.name);
-                if (!t.action)
-                    return std::nullopt;
-                t.enabled = t.action->isEnabled() && t.action->isVisible();
-                return t;
-            }
-        return std::nullopt;
-    }
-    case MatrixCommand::Kind::WindowButton: {
-        QWidget* w = CommandMatrix::ShownWindow(c.holder);
-        if (!w)
-            return std::nullopt;
-        if (auto* b = w->findChild<QAbstractButton*>(c.name)) {
-            t.button = b;
-            t.enabled = b->isEnabled() && b->isVisibleTo(w);
-            return t;
-        }
-        if (auto* a = w->findChild<QAction*>(c.name)) {
-            t.action = a;
-            t.enabled = a->isEnabled() && a->isVisible();
-            return t;
-        }
-        return std::nullopt;
-    }
-    }
-    return std::nullopt;
+    FindOptions options;
+    options.baseWindows = m_baseWindows;
+    options.elementMenus = elementMenus;
+    options.everyElementKind = deep();
+    return korrin::test::FindCommands(*window(), explorer(), options);
 }
 
 QString CommandMatrix::workIdentity()
@@ -560,24 +561,10 @@ QString CommandMatrix::workIdentity()
         .arg(workspace.ApplicationPath(), workspace.SpecificationPath(), workspace.WorkspaceFile());
 }
 
-QStringList CommandMatrix::toolWindowsOpen()
-{
-    QStringList names;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (toolWindow(w) && w != MainModule::MainWindow())
-            names << windowName(w);
-    if (frmMain* main = MainModule::MainWindow())
-        for (QMdiSubWindow* sub : main->ChartArea()->subWindowList())
-            if (sub->isVisible() && !dynamic_cast<IChartWindow*>(sub))
-                names << windowName(sub);
-    names.sort();
-    return names;
-}
-
 QWidget* CommandMatrix::ShownWindow(const QString& objectName)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w) && windowName(w) == objectName)
+        if (UserWindow(w) && WindowName(w) == objectName)
             return w;
     return nullptr;
 }
@@ -586,13 +573,10 @@ bool CommandMatrix::Give(const MatrixCommand& command)
 {
     if (!window())
         return false;
-    const std::optional<Target> t = resolve(*window(), explorer(), command);
+    const std::optional<CommandTarget> t = ResolveCommand(*window(), explorer(), command);
     if (!t || !t->enabled)
         return false;
-    if (t->action)
-        t->action->trigger();
-    else if (t->button)
-        t->button->click();
+    TriggerCommand(*t);
     return true;
 }
 
@@ -655,105 +639,7 @@ void CommandMatrix::WhenItHolds(std::function<bool()> holds, std::function<void(
 }
 
 // ---------------------------------------------------------------------------
-// The matrix
-
-ProgramView CommandMatrix::view() const
-{
-    ProgramView v;
-    frmMain* main = window();
-    if (!main) {
-        v.programEnded = true;
-        return v;
-    }
-    const mgrEnvironmentMgr& env = Singletons::Get<mgrEnvironmentMgr>();
-    v.mode = env.PlayMode();
-    v.activity = static_cast<int>(env.CurrentActivity());
-    v.ending = env.Ending();
-    mgrExecutionMgr& engine = Singletons::Get<mgrExecutionMgr>();
-    v.manual = engine.Manual();
-    v.copies = engine.RunningCopies().Copies();
-    repRepository& repository = Singletons::Get<repRepository>();
-    v.specification = repository.Specification().get();
-    v.application = repository.Application().get();
-    {
-        QDomDocument doc;
-        QDomElement root = doc.createElement(QStringLiteral("Work"));
-        doc.appendChild(root);
-        root.appendChild(repository.Specification()->SaveXML(doc));
-        root.appendChild(utlExtensionHandler(*repository.Application()).SaveXML(doc));
-        root.appendChild(Singletons::Get<mgrWorkspaceMgr>().Workspace().SaveXML(doc));
-        v.work = QCryptographicHash::hash(doc.toByteArray(), QCryptographicHash::Sha256);
-    }
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w))
-            v.windows << windowName(w) + QLatin1Char(':') + w->windowTitle();
-    for (QMdiSubWindow* sub : main->ChartArea()->subWindowList())
-        if (sub->isVisible())
-            v.windows << QStringLiteral("area:") + sub->windowTitle();
-    v.windows.sort();
-    for (QAction* a : main->findChildren<QAction*>())
-        if (a->isCheckable() && !a->objectName().isEmpty())
-            v.marks += a->objectName() + (a->isChecked() ? QStringLiteral("+ ") : QStringLiteral("- "));
-    if (QMdiSubWindow* active = main->ChartArea()->activeSubWindow())
-        v.active = active->windowTitle();
-    v.time = Singletons::Get<mgrClockMgr>().Time();
-    mgrRunManager& runs = Singletons::Get<mgrRunManager>();
-    v.runEvents = runs.Run().RunEvents();
-    v.recording = runs.IsRecording();
-    v.status = main->StatusText();
-    if (const auto chart = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC()))
-        v.playInChart = chart->ID() + QLatin1Char(':') + chart->Name();
-    int nodes = 0;
-    for (QTreeWidgetItemIterator it(main->TreeView()); *it; ++it)
-        ++nodes;
-    v.explorerNodes = nodes;
-    {
-        QCryptographicHash values(QCryptographicHash::Sha256);
-        const repApplication& app = *repository.Application();
-        utlAppMgrUtils reader;
-        for (int i = 1; i <= app.GUIObjects(); ++i)
-            if (const auto object = app.GUIObject(i))
-                for (int p = 1; p <= object->AppProperties(); ++p)
-                    if (const auto property = object->AppProperty(p))
-                        values.addData(reader.GetObjValue(*object, *property).toUtf8() + '\n');
-        v.panel = values.result();
-    }
-    const clsWorkSpace& workspace = Singletons::Get<mgrWorkspaceMgr>().Workspace();
-    for (const QString& file :
-         {workspace.WorkspaceFile(), workspace.SpecificationPath(), workspace.ExtensionPath(), RunFile()}) {
-        const QFileInfo info(file);
-        if (!file.isEmpty() && info.exists())
-            v.files += QStringLiteral("%1:%2:%3 ")
-                           .arg(file)
-                           .arg(info.lastModified().toMSecsSinceEpoch())
-                           .arg(info.size());
-    }
-    return v;
-}
-
-namespace {
-
-// The objects of the work that something may hold: the specification, the
-// application, the charts, jump starts and default assumptions.
-std::vector<std::pair<std::shared_ptr<void>, QString>> workObjects()
-{
-    std::vector<std::pair<std::shared_ptr<void>, QString>> out;
-    repRepository& repository = Singletons::Get<repRepository>();
-    const auto spec = repository.Specification();
-    out.emplace_back(spec, QStringLiteral("the specification"));
-    out.emplace_back(repository.Application(), QStringLiteral("the application"));
-    for (const auto& chart : spec->AllLSCs())
-        out.emplace_back(chart, QStringLiteral("the chart \"%1\" (%2)").arg(chart->Name(), chart->ID()));
-    for (int i = 1; i <= spec->InitConfs(); ++i)
-        if (const auto c = spec->InitConf(i))
-            out.emplace_back(c, QStringLiteral("the jump start %1").arg(i));
-    for (int i = 1; i <= spec->Assumptions(); ++i)
-        if (const auto a = spec->Assumption(i))
-            out.emplace_back(a, QStringLiteral("the default assumption %1").arg(i));
-    return out;
-}
-
-} // namespace
+// The checks after a command
 
 std::vector<std::shared_ptr<repLSC>> CommandMatrix::liveCopyCharts()
 {
@@ -774,8 +660,15 @@ const CommandMatrix::CopyChart* CommandMatrix::knownCopy(const repLSC& chart) co
 void CommandMatrix::recordWork()
 {
     m_workObjects.clear();
-    for (const auto& [object, what] : workObjects())
-        m_workObjects.emplace_back(object, what);
+    for (WorkObject& o : WorkObjects())
+        m_workObjects.push_back({o.object, std::move(o.what), std::move(o.item), std::move(o.chart), o.event});
+    m_specificationBefore.clear();
+    const auto specification = Singletons::Get<repRepository>().Specification();
+    for (int i = 1; i <= specification->UseCases(); ++i)
+        m_specificationBefore.insert(specification->UseCase(i).get());
+    for (const auto& chart : specification->AllLSCs())
+        m_specificationBefore.insert(chart.get());
+    m_applicationBefore = repApplication::ContentChanges();
     // What each live copy plays, as the copy first showed.
     const auto spec = Singletons::Get<repRepository>().Specification();
     for (const auto& chart : liveCopyCharts())
@@ -784,48 +677,57 @@ void CommandMatrix::recordWork()
                                          QStringLiteral("\"%1\" (%2)").arg(chart->Name(), chart->OrigID())};
 }
 
-void CommandMatrix::addFinding(const QString& state, const MatrixCommand& command, Invariant invariant,
+void CommandMatrix::addFinding(const QString& state, const QString& command, Invariant invariant,
                                const QString& detail)
 {
-    findings.push_back({state, command.Id(), invariant, detail});
+    findings.push_back({state, command, invariant, detail});
+    writeFinding(QStringLiteral("%1\t%2\t%3\t%4").arg(state, command, InvariantName(invariant), detail).toStdString(),
+                 findingLine(state, command, invariant, detail).toStdString());
 }
 
 namespace {
 
-// Who of those that hold a chart holds this one, as " (by ...)".
-QString holdersOf(const void* object)
+// Who of those that hold a chart holds this one (or the chart of that ID,
+// for a variable of it), as " (by ...)".
+QString holdersOf(const void* object, const QString& chartID)
 {
     QStringList by;
+    const auto is = [object, &chartID](const repLSC* chart) {
+        return chart && (chart == object || (!chartID.isEmpty() && chart->IDText() == chartID));
+    };
     const auto spec = Singletons::Get<repRepository>().Specification();
-    if (spec->LastOpenedLSC().get() == object)
+    if (is(spec->LastOpenedLSC().get()))
         by << QStringLiteral("the specification's last opened chart");
-    if (Singletons::Get<mgrHighlightMgr>().LSC().get() == object)
+    if (is(Singletons::Get<mgrHighlightMgr>().LSC().get()))
         by << QStringLiteral("the highlight");
-    if (Singletons::Get<mgrChartTraceMgr>().CurrentLSC().get() == object)
+    if (is(Singletons::Get<mgrChartTraceMgr>().CurrentLSC().get()))
         by << QStringLiteral("Chart Trace");
-    if (LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC()).get() == object)
+    if (is(LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC()).get()))
         by << QStringLiteral("play-in's current chart");
-    if (Singletons::Get<mgrRunManager>().PlayedLSC().get() == object)
+    if (is(Singletons::Get<mgrRunManager>().PlayedLSC().get()))
         by << QStringLiteral("the Run Manager's played chart");
-    if (Singletons::Get<mgrExecutionMgr>().PlayedLSC().get() == object)
+    if (is(Singletons::Get<mgrExecutionMgr>().PlayedLSC().get()))
         by << QStringLiteral("play-out's played chart");
+    if (is(Singletons::Get<mgrExternalEventMgr>().ExternalLSC().get()))
+        by << QStringLiteral("the External Manager's chart");
+    if (is(Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC().get()))
+        by << QStringLiteral("the clipboard");
     const clsRunningCopies& registry = Singletons::Get<mgrExecutionMgr>().RunningCopies();
     for (int i = 1; i <= registry.OrigLSCs(); ++i)
-        if (registry.OrigLSC(i).get() == object)
+        if (is(registry.OrigLSC(i).get()))
             by << QStringLiteral("play-out's order of the charts");
+    for (int i = 1; i <= registry.Copies(); ++i)
+        if (const auto copy = registry.Copy(i); copy && is(copy->LSC().get()))
+            by << QStringLiteral("a live copy");
     if (frmMain* main = MainModule::MainWindow())
         for (IChartWindow* w : main->OpenDiagrams().Windows())
-            if (w && LSCChartSeam::ChartOf(w->LSC()).get() == object)
+            if (w && is(LSCChartSeam::ChartOf(w->LSC()).get()))
                 by << QStringLiteral("a chart window");
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w) && w != MainModule::MainWindow())
-            by << QStringLiteral("open: ") + windowName(w);
+        if (UserWindow(w) && w != MainModule::MainWindow())
+            by << QStringLiteral("open: ") + WindowName(w);
     return by.isEmpty() ? QString() : QStringLiteral(" (") + by.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
-
-} // namespace
-
-namespace {
 
 bool isRunTimeChart(const repLSC& chart)
 {
@@ -833,48 +735,20 @@ bool isRunTimeChart(const repLSC& chart)
         && repRepository::RevRepIndex(elem_type::kChart, chart.IDText()) >= repSpecification::kFirstRunTimeChart;
 }
 
-// Whether play-out's copies (of play-out, a replay or a trace) have their
-// variables in the symbol table.
-bool holdsRunTimeVariables(const repSpecification& spec)
-{
-    const repSymbolTable& table = spec.SymbolTable();
-    for (int i = 1; i <= table.Variables(); ++i)
-        if (const auto variable = table.Variable(i);
-            variable && repRepository::ElemType(variable->LSCIDText()) == elem_type::kChart
-            && repRepository::RevRepIndex(elem_type::kChart, variable->LSCIDText())
-                   >= repSpecification::kFirstRunTimeChart)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::vector<std::pair<Invariant, QString>> CommandMatrix::problems()
 {
     std::vector<std::pair<Invariant, QString>> found;
-    const auto addFinding = [&found](const QString&, const MatrixCommand&, Invariant invariant, const QString& detail) {
-        found.emplace_back(invariant, detail);
-    };
-    const QString state;
-    const MatrixCommand command;
-    repRepository& repository = Singletons::Get<repRepository>();
-    const auto spec = repository.Specification();
-    // The loader's own check, of the specification as Save writes it (in
-    // play-out the symbol table in memory also holds the live copies'
-    // variables, which are not written), and in design and play-in of the
-    // specification in memory too.
-    {
-        QDomDocument doc;
-        doc.appendChild(spec->SaveXML(doc));
-        if (const QString refusal = repSpecification::LoadRefusal(doc, repository); !refusal.isEmpty())
-            addFinding(state, command, Invariant::Check, QStringLiteral("as written: ") + refusal);
-        else if (!holdsRunTimeVariables(*spec))
-            if (const QString inMemory = SpecificationCheck::Refusal(*spec); !inMemory.isEmpty())
-                addFinding(state, command, Invariant::Check, inMemory);
-    }
+    const auto add = [&found](Invariant invariant, const QString& detail) { found.emplace_back(invariant, detail); };
+    for (const QString& fault : m_written.Faults())
+        add(Invariant::Check, fault);
+    for (const QString& fault : ModeFaults())
+        add(Invariant::Mode, fault);
 
     // What holds charts: live copies, chart windows, play-in, its open
     // constructs, Chart Trace.
+    const auto spec = Singletons::Get<repRepository>().Specification();
     std::set<const void*> inWork;
     for (const auto& chart : spec->AllLSCs())
         inWork.insert(chart.get());
@@ -885,9 +759,8 @@ std::vector<std::pair<Invariant, QString>> CommandMatrix::problems()
         const std::shared_ptr<void> original =
             known ? known->original.lock() : std::shared_ptr<void>(spec->GetLSCByID(chart->OrigID()));
         if (!original || !inWork.count(original.get()))
-            addFinding(state, command, Invariant::Holder,
-                       QStringLiteral("a live copy of %1 plays a chart that is not in the work")
-                           .arg(known ? known->name : chart->Name()));
+            add(Invariant::Holder, QStringLiteral("a live copy of %1 plays a chart that is not in the work")
+                                       .arg(known ? known->name : chart->Name()));
     }
     // A copy's window may stay while play-out runs after the copy ended
     // (the reaction holds its windows until it ends).
@@ -897,27 +770,24 @@ std::vector<std::pair<Invariant, QString>> CommandMatrix::problems()
         const auto chart = w ? LSCChartSeam::ChartOf(w->LSC()) : nullptr;
         if (chart && !inWork.count(chart.get()) && !copyCharts.count(chart.get())
             && !(playing && isRunTimeChart(*chart)))
-            addFinding(state, command, Invariant::Holder,
-                       QStringLiteral("the chart window \"%1\" shows a chart that is not in the work").arg(chart->Name()));
+            add(Invariant::Holder,
+                QStringLiteral("the chart window \"%1\" shows a chart that is not in the work").arg(chart->Name()));
     }
     if (const auto chart = LSCChartSeam::ChartOf(Singletons::Get<mgrSequenceMgr>().CurrentLSC());
         chart && !inWork.count(chart.get()))
-        addFinding(state, command, Invariant::Holder,
-                   QStringLiteral("play-in's chart \"%1\" is not in the work").arg(chart->Name()));
+        add(Invariant::Holder, QStringLiteral("play-in's chart \"%1\" is not in the work").arg(chart->Name()));
     const mgrSubLSCMgr& constructs = Singletons::Get<mgrSubLSCMgr>();
     for (int level = 1; level <= constructs.SubLSCLevel(); ++level)
         if (const auto open = constructs.SubLSCAt(level); open && !inWork.count(open->RootLSC()))
-            addFinding(state, command, Invariant::Holder,
-                       QStringLiteral("play-in records into a construct of a chart that is not in the work"));
+            add(Invariant::Holder, QStringLiteral("play-in records into a construct of a chart that is not in the work"));
     if (const clsConditionEditor* editor = Singletons::Get<mgrConditionMgr>().Editor())
         if (const auto condition = editor->Condition(); condition && !inWork.count(condition->RootLSC()))
-            addFinding(state, command, Invariant::Holder,
-                       QStringLiteral("the condition editor edits a condition of a chart that is not in the work"));
+            add(Invariant::Holder,
+                QStringLiteral("the condition editor edits a condition of a chart that is not in the work"));
     if (ShownWindow(QStringLiteral("dlgChartTrace")))
         if (const auto traced = Singletons::Get<mgrChartTraceMgr>().CurrentLSC(); traced && !inWork.count(traced.get()))
-            addFinding(state, command, Invariant::Holder,
-                       QStringLiteral("Chart Trace traces \"%1\", which is not in the work").arg(traced->Name()));
-
+            add(Invariant::Holder,
+                QStringLiteral("Chart Trace traces \"%1\", which is not in the work").arg(traced->Name()));
     return found;
 }
 
@@ -928,43 +798,71 @@ void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& comman
     // already blamed on the command that brought it.
     for (const auto& problem : problems())
         if (std::find(before.begin(), before.end(), problem) == before.end())
-            addFinding(state, command, problem.first, problem.second);
+            addFinding(state, command.Id(), problem.first, problem.second);
     // Nothing holds what the work let go of.
     std::set<const void*> now;
-    for (const auto& [object, what] : workObjects())
-        now.insert(object.get());
-    // The explorer's clipboard holds the chart copied, by design also once
-    // it was deleted.
-    const auto clipped = Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC();
+    for (const WorkObject& o : WorkObjects())
+        now.insert(o.object.get());
+    // But what holds the work by design: the explorer's clipboard holds the
+    // chart copied, with its variables, also once it was deleted. And the
+    // items of an application that was replaced stay with what named them
+    // and was not replaced with it (the specification that stayed, the
+    // chart copied before), through each other (an object's properties,
+    // their types): they are left out then. Opening a file replaces the
+    // specification's content in place, so it stayed while one of its use
+    // cases or charts stays.
+    const clsClipBoard& clipboard = Singletons::Get<mgrEnvironmentMgr>().ClipBoard();
+    const auto clipped = clipboard.LSC();
+    const unsigned long long content = repApplication::ContentChanges();
+    bool specificationStayed = false;
+    for (const void* kept : m_specificationBefore)
+        specificationStayed = specificationStayed || now.count(kept);
+    const bool staleItemsKept =
+        content != m_applicationBefore && (specificationStayed || (clipped && clipboard.ApplicationAtCopy() != content));
+    // A replay holds the event it plays until the event's step ends, up
+    // the stack of a state that waits within it.
+    const bool replaying = Singletons::Get<mgrEnvironmentMgr>().Replaying();
     QStringList held;
     QStringList by;
-    for (const auto& [weak, what] : m_workObjects)
-        if (const auto alive = weak.lock(); alive && !now.count(alive.get()) && alive != clipped) {
-            held << what;
-            if (const QString holders = holdersOf(alive.get()); !by.contains(holders))
-                by << holders;
-        }
+    for (const HeldObject& o : m_workObjects) {
+        const auto alive = o.object.lock();
+        if (!alive || now.count(alive.get()) || alive == clipped
+            || (clipped && !o.chart.isEmpty() && o.chart == clipped->IDText()) || (o.item && staleItemsKept)
+            || (o.event && replaying))
+            continue;
+        held << o.what;
+        if (const QString holders = holdersOf(alive.get(), o.chart); !by.contains(holders))
+            by << holders;
+    }
     if (!held.isEmpty())
-        addFinding(state, command, Invariant::Holder,
-                   QStringLiteral("what left the work is still held: %1%2").arg(held.join(QStringLiteral(", ")), by.join(QString())));
+        addFinding(state, command.Id(), Invariant::Holder,
+                   QStringLiteral("what left the work is still held: %1%2")
+                       .arg(held.join(QStringLiteral(", ")), by.join(QString())));
 }
 
-void CommandMatrix::armWatchdog()
+// ---------------------------------------------------------------------------
+// Giving a command
+
+void CommandMatrix::armWatchdog(const QString& state, const MatrixCommand& command)
 {
     m_watchdogStage = 0;
     m_waited.clear();
     m_blocked = false;
+    m_givenState = state;
+    m_givenCommand = command.Id();
     m_windowsBefore.clear();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w))
+        if (UserWindow(w))
             m_windowsBefore.insert(w);
     m_commandClock.start();
     m_watchdog.start(kWaitBound);
+    m_hangWatch->Arm(state, command.Id());
 }
 
 void CommandMatrix::disarmWatchdog()
 {
     m_watchdog.stop();
+    m_hangWatch->Disarm();
 }
 
 void CommandMatrix::watchdogFired()
@@ -979,11 +877,14 @@ void CommandMatrix::watchdogFired()
     QStringList opened;
     QList<QWidget*> fresh;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (userWindow(w) && !m_windowsBefore.contains(w)) {
-            opened << windowName(w) + QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"');
+        if (UserWindow(w) && !m_windowsBefore.contains(w)) {
+            opened << WindowName(w) + QStringLiteral(" \"") + w->windowTitle() + QLatin1Char('"');
             fresh << w;
         }
     ++m_watchdogStage;
+    std::printf("[matrix] watchdog, stage %d: [%s] %s\n", m_watchdogStage, qPrintable(m_givenState),
+                qPrintable(m_givenCommand));
+    std::fflush(stdout);
     if (m_watchdogStage == 1) {
         m_waited = QStringLiteral("waited without an end (windows opened: %1)")
                        .arg(opened.isEmpty() ? QStringLiteral("none") : opened.join(QStringLiteral(", ")));
@@ -1007,13 +908,33 @@ void CommandMatrix::watchdogFired()
         Singletons::Get<mgrEnvironmentMgr>().RequestEnd();
         m_watchdog.start(kWaitBound);
     } else {
-        std::fprintf(stderr, "The command matrix cannot end a command's wait: %s\n", qPrintable(m_waited));
-        std::fflush(stderr);
+        addFinding(m_givenState, m_givenCommand, Invariant::Wait,
+                   m_waited + QStringLiteral("; ending what runs did not end it either: the run ends here"));
+        std::fflush(stdout);
         std::abort();
     }
 }
 
-CommandMatrix::Outcome CommandMatrix::give(const Target& target)
+std::optional<CommandTarget> CommandMatrix::prepare(const MatrixCommand& command)
+{
+    if (!window())
+        return std::nullopt;
+    std::optional<CommandTarget> target = ResolveCommand(*window(), explorer(), command);
+    if (target || command.after.empty())
+        return target;
+    for (const MatrixCommand& first : command.after) {
+        const std::optional<CommandTarget> step = prepare(first);
+        if (!step || !step->enabled)
+            return std::nullopt;
+        give(*step, first, QStringLiteral("(to show %1)").arg(command.Id()));
+        if (!window())
+            return std::nullopt;
+    }
+    return ResolveCommand(*window(), explorer(), command);
+}
+
+CommandMatrix::Outcome CommandMatrix::give(const CommandTarget& target, const MatrixCommand& command,
+                                           const QString& state)
 {
     // What was posted before runs first, as the event loop runs it before
     // the click.
@@ -1021,37 +942,69 @@ CommandMatrix::Outcome CommandMatrix::give(const Target& target)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     if (!target.action && !target.button)
         return {};
-    const ProgramView before = view();
+    const ProgramView before = TakeView(RunFile());
     m_prompts->Clear();
+    m_prompts->refuse = command.answer == MatrixCommand::Answer::RefusedFile;
+    m_prompts->refused.clear();
     dialogs.clear();
     m_messages->shown = 0;
     m_messages->raised = 0;
-    armWatchdog();
+    // Dialogs: cancelled, or the first one changed and confirmed.
+    Outcome outcome;
+    bool first = true;
+    const std::function<void(QDialog&)> previous = std::exchange(onDialog, [&](QDialog& dialog) {
+        // The program's own dialogs: a standard one of Qt's (the printer's)
+        // is only cancelled.
+        QAbstractButton* confirm = QString::fromLatin1(dialog.metaObject()->className()).startsWith(QLatin1Char('Q'))
+            ? nullptr
+            : confirmButton(dialog);
+        outcome.showedChangeableDialog =
+            outcome.showedChangeableDialog || (confirm && !changeableControls(dialog, confirm).isEmpty());
+        if (command.answer != MatrixCommand::Answer::ChangeAndOk || !std::exchange(first, false) || !confirm)
+            return;
+        const QPointer<QAbstractButton> button(confirm);
+        const QString change = changeFirstControl(dialog, confirm);
+        if (change.isEmpty() || !dialog.isVisible() || !button || !button->isEnabled())
+            return;
+        outcome.changed = QStringLiteral("%1 in \"%2\", then %3")
+                              .arg(change, dialog.windowTitle(), QString(button->text()).remove(QLatin1Char('&')));
+        button->click();
+    });
+    const bool chosenBefore = chosen(target);
+    armWatchdog(state, command);
     m_inCommand = true;
-    if (target.action)
-        target.action->trigger();
-    else if (target.button)
-        target.button->click();
+    TriggerCommand(target);
     m_inCommand = false;
     disarmWatchdog();
+    onDialog = previous;
+    m_prompts->refuse = false;
     // What the command posted runs before the next command, as the event
     // loop runs it between two clicks.
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const ProgramView after = view();
-    Outcome outcome;
+    const ProgramView after = TakeView(RunFile());
     outcome.ended = after.programEnded;
-    outcome.said = !m_prompts->Records().empty() || !dialogs.isEmpty() || m_messages->shown > 0;
+    outcome.told = !m_prompts->Records().empty() || m_messages->shown > 0;
+    outcome.said = outcome.told || !dialogs.isEmpty();
     outcome.acted = m_messages->raised > 0 || !before.Differences(after).isEmpty();
     outcome.substantive = before.Substantive(after);
+    outcome.chosenAlready = chosenBefore;
+    for (const PromptRecord& r : m_prompts->Records())
+        outcome.askedFile = outcome.askedFile || r.kind == PromptRecord::Kind::OpenFile
+            || r.kind == PromptRecord::Kind::OpenFiles;
+    outcome.refusedFile = m_prompts->refused;
+    if (!outcome.refusedFile.isEmpty())
+        outcome.holdersEnded = before.HoldersDiffer(after);
     return outcome;
 }
 
-bool CommandMatrix::runOne(const State& state, const MatrixCommand& command)
+bool CommandMatrix::runOne(const State& state, const MatrixCommand& command, std::vector<MatrixCommand>& next)
 {
-    const std::optional<Target> target = resolve(*window(), explorer(), command);
+    const std::optional<CommandTarget> target = prepare(command);
     if (!target || !target->enabled)
         return false; // not there, or refused by being disabled
+    QElapsedTimer clock;
+    clock.start();
     recordWork();
     if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE")) {
         std::printf("[matrix] %s: %s\n", qPrintable(state.name), qPrintable(command.Id()));
@@ -1060,25 +1013,53 @@ bool CommandMatrix::runOne(const State& state, const MatrixCommand& command)
     const QString selected = explorer().SelectedKey();
     const std::size_t findingsBefore = findings.size();
     const auto before = problems();
-    const Outcome outcome = give(*target);
+    m_stats.beforeMs += clock.restart();
+    const Outcome outcome = give(*target, command, state.name);
+    m_stats.giveMs += clock.restart();
+    if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE") && !outcome.changed.isEmpty()) {
+        std::printf("[matrix]   changed: %s\n", qPrintable(outcome.changed));
+        std::fflush(stdout);
+    }
     if (!m_waited.isEmpty())
-        addFinding(state.name, command, Invariant::Wait, m_waited);
+        addFinding(state.name, command.Id(), Invariant::Wait, m_waited);
     if (outcome.ended)
         return false;
-    QElapsedTimer clock;
-    clock.start();
     checkAfter(state.name, command, before);
     m_stats.checkMs += clock.elapsed();
     ++m_stats.commands;
-    if (!outcome.said && !outcome.acted)
-        m_silent.push_back({state.name, command, selected, toolWindowsOpen()});
+    if (!outcome.holdersEnded.isEmpty())
+        addFinding(state.name, command.Id(), Invariant::Door,
+                   QStringLiteral("given %1, which it refused, it ended what held the work: %2")
+                       .arg(QFileInfo(outcome.refusedFile).fileName(), outcome.holdersEnded.join(QStringLiteral("; "))));
+    // A change confirmed in a dialog is applied, or refused with a word.
+    if (!outcome.changed.isEmpty() && !outcome.substantive && !outcome.told)
+        addFinding(state.name, command.Id(), Invariant::Silent,
+                   QStringLiteral("confirmed a change (%1), and nothing changed").arg(outcome.changed));
+    // Choosing again what is chosen already has nothing to do.
+    if (!outcome.said && !outcome.acted && !outcome.chosenAlready)
+        m_silent.push_back({state.name, command, selected, ToolWindowsOpen()});
+    // The same command given next with a file it refuses, or with a change
+    // in its dialog confirmed by OK (once in each test but at full depth).
+    if (command.answer == MatrixCommand::Answer::Plain) {
+        if (outcome.askedFile) {
+            MatrixCommand refused = command;
+            refused.answer = MatrixCommand::Answer::RefusedFile;
+            next.push_back(std::move(refused));
+        }
+        if (outcome.showedChangeableDialog && (deep() || !m_changedDialogs.contains(command.Id()))) {
+            m_changedDialogs.insert(command.Id());
+            MatrixCommand changed = command;
+            changed.answer = MatrixCommand::Answer::ChangeAndOk;
+            next.push_back(std::move(changed));
+        }
+    }
     return findings.size() > findingsBefore;
 }
 
 void CommandMatrix::RunState(const State& state)
 {
-    const bool deep = qEnvironmentVariable("KORRIN_MATRIX_DEPTH") == QLatin1String("full");
     std::vector<MatrixCommand> commands;
+    QSet<QString> known;
     bool found = false;
     std::size_t next = 0;
     std::size_t entries = 0;
@@ -1094,23 +1075,53 @@ void CommandMatrix::RunState(const State& state)
             entered = true;
             if (!found) {
                 commands = FindCommands();
+                for (const MatrixCommand& c : commands)
+                    known.insert(c.Id());
                 found = true;
+                // The state as the program's commands put it up keeps the
+                // invariants too.
+                for (const auto& [invariant, detail] : problems())
+                    addFinding(state.name, QStringLiteral("(the state as put up)"), invariant, detail);
             }
             const QString work = workIdentity();
-            const QStringList windows = toolWindowsOpen();
+            const QStringList windows = ToolWindowsOpen();
             bool fresh = true;
+            const auto holds = [&] {
+                return window() && state.holds() && workIdentity() == work && ToolWindowsOpen() == windows;
+            };
             // The state holds as it was put up: its mode and activity, the
             // same work, the same tool windows open.
-            while (next < commands.size() && window() && state.holds() && workIdentity() == work
-                   && toolWindowsOpen() == windows) {
+            while (next < commands.size() && holds()) {
                 // Not there any more (a command before took its node): in a
                 // fresh state then.
-                if (!fresh && !resolve(*window(), explorer(), commands[next]))
+                if (!fresh && commands[next].after.empty() && !ResolveCommand(*window(), explorer(), commands[next]))
                     break;
+                const MatrixCommand command = commands[next++];
+                std::vector<MatrixCommand> following;
+                const bool broughtFinding = runOne(state, command, following);
+                // What it showed runs next: the same command with another
+                // answer, and the controls that show now while the state
+                // holds.
+                QElapsedTimer finding;
+                finding.start();
+                if (holds())
+                    for (MatrixCommand& c : FindCommands(false))
+                        if (!known.contains(c.Id())) {
+                            c.after = command.after;
+                            c.after.push_back(command);
+                            following.push_back(std::move(c));
+                        }
+                m_stats.findMs += finding.elapsed();
+                std::size_t at = next;
+                for (MatrixCommand& c : following)
+                    if (!known.contains(c.Id())) {
+                        known.insert(c.Id());
+                        commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at++), std::move(c));
+                    }
                 // What follows a finding runs in a fresh state, so that each
                 // finding is the command's own; a deep run gives every
                 // command in a fresh one.
-                if (runOne(state, commands[next++]) || deep)
+                if (broughtFinding || deep())
                     break;
                 fresh = false;
             }
@@ -1124,18 +1135,50 @@ void CommandMatrix::RunState(const State& state)
         if (next >= commands.size() || ++entries > commands.size() + 1)
             break;
     }
-    if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE"))
-        std::printf("[matrix] %s: %d commands checked in %lld ms; %d starts in %lld ms\n", qPrintable(state.name),
-                    m_stats.commands, static_cast<long long>(m_stats.checkMs), m_stats.restarts,
-                    static_cast<long long>(m_stats.restartMs));
-    // A command that did nothing without a word, where it acts in design
-    // (with the same node of the explorer chosen), was refused silently.
+
+    // A command that did nothing without a word, given again first in a
+    // fresh instance of the state, is a finding: unless it has nothing to
+    // do there by design, or the window it opens is open already.
     const std::vector<Silent> silent(m_silent.begin() + static_cast<std::ptrdiff_t>(silentBefore), m_silent.end());
     m_silent.resize(silentBefore);
+    QElapsedTimer clock;
+    clock.start();
     for (const Silent& s : silent)
-        if (s.state != QLatin1String("Design") && actsInDesign(s.command, s.selected, s.windows)
-            && silentInFreshState(state, s.command, s.selected))
-            addFinding(s.state, s.command, Invariant::Silent, QStringLiteral("did nothing and said nothing"));
+        if (!hasNoEffect(s.state, s.command) && silentInFreshState(state, s.command, s.selected)
+            && !opensOpenWindow(s.command, s.selected, s.windows))
+            addFinding(s.state, s.command.Id(), Invariant::Silent, QStringLiteral("did nothing and said nothing"));
+    m_stats.silentMs += clock.elapsed();
+    if (qEnvironmentVariableIsSet("KORRIN_MATRIX_TRACE"))
+        std::printf("[matrix] %s: %d commands; in ms: %lld noting before, %lld giving, %lld checking after, %lld "
+                    "finding again, %lld looking again at the silent; %d starts in %lld ms\n",
+                    qPrintable(state.name), m_stats.commands, static_cast<long long>(m_stats.beforeMs),
+                    static_cast<long long>(m_stats.giveMs), static_cast<long long>(m_stats.checkMs),
+                    static_cast<long long>(m_stats.findMs), static_cast<long long>(m_stats.silentMs),
+                    m_stats.restarts, static_cast<long long>(m_stats.restartMs));
+}
+
+namespace {
+
+// Whether a list of wildcards split by "|" matches the whole text.
+bool matches(const char* pattern, const QString& text)
+{
+    for (const QString& one : QString::fromUtf8(pattern).split(QLatin1Char('|')))
+        if (QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
+                                   one.trimmed(), QRegularExpression::UnanchoredWildcardConversion)))
+                .match(text)
+                .hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool CommandMatrix::hasNoEffect(const QString& state, const MatrixCommand& command) const
+{
+    for (const NoEffect& n : noEffect)
+        if (matches(n.state, state) && matches(n.command, command.Id()))
+            return true;
+    return false;
 }
 
 bool CommandMatrix::silentInFreshState(const State& state, const MatrixCommand& command, const QString& selected)
@@ -1155,49 +1198,47 @@ bool CommandMatrix::silentInFreshState(const State& state, const MatrixCommand& 
                 return;
             explorer().TreeNodeClick(node);
         }
-        if (const std::optional<Target> target = resolve(*window(), explorer(), command); target && target->enabled) {
-            const Outcome outcome = give(*target);
-            silent = !outcome.said && !outcome.acted && !outcome.ended;
+        if (const std::optional<CommandTarget> target = prepare(command); target && target->enabled) {
+            const Outcome outcome = give(*target, command, state.name);
+            silent = !outcome.said && !outcome.acted && !outcome.ended && !outcome.chosenAlready;
         }
     });
     return silent;
 }
 
-bool CommandMatrix::actsInDesign(const MatrixCommand& command, const QString& selected, const QStringList& open)
+bool CommandMatrix::opensOpenWindow(const MatrixCommand& command, const QString& selected, const QStringList& open)
 {
     const QString key = command.Id() + QLatin1Char('|') + selected;
-    auto known = m_actsInDesign.find(key);
-    if (known == m_actsInDesign.end())
-        known = m_actsInDesign.emplace(key, designEffect(command, selected)).first;
+    auto known = m_designEffects.find(key);
+    if (known == m_designEffects.end())
+        known = m_designEffects.emplace(key, designEffect(command, selected)).first;
     // A command that opens a window in design has nothing to do where the
     // window is open already (it shows it, as it is).
     const DesignEffect& effect = known->second;
-    if (!effect.opened.isEmpty()) {
-        bool allOpen = true;
-        for (const QString& window : effect.opened)
-            allOpen = allOpen && open.contains(window);
-        return !allOpen;
-    }
-    return effect.acts;
+    if (effect.opened.isEmpty())
+        return false;
+    for (const QString& window : effect.opened)
+        if (!open.contains(window))
+            return false;
+    return true;
 }
 
 CommandMatrix::DesignEffect CommandMatrix::designEffect(const MatrixCommand& command, const QString& selected)
 {
     DesignEffect effect;
-    bool& acts = effect.acts;
     // The design that the last command asked about left, while it stands as
     // it was put up (the same work, no play mode, no copies, the same
     // windows); else a fresh one.
     const bool standing = m_baseline && window() && command.kind != MatrixCommand::Kind::WindowButton
         && Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::Design
         && Singletons::Get<mgrExecutionMgr>().RunningCopies().Copies() == 0 && workIdentity() == m_baselineWork
-        && toolWindowsOpen() == m_baselineWindows;
+        && ToolWindowsOpen() == m_baselineWindows;
     if (!standing) {
         RestartWithWork();
         OpenFirstChart();
         m_baseline = true;
         m_baselineWork = workIdentity();
-        m_baselineWindows = toolWindowsOpen();
+        m_baselineWindows = ToolWindowsOpen();
     }
     if (command.kind == MatrixCommand::Kind::WindowButton) {
         m_baseline = false;
@@ -1205,20 +1246,19 @@ CommandMatrix::DesignEffect CommandMatrix::designEffect(const MatrixCommand& com
         if (!opener || !Give(*opener))
             return effect; // no design to compare with
     }
-    if (!selected.isEmpty()) {
+    // The same node chosen (a pop-up menu's command chooses the first node
+    // of its kind itself).
+    if (!selected.isEmpty() && command.kind != MatrixCommand::Kind::Popup) {
         QTreeWidgetItem* node = explorer().Node(selected);
         if (!node)
             return effect;
         explorer().TreeNodeClick(node);
     }
-    if (const std::optional<Target> target = resolve(*window(), explorer(), command); target && target->enabled) {
-        const QStringList before = toolWindowsOpen();
-        const Outcome outcome = give(*target);
-        // Arranging or bringing forward the windows may have nothing to do
-        // elsewhere; what is refused does more.
-        acts = outcome.said || outcome.substantive;
+    if (const std::optional<CommandTarget> target = prepare(command); target && target->enabled) {
+        const QStringList before = ToolWindowsOpen();
+        give(*target, command, QStringLiteral("Design (to compare)"));
         if (window())
-            for (const QString& w : toolWindowsOpen())
+            for (const QString& w : ToolWindowsOpen())
                 if (!before.contains(w))
                     effect.opened << w;
     }
@@ -1240,30 +1280,30 @@ std::vector<std::pair<MatrixCommand, QString>> CommandMatrix::FindToolWindows()
     m_toolWindowsFound = true;
     RestartWithWork();
     OpenFirstChart();
-    const std::vector<MatrixCommand> commands = FindCommands();
+    const std::vector<MatrixCommand> commands = FindCommands(false);
     QSet<QString> names;
     for (const MatrixCommand& command : commands) {
         if (command.kind != MatrixCommand::Kind::Menu && command.kind != MatrixCommand::Kind::Popup)
             continue;
-        const std::optional<Target> target = resolve(*window(), explorer(), command);
+        const std::optional<CommandTarget> target = ResolveCommand(*window(), explorer(), command);
         if (!target || !target->enabled)
             continue;
-        const QStringList before = toolWindowsOpen();
+        const QStringList before = ToolWindowsOpen();
         const QString work = workIdentity();
-        give(*target);
+        give(*target, command, QStringLiteral("Design (to find the tool windows)"));
         const bool sameWork = window() && workIdentity() == work;
         bool opened = false;
         // A window a command opens over the same work, in design (a panel
         // that came with another application is none).
         if (sameWork && Singletons::Get<mgrEnvironmentMgr>().PlayMode() == mgrEnvironmentMgr::kIdle)
-            for (const QString& name : toolWindowsOpen())
+            for (const QString& name : ToolWindowsOpen())
                 if (!before.contains(name) && !names.contains(name)) {
                     names.insert(name);
                     m_toolWindows.emplace_back(command, name);
                     opened = true;
                 }
         if (opened || !sameWork || Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kIdle
-            || toolWindowsOpen() != before) {
+            || ToolWindowsOpen() != before) {
             RestartWithWork();
             OpenFirstChart();
         }
@@ -1280,17 +1320,6 @@ void CommandMatrix::OpenFirstChart()
 
 void CommandMatrix::CheckFindings(const std::vector<ExpectedFinding>& expected, const QStringList& statesRun)
 {
-    // A pattern is a list of wildcards split by "|"; it matches a text that
-    // one of them matches whole.
-    const auto matches = [](const char* pattern, const QString& text) {
-        for (const QString& one : QString::fromUtf8(pattern).split(QLatin1Char('|')))
-            if (QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
-                                       one.trimmed(), QRegularExpression::UnanchoredWildcardConversion)))
-                    .match(text)
-                    .hasMatch())
-                return true;
-        return false;
-    };
     std::vector<bool> used(expected.size(), false);
     for (const MatrixFinding& f : findings) {
         bool known = false;
@@ -1301,8 +1330,7 @@ void CommandMatrix::CheckFindings(const std::vector<ExpectedFinding>& expected, 
                 known = true;
             }
         if (!known)
-            ADD_FAILURE() << "[" << f.state.toStdString() << "] " << f.command.toStdString() << " ("
-                          << InvariantName(f.invariant).toStdString() << "): " << f.detail.toStdString();
+            ADD_FAILURE() << findingLine(f.state, f.command, f.invariant, f.detail).toStdString();
     }
     for (std::size_t i = 0; i < expected.size(); ++i) {
         bool applies = false;
@@ -1313,19 +1341,6 @@ void CommandMatrix::CheckFindings(const std::vector<ExpectedFinding>& expected, 
                           << InvariantName(expected[i].invariant).toStdString()
                           << ") no longer happens: take it out of the table.";
     }
-}
-
-void CommandMatrix::WriteFindings() const
-{
-    const QString file = qEnvironmentVariable("KORRIN_MATRIX_FINDINGS");
-    if (file.isEmpty())
-        return;
-    QFile out(file);
-    if (!out.open(QIODevice::Append | QIODevice::Text))
-        return;
-    QTextStream text(&out);
-    for (const MatrixFinding& f : findings)
-        text << f.state << '\t' << f.command << '\t' << InvariantName(f.invariant) << '\t' << f.detail << '\n';
 }
 
 } // namespace korrin::test

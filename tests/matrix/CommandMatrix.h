@@ -1,12 +1,15 @@
 // Every command in every state, through the assembled program.
 //
 // The commands are found in the program's own widgets, never listed by
-// hand: every item of the main window's menus (the Window menu's list of
-// windows included) and every button of its toolbar (the clock's tick
-// button too), every item of the explorer's pop-up menu of each kind of node
-// the tree shows, and every button and menu item of the tool windows the
-// state opened (the Run Manager's, Chart Trace's, a Jump Start window's
-// ...). A command added to any of them is run without a change here.
+// hand (MatrixCommands.h): the main window's menus and toolbar, the
+// explorer's pop-up menus, the chart window's element menu, the buttons
+// and menu items of every tool window and of every window in the chart
+// area. Unnamed ones are named by caption or place. All but the element
+// menu's are found again after each command while the state holds (the
+// element menu's when the state is put up), so that a control that shows
+// only then (the Run Manager's arrows once its list shows) runs next, in
+// the same instance of the state; where it is not there it is given after
+// the commands that showed it.
 //
 // A state is put up through the program's own commands; its commands run
 // one after another while it holds (inside the reaction, the check or the
@@ -17,41 +20,53 @@
 // (to save) or a sample's file (to open, so that replacing the work is run
 // too), play-out's messages other than the one a state waits at are
 // confirmed as they show, and no web browser opens (as where there is
-// none).
+// none). A command that showed a dialog of the program's with a control to
+// change is given again next with the first control changed and the change
+// confirmed (OK, or the button Enter presses); one that asked for a file to
+// open is given again next with a file of the right name that no reader
+// takes.
 //
 // After each command:
 //   - it returned within a bound: a command that waits in a loop of its own
 //     with nothing to do is answered as a user would (Escape, its windows
-//     closed), then what runs is ended, and the pair is a finding;
-//   - the loader's check passes on the specification as Save writes it
-//     (and, with no live copy's variables in the symbol table, on the one in
-//     memory);
+//     closed), then what runs is ended, and the pair is a finding; one that
+//     never returns to the event loop is named by a watchdog of its own
+//     before the test ends;
+//   - the work as written passes its readers (MatrixChecks.h);
+//   - the mode and the activity agree with what the windows show of them;
 //   - no live copy, chart window, play-in recording, open construct, the
 //     Condition Form's condition or Chart Trace holds a chart that is not
 //     in the work, and nothing still holds an object of the work that the
-//     command let go of (a chart, a jump start, a default assumption, the
-//     specification, the application: a holder added later is caught too,
+//     command let go of (WorkObjects: a holder added later is caught too,
 //     since it keeps the object alive) but the explorer's clipboard, which
 //     holds the chart copied by design;
+//   - given a file it refuses, a door ended nothing that held the work;
+//   - a change confirmed in a dialog changed what the program keeps, or
+//     was refused with a word;
 //   - a command that was enabled and did nothing said so: it changed
 //     something the user sees or put a question, message or dialog, or it
-//     does nothing more than arrange windows in design either, or the
-//     window it opens there is open already (a command silent in a state
-//     is given again first in a fresh instance of the state, and in design
-//     with the same explorer node chosen, before it counts).
-// What fails is a finding: the state, the command, the invariant, and what
-// was seen; a problem is blamed on the command that brought it, and the
-// next command runs in a fresh instance of the state.
+//     chose again what was chosen (a checked item), or the window it opens
+//     in design is open already, or it is one of the few commands that have
+//     nothing to do in the state by design (a list kept with the test, each
+//     with why). A command silent in a state is given again first in a
+//     fresh instance of the state before it counts.
+// The state as its commands put it up is checked too: the work as written,
+// the mode and activity, what holds a chart.
+// What fails is a finding, printed (and appended to the file
+// KORRIN_MATRIX_FINDINGS names) as it is found: the state, the command,
+// the invariant, and what was seen; a problem is blamed on the command that
+// brought it, and the next command runs in a fresh instance of the state.
 #pragma once
 
+#include "MatrixChecks.h"
+#include "MatrixCommands.h"
 #include "ProgramTestSupport.h"
 
-#include <QAction>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -61,33 +76,11 @@
 #include <set>
 #include <vector>
 
-class QAbstractButton;
-
 namespace korrin {
 class repLSC;
 }
 
 namespace korrin::test {
-
-// A command a user can give, as found in the widgets.
-struct MatrixCommand {
-    enum class Kind { Menu, Toolbar, Popup, WindowButton };
-    Kind kind = Kind::Menu;
-    // The menu's object name (a menu item), "toolbar", the pop-up menu's
-    // object name, or the tool window's object name.
-    QString holder;
-    // The action's or button's object name; an unnamed menu item (the
-    // Window menu's list) is named by its caption.
-    QString name;
-    // The pop-up menu's code (the kind of node it is for).
-    int code = 0;
-
-    QString Id() const { return holder + QLatin1Char(' ') + name; }
-};
-
-// What a command can break.
-enum class Invariant { Wait, Check, Holder, Silent };
-QString InvariantName(Invariant invariant);
 
 struct MatrixFinding {
     QString state;
@@ -106,36 +99,12 @@ struct ExpectedFinding {
     const char* why;
 };
 
-// The program in a state and what it shows, to tell whether a command did
-// anything.
-struct ProgramView {
-    int mode = 0;
-    int activity = 0;
-    // What runs was asked to end: it ends once the stack has unwound.
-    bool ending = false;
-    bool manual = false;
-    const void* specification = nullptr;
-    const void* application = nullptr;
-    QByteArray work;        // the specification, the extension and the workspace as written
-    QStringList windows;    // visible windows (top-level and in the chart area)
-    QString marks;          // check marks of the menus and the toolbar
-    QString active;         // the active chart-area window
-    qint32 time = 0;
-    int runEvents = 0;
-    bool recording = false;
-    int copies = 0;
-    QString status;
-    QString playInChart;
-    int explorerNodes = 0;
-    QString files;          // when the work's files (and the run's) were last written
-    QByteArray panel;       // the values the GUI application shows
-    bool programEnded = false;
-
-    // What differs, in words; empty when nothing does.
-    QStringList Differences(const ProgramView& after) const;
-    // Whether more than the windows' arrangement differs: the work, the
-    // mode, a mark, the run, the copies, the time, a file.
-    bool Substantive(const ProgramView& after) const;
+// A command that has nothing to do in the states the pattern matches, by
+// design: silent there, it is no finding. The patterns as above.
+struct NoEffect {
+    const char* state;
+    const char* command;
+    const char* why;
 };
 
 class CommandMatrix : public ProgramTest {
@@ -159,8 +128,6 @@ public:
     // for every row of the table that no finding of the states run matched
     // (that row must go).
     void CheckFindings(const std::vector<ExpectedFinding>& expected, const QStringList& statesRun);
-    // The findings in the file KORRIN_MATRIX_FINDINGS names, appended.
-    void WriteFindings() const;
 
     // --- Setting states up ---------------------------------------------------
 
@@ -173,7 +140,7 @@ public:
     // Explorer > the first chart > Open Diagram.
     void OpenFirstChart();
     // The commands found in the program as it stands.
-    std::vector<MatrixCommand> FindCommands() const;
+    std::vector<MatrixCommand> FindCommands(bool elementMenus = true) const;
     // The tool windows: the commands that, run in design, leave a window
     // open that was not there before, with the window's object name.
     std::vector<std::pair<MatrixCommand, QString>> FindToolWindows();
@@ -194,9 +161,7 @@ public:
 
     // The top-level window of that object name, shown; or null.
     static QWidget* ShownWindow(const QString& objectName);
-    // The tool windows open (top level, and in the chart area but chart
-    // windows), by name.
-    static QStringList toolWindowsOpen();
+    static QStringList toolWindowsOpen() { return ToolWindowsOpen(); }
     // The work's objects and files, to tell when a command replaced it.
     static QString workIdentity();
     // The prompt service the matrix answers with (queued answers first).
@@ -205,6 +170,8 @@ public:
     QString WorkFolder() const { return m_workFolder; }
 
     std::vector<MatrixFinding> findings;
+    // The commands with nothing to do by design, where they are silent.
+    std::vector<NoEffect> noEffect;
     // The work every start opens (a copy of its folder): OvenShop, or what
     // the test made of it.
     QString fixture;
@@ -213,21 +180,22 @@ public:
     QString runFileName;
     QString RunFile() const { return runFileName.isEmpty() ? QString() : QDir(m_workFolder).filePath(runFileName); }
 
-    // A command as found in the program now: its action or button.
-    struct Target {
-        QPointer<QAction> action;
-        QPointer<QAbstractButton> button;
-        bool enabled = false;
-    };
-
 private:
     class Prompts;
+    class HangWatch;
     // What a command given did.
     struct Outcome {
         bool said = false;  // a question, message or dialog was put
+        bool told = false;  // a question or message was put
         bool acted = false; // something the user sees changed or came forward
         bool substantive = false; // more than the windows' arrangement changed
         bool ended = false; // the program ended
+        bool askedFile = false; // it asked for a file to open
+        bool showedChangeableDialog = false; // it showed a dialog with a control to change and a button to confirm
+        bool chosenAlready = false; // it is a choice that was made already, and stays
+        QString changed; // what the dialog's change was, when one was made
+        QString refusedFile; // the file it was given to refuse
+        QStringList holdersEnded; // given a file to refuse, what of the holders it ended
     };
     struct Silent {
         QString state;
@@ -235,53 +203,61 @@ private:
         QString selected; // the explorer's chosen node then
         QStringList windows; // the tool windows open then
     };
-    // What a command does in design: whether anything, and the tool
-    // windows it opens.
+    // What a command does in design: the tool windows it opens.
     struct DesignEffect {
-        bool acts = false;
         QStringList opened;
     };
     DesignEffect designEffect(const MatrixCommand& command, const QString& selected);
-    // Gives the command under the watchdog and tells what it did.
-    Outcome give(const Target& target);
+    // The command found now, after the commands that showed it where it is
+    // not there (those given unchecked).
+    std::optional<CommandTarget> prepare(const MatrixCommand& command);
+    // Gives the command under the watchdogs and tells what it did.
+    Outcome give(const CommandTarget& target, const MatrixCommand& command, const QString& state);
     class MessageWatch;
 
-    ProgramView view() const;
     void recordWork();
-    // The problems the program shows now: the loader's check and what holds
-    // a chart that is not in the work.
+    // The problems the program shows now: the work as written, the mode,
+    // what holds a chart that is not in the work.
     std::vector<std::pair<Invariant, QString>> problems();
     void checkAfter(const QString& state, const MatrixCommand& command,
                     const std::vector<std::pair<Invariant, QString>>& before);
-    void addFinding(const QString& state, const MatrixCommand& command, Invariant invariant, const QString& detail);
+    void addFinding(const QString& state, const QString& command, Invariant invariant, const QString& detail);
     // One command in the state, with the checks after it; true when it
-    // brought a finding.
-    bool runOne(const State& state, const MatrixCommand& command);
-    void armWatchdog();
+    // brought a finding. What it showed to run next is put in `next`.
+    bool runOne(const State& state, const MatrixCommand& command, std::vector<MatrixCommand>& next);
+    void armWatchdog(const QString& state, const MatrixCommand& command);
     void disarmWatchdog();
     void watchdogFired();
-    // Whether the command does something in design that it left undone
-    // here (its effect there is taken once and remembered).
-    bool actsInDesign(const MatrixCommand& command, const QString& selected, const QStringList& open);
+    // Whether the command, silent in the state, has nothing to do there.
+    bool hasNoEffect(const QString& state, const MatrixCommand& command) const;
+    // Whether the command opens a window in design that was open already.
+    bool opensOpenWindow(const MatrixCommand& command, const QString& selected, const QStringList& open);
     // Whether the command, given first in a fresh instance of the state,
     // again does nothing and says nothing.
     bool silentInFreshState(const State& state, const MatrixCommand& command, const QString& selected);
     std::optional<MatrixCommand> windowOpener(const QString& window);
     QString newFolder(const QString& stem);
+    bool deep() const;
 
     struct Stats {
         int commands = 0;
-        qint64 checkMs = 0;
+        qint64 beforeMs = 0; // what is noted before a command
+        qint64 giveMs = 0;   // the command, with what the program shows before and after
+        qint64 checkMs = 0;  // the checks after it
+        qint64 findMs = 0;   // the commands found again after it
+        qint64 silentMs = 0; // the second look at the silent ones
         int restarts = 0;
         qint64 restartMs = 0;
     } m_stats;
     Prompts* m_prompts = nullptr;
     std::unique_ptr<IPromptService> m_previousPrompts;
     std::unique_ptr<MessageWatch> m_messages;
+    std::unique_ptr<HangWatch> m_hangWatch;
     QString m_workFolder;
     int m_folders = 0;
     // The windows shown once the work is open, before any state.
     QSet<QString> m_baseWindows;
+    WrittenWork m_written;
 
     // The run of one command.
     QTimer m_watchdog;
@@ -290,12 +266,25 @@ private:
     bool m_blocked = false;
     QElapsedTimer m_commandClock;
     QString m_waited;
+    QString m_givenState;
+    QString m_givenCommand;
     QSet<QWidget*> m_windowsBefore;
 
-    // The objects of the work before the command (charts, the
-    // specification, the application, jump starts, assumptions), and what
-    // each live copy plays.
-    std::vector<std::pair<std::weak_ptr<void>, QString>> m_workObjects;
+    // The objects of the work before the command, and what each live copy
+    // plays.
+    struct HeldObject {
+        std::weak_ptr<void> object;
+        QString what;
+        std::optional<AppItemRef> item;
+        QString chart;
+        bool event = false;
+    };
+    std::vector<HeldObject> m_workObjects;
+    // The specification's use cases and charts before the command: while
+    // one of them stays, the specification stayed (a file opened replaces
+    // them all, in the same specification).
+    std::set<const void*> m_specificationBefore;
+    unsigned long long m_applicationBefore = 0;
     struct CopyChart {
         std::weak_ptr<void> copy;
         std::weak_ptr<void> original;
@@ -306,9 +295,11 @@ private:
     static std::vector<std::shared_ptr<repLSC>> liveCopyCharts();
     const CopyChart* knownCopy(const repLSC& chart) const;
 
-    // Silent pairs waiting for design's answer.
+    // Silent pairs waiting for their second look.
     std::vector<Silent> m_silent;
-    std::map<QString, DesignEffect> m_actsInDesign;
+    std::map<QString, DesignEffect> m_designEffects;
+    // The dialogs changed and confirmed at the default depth: once each.
+    QSet<QString> m_changedDialogs;
     // The design instance the design effects are taken in, while it stands.
     bool m_baseline = false;
     QString m_baselineWork;

@@ -18,12 +18,17 @@
 // (smart play-out through a shared folder nobody answers); a replay waiting
 // at a message; a replay and a chart trace holding live copies in design;
 // and each tool window open, the tool windows found as the commands that
-// open one in design, and the Events Tracer, which the first event logged
-// opens. Each has a chart's window open.
+// open one in design, the Events Tracer, which the first event logged
+// opens, and the External Manager with an event received from its peer.
+// Each has a chart's window open.
 //
-// KORRIN_MATRIX_FINDINGS=<file> appends every finding to the file, one a
-// line (state, command, invariant, what was seen); KORRIN_MATRIX_DEPTH=full
-// gives every command in a fresh instance of its state.
+// Every finding is printed as it is found, and KORRIN_MATRIX_FINDINGS=<file>
+// appends it to the file then, one a line (state, command, invariant, what
+// was seen, split by tabs); KORRIN_MATRIX_DEPTH=full gives every command in
+// a fresh instance of its state, every element menu item on every kind of
+// element, and every dialog's change in every state (at the default depth
+// a dialog is changed once in each test); KORRIN_MATRIX_TRACE=1 prints each
+// command as it is given and what the time went to.
 #include "CommandMatrix.h"
 
 #include "application/IAppObject.h"
@@ -44,6 +49,8 @@
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "runs/clsRun.h"
+#include "runs/clsExternalSession.h"
+#include "runs/mgrExternalEventMgr.h"
 #include "runs/mgrRunManager.h"
 #include "shell/ui/mgrBrowserMgr.h"
 
@@ -66,6 +73,56 @@ namespace {
 // that no longer matches fails the test, and goes. Empty: every command
 // keeps every invariant in every state.
 const std::vector<ExpectedFinding> kExpected = {};
+
+// Commands that have nothing to do in the states named, by design, each
+// with why: silent there, they are no finding. (Choosing again what is
+// chosen already, a checked item or option, has nothing to do anywhere.)
+const std::vector<NoEffect> kNoEffect = {
+    {"*",
+     "mnuToolsModelCheck mnuToolsDetectInconsistencies|mnuEditNew mnuNewConnectionRule|mnuSpecCond mnuSpecCondCase|"
+     "pmnuHLSC pmnuHLSCProperties|pmnuScenarioRec pmnuScenarioRecProperties",
+     "items with no command behind them: there is no check of inconsistencies, no connection rule and no case "
+     "construct, and an HLSC and a scenario recording have no properties dialog"},
+    {"*", "pmnuHLSC pmnuHLSCDiagram", "an HLSC has no chart behind it to open"},
+    {"*", "mnuView mnuViewRefresh",
+     "redraws the current chart and the object map as they stand: with nothing out of date nothing changes"},
+    {"*", "pmnuUseCase pmnuUseCasePasteLSC", "no chart was copied, so there is nothing to paste"},
+    {"*", "pmnuLSC pmnuLSCDiagram", "the first chart's window, which the state opened, is open and in front"},
+    {"*", "pmnuJumpStart pmnuJumpStartApply", "sets the values the jump start records, and the work's records none"},
+    {"*", "pmnuGrpElem@forbidden area pmnuGrpElemShowForbid", "the forbidden area shows already"},
+    {"*",
+     "pmnuGrpElem@subchart pmnuGrpElemProperties|pmnuGrpElem@forbidden area pmnuGrpElemProperties|"
+     "pmnuGrpElem@cursor pmnuGrpElemProperties",
+     "the menu offers Properties on every element, and the cursor, a forbidden area and the box of a prechart, a "
+     "main chart or an if-then have no dialog"},
+    {"*", "pmnuGrpElem@message pmnuGrpElemExact", "the message is exact already"},
+    {"PlayIn*", "mnuSpec mnuSpecPreChart|toolbar PreChart|mnuSpec mnuSpecMainChart|toolbar MainChart",
+     "move play-in's cursor to where it stands already"},
+    {"PlayOut*|Replay*|CopiesInDesign*",
+     "mnuWindow mnuWindowCascade|mnuWindow mnuWindowTileHorizontal|mnuWindow mnuWindowTileVertical|"
+     "mnuWindow mnuWindowCloseAll",
+     "play-out tiles the chart windows it shows as it shows them (and closed the others as it began): there is "
+     "nothing to arrange or close"},
+    {"PlayOut*", "mnuEditNew mnuNewMessageMode",
+     "play-out closed the work's chart windows as it began, and its own show live copies: there is no chart "
+     "window to draw a message in"},
+    {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption", "mnuView mnuViewProperties|toolbar Properties",
+     "show the properties of the explorer's chosen object, use case or chart, and a jump start or a default "
+     "assumption is chosen"},
+    {"ToolWindow.frmRunManager|ToolWindow.frmExternalManager*|ToolWindow.dlgChartTrace",
+     "frmRunManager cmdBack|frmExternalManager cmdBack|dlgChartTrace cmdBack",
+     "the run and the trace stand at their start already"},
+    {"ToolWindow.frmRunManager",
+     "frmRunManager udOrderUp|frmRunManager udOrderDown|frmRunManager mnuDeleteSystemReactions|frmRunManager mnuRunClean",
+     "the run the window shows is empty: there is no event to move or delete"},
+    {"Replay.Waiting|CopiesInDesign.Replay", "frmRunManager udOrderUp|frmRunManager udOrderDown",
+     "the event chosen, the one the replay plays or played last, is the first or the last"},
+    {"ToolWindow.frmSymbolTable", "frmSymbolTable cmdApply", "no variable was chosen to edit"},
+    {"ToolWindow.frmConfiguration|ToolWindow.frmAssumption|PlayIn.ConditionForm",
+     "frmConfiguration cmdClear|frmConfiguration cmdDelLine|frmConfiguration cmdSetApp|frmAssumption cmdClear|"
+     "frmAssumption cmdDelLine|frmConditionForm cmdDelSect",
+     "the window's list of values or sections is empty"},
+};
 
 mgrEnvironmentMgr& env() { return Singletons::Get<mgrEnvironmentMgr>(); }
 using Activity = mgrEnvironmentMgr::Activity;
@@ -142,6 +199,7 @@ protected:
     void SetUp() override
     {
         CommandMatrix::SetUp();
+        noEffect = kNoEffect;
         if (!HasFatalFailure())
             buildFixture();
     }
@@ -256,6 +314,9 @@ protected:
             return texts.join(QLatin1Char('\n'));
         }();
         ASSERT_TRUE(messages.isEmpty()) << messages.toStdString();
+        // The holder check knows every item the work names.
+        const QStringList unknown = ItemsUnknownToHolderCheck();
+        ASSERT_TRUE(unknown.isEmpty()) << unknown.join(QLatin1Char('\n')).toStdString();
         fixture = folder;
         runFileName = QFileInfo(run).fileName();
     }
@@ -465,6 +526,30 @@ protected:
                 }};
     }
 
+    // The External Manager open in design with an event received from the
+    // peer: the user set the main switch on.
+    State externalEvent()
+    {
+        return {QStringLiteral("ToolWindow.frmExternalManager.Received"),
+                [this](const std::function<void()>& inState) {
+                    OpenFirstChart();
+                    if (!GiveMenu("mnuToolsExternalMgr"))
+                        return;
+                    clsExternalSession* session = Singletons::Get<mgrExternalEventMgr>().Session();
+                    if (!session)
+                        return;
+                    session->Receive("<RunEvent><ID>0</ID><Value>On</Value><EventKind>Send</EventKind>"
+                                     "<FromObjID>ID0001</FromObjID><ToObjID>ID1001</ToObjID><ToProperty>1</ToProperty>"
+                                     "</RunEvent>");
+                    inState();
+                },
+                [] {
+                    return env().CurrentActivity() == Activity::Design
+                        && toolWindowsOpen().contains(QStringLiteral("frmExternalManager"))
+                        && Singletons::Get<mgrExternalEventMgr>().ReceivedRun().RunEvents() > 0;
+                }};
+    }
+
     // The tool window the command opens, open in design.
     State toolWindow(const MatrixCommand& opener, const QString& window)
     {
@@ -495,7 +580,6 @@ protected:
                         static_cast<long long>(clock.elapsed()));
             std::fflush(stdout);
         }
-        WriteFindings();
         CheckFindings(kExpected, names);
     }
 
@@ -503,6 +587,8 @@ protected:
     void runToolWindows(int half)
     {
         std::vector<State> states;
+        if (half == 0)
+            states.push_back(externalEvent());
         if (half == 1)
             states.push_back(eventsTracer());
         const auto windows = FindToolWindows();

@@ -243,6 +243,37 @@ TEST_F(BundledCheckerThroughTheProgramTest, AUserEventInPlayOutPlaysTheSuperStep
     }
 }
 
+TEST_F(BundledCheckerThroughTheProgramTest, AKorrinSmvThatIsNotExecutableIsNamedAsSuch)
+{
+    // The program's folder holds korrin-smv, but not as a file that can be
+    // run (a copy that lost its permissions): the check ends at once, and
+    // the message says the checker is not executable, naming it, rather
+    // than that its answer holds no verdict.
+    const QString checker = Program() + QStringLiteral("/korrin-smv");
+    ASSERT_TRUE(QFile::remove(checker));
+    ASSERT_TRUE(QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("korrin-smv")), checker));
+    ASSERT_TRUE(QFile::setPermissions(checker, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    OpenOvenShopWithModelChecking();
+    button("PlayOut");
+    {
+        PlayoutMessages confirmed;
+        SetStation2High();
+    }
+    ASSERT_EQ(messages().size(), 1) << messages().join('\n').toStdString();
+    const QString shown = messages().first();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("The script RunSMVPC.sh of the model checker \"CMU - PC\" ended "
+                                                "(exit status 126) without leaving its answer Run.txt in %1: no "
+                                                "answer can come.\r\nIts error output ends:\r\n")
+                                     .arg(QDir::toNativeSeparators(Exchange()))))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("/korrin-smv is not executable: the model checker cannot be run.")))
+        << shown.toStdString();
+    // Play-out went on by itself.
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
+    EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
+    button("Stop");
+}
+
 TEST_F(BundledCheckerThroughTheProgramTest, ChartsWhoseNamesMeetInTheModelGetTheSameSuperStep)
 {
     // The user names "Station 2 heats and shows red" Heat_pre and "Red only

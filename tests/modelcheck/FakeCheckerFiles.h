@@ -61,6 +61,19 @@ inline void FakeScript(const QString& folder, const QString& script, const QStri
     Write(QDir(folder).filePath(script), text);
 }
 
+// A fake checker at work: the script notes the folder it runs in, as
+// FakeScript does, and keeps running until `until` appears in that folder
+// (written by the test playing a late checker) or a minute has passed. A
+// script that ended without its answer tells the driver that none can
+// come, so a checker that answers late, or never, must still be running.
+inline void WorkingScript(const QString& folder, const QString& script, const QString& until)
+{
+    Write(QDir(folder).filePath(script),
+          QStringLiteral("#!/bin/sh\npwd > '%1.ran'\ni=0\n"
+                         "while [ ! -e '%2' ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n")
+              .arg(script, until));
+}
+
 // Where the fake script ran; empty when it did not.
 inline QString RanIn(const QString& folder, const QString& script)
 {

@@ -402,12 +402,12 @@ TEST_F(SMVDriversTest, AnAnswerIsTakenOnlyOnceItIsCompleteAndNotEmpty)
 
 TEST_F(SMVDriversTest, AnswersAnAbortedCheckLeftBehindAreNotTaken)
 {
-    // The stale counter-example says no run exists; the checker answers
-    // late, on the third poll.
+    // The stale counter-example says no run exists; the checker, still at
+    // work, answers late, on the third poll.
     ASSERT_TRUE(QDir().mkpath(Exchange()));
     Write(InExchange(kRunTxt), QStringLiteral("-- specification AG (active_Heat = 1 ) is true\n"));
     Write(InExchange(kRunXml), QStringLiteral("<MCRun><MCRunEvents/></MCRun>"));
-    FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
+    WorkingScript(Checker(), QStringLiteral("RunSMVPC.sh"), kRunTxt);
     FakeScript(Checker(), QStringLiteral("sim.sh"), Fixture(QStringLiteral("superstep_run.xml")), kRunXml);
     const auto driver = Driver(Kind::CmuPC, Checker());
     Watch(*driver, [&](int poll) {
@@ -584,7 +584,7 @@ TEST_F(SMVDriversTest, CancelEndsAWaitingCheck)
     // dialog after the second poll, once the script has run its first line
     // (the script runs on its own, and on a loaded machine the shell may not
     // have got that far before the check ends).
-    FakeScript(Checker(), QStringLiteral("RunSMVPC.sh"));
+    WorkingScript(Checker(), QStringLiteral("RunSMVPC.sh"), QStringLiteral("never"));
     int polls = 0;
     utlMCManager::SetDriver(utlMCManager::kCmuPC, [this, &polls] {
         auto driver = std::make_unique<utlCMUHandlerPC>(Checker(), front);

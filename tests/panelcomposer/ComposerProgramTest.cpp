@@ -29,6 +29,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QStatusBar>
@@ -609,6 +611,106 @@ TEST_F(ComposerProgramTest, SaveToXmlDoesNotWriteOverALoadedLibrarysDescriptor)
     EXPECT_EQ(ReadText(path(QStringLiteral("LevelFuncs.xml"))), descriptor);
 }
 
+// A file Load Predefined Types read is a file of the project no save of the
+// tool replaces, as RoutineComposer keeps it: Save to XML onto it is
+// refused naming it, and it stays as it was.
+TEST_F(ComposerProgramTest, SaveToXmlDoesNotWriteOverTheFileThePredefinedTypesCameFrom)
+{
+    const QString types = QStringLiteral("<Application><Types><Type><ID>1</ID><Name>Level</Name><Description/>"
+                                         "<Symbolic>True</Symbolic><Kind>String</Kind><Length>3</Length></Type>"
+                                         "</Types></Application>");
+    WriteText(path(QStringLiteral("types.xml")), types);
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueFiles({path(QStringLiteral("types.xml"))});
+    menu("LoadTypes");
+    ASSERT_NE(window->Session().Application()->GetAppTypeByName(QStringLiteral("Level")), nullptr);
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("types.xml")));
+    menu("SaveXML");
+    const QStringList messages = Messages(*prompts);
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.front().contains(QStringLiteral("the loaded types (types.xml)"))) << messages.front().toStdString();
+    EXPECT_TRUE(window->Session().DescriptionPath().isEmpty());
+    EXPECT_EQ(ReadText(path(QStringLiteral("types.xml"))), types);
+}
+
+// Korrin's files name GUI objects and types by number: the number of a
+// deleted last object or type is not proposed to the next new one, in the
+// session nor after the description is saved and loaded again.
+TEST_F(ComposerProgramTest, ADeletedObjectsOrTypesNumberIsNotGivenAgain)
+{
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    const auto app = [this] { return window->Session().Application(); };
+    // The Types dialog: New... each name given, then the last type deleted.
+    const auto newTypes = [this](const QStringList& names, bool deleteLast) {
+        expect([this, names, deleteLast](QDialog& d) {
+            for (const QString& name : names) {
+                defineType(name, QStringLiteral("String"), [](QDialog&) {});
+                Click(d, QStringLiteral("cmdAdd"));
+            }
+            if (deleteLast) {
+                auto* list = Child<QListWidget>(d, QStringLiteral("lstTypes"));
+                list->setCurrentRow(list->count() - 1);
+                Click(d, QStringLiteral("cmdDelete"));
+            }
+            Click(d, QStringLiteral("cmdClose"));
+        });
+        menu("Types");
+    };
+    // The control's Properties...: the number proposed for a new object,
+    // and OK (or Delete Object, answered Yes).
+    const auto properties = [this](const char* control, bool remove) {
+        QString proposed;
+        expect([&proposed, remove](QDialog& d) {
+            proposed = Child<QLineEdit>(d, QStringLiteral("txtID"))->text();
+            Click(d, remove ? QStringLiteral("cmdDeleteObject") : QStringLiteral("OKButton"));
+        });
+        prompts->Enqueue(MsgResult::Yes);
+        click(QLatin1String(control), -1);
+        menu("Properties");
+        return proposed;
+    };
+
+    newTypes({QStringLiteral("Text"), QStringLiteral("Mode")}, true);
+    newTypes({QStringLiteral("Kind")}, true);
+    newTypes({QStringLiteral("Size")}, false);
+    QStringList types;
+    for (const auto& type : app()->Types())
+        types << type->ID();
+    EXPECT_EQ(types, (QStringList{"1", "4"}));
+    EXPECT_EQ(properties("btnOn", false), QStringLiteral("1"));
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("2"));
+    EXPECT_EQ(properties("lblLevel", true), QStringLiteral("2"));
+    ASSERT_EQ(app()->GUIObjects(), 1);
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("3"));
+    EXPECT_EQ(properties("lblLevel", true), QStringLiteral("3"));
+    expect([](QDialog& d) {
+        auto* list = Child<QListWidget>(d, QStringLiteral("lstTypes"));
+        list->setCurrentRow(list->count() - 1);
+        Click(d, QStringLiteral("cmdDelete"));
+        Click(d, QStringLiteral("cmdClose"));
+    });
+    menu("Types");
+    ASSERT_EQ(app()->AppTypes(), 1);
+
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("d.xml")));
+    menu("SaveXML");
+    ASSERT_TRUE(Messages(*prompts).isEmpty()) << Messages(*prompts).join(QLatin1Char('|')).toStdString();
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    prompts->EnqueueText(path(QStringLiteral("d.xml")));
+    menu("LoadXML");
+    ASSERT_EQ(app()->GUIObjects(), 1);
+    ASSERT_EQ(app()->AppTypes(), 1);
+    EXPECT_EQ(properties("lblLevel", false), QStringLiteral("4"));
+    newTypes({QStringLiteral("Mode")}, false);
+    ASSERT_EQ(app()->AppTypes(), 2);
+    EXPECT_EQ(app()->AppType(2)->ID(), QStringLiteral("5"));
+}
+
 TEST_F(ComposerProgramTest, ClosingWithUnsavedChangesAsksAndCancelKeepsTheWindow)
 {
     prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
@@ -721,6 +823,59 @@ TEST_F(ComposerProgramTest, ACopiedProjectGeneratedWithoutItsLibraryLoadedKeepsT
                     .contains(QLatin1String("\n\t\"${CMAKE_CURRENT_LIST_DIR}/LevelFuncs.cpp\"\n")));
     EXPECT_TRUE(window->statusBar()->currentMessage().contains(QLatin1String("up to date")))
         << window->statusBar()->currentMessage().toStdString();
+}
+
+// A copy of the sample project opened and its code generated at once,
+// before its description is loaded: No to saving a description first
+// leaves the code without one, and the code generated before is replaced
+// only after a question that says so. Yes (keep it) writes nothing; No
+// generates the panel composed (nothing) with no description file.
+TEST_F(ComposerProgramTest, GenerateCodeWithoutADescriptionAsksBeforeReplacingTheCodeGeneratedBefore)
+{
+    const QDir sample(FixtureProjectFolder());
+    for (const QString& name : sample.entryList(QDir::Files))
+        WriteText(path(name), ReadText(sample.filePath(name)));
+    prompts->EnqueueText(path(QStringLiteral("Dimmer.ui")));
+    menu("OpenProject");
+    ASSERT_EQ(window->Session().Application()->GUIObjects(), 0);
+
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);  // no description saved first
+    prompts->Enqueue(MsgResult::Yes); // the code generated before is kept
+    menu("GenerateCode");
+    const QStringList asked = Messages(*prompts);
+    ASSERT_EQ(asked.size(), 2) << asked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(asked.at(0), "Save the application to an XML file first?");
+    const QString question = asked.at(1);
+    EXPECT_TRUE(question.startsWith(QStringLiteral("No description is loaded: the code would name no description "
+                                                   "file (\".\") and hold only what was composed since the project "
+                                                   "was opened (0 GUI objects, 0 functions).\r\n")))
+        << question.toStdString();
+    // The files it would change: the form's code and the plug-in class,
+    // which names the description file.
+    for (const char* name : {"Dimmer_engine.h", "Dimmer_engine.cpp", "clsUserApp.cpp"})
+        EXPECT_TRUE(question.contains(QLatin1String(name))) << name << "\n" << question.toStdString();
+    EXPECT_EQ(prompts->Records().back().buttons, MsgButtons::YesNo);
+    for (const QString& name : sample.entryList(QDir::Files))
+        EXPECT_EQ(ReadText(path(name)), ReadText(sample.filePath(name))) << name.toStdString();
+    EXPECT_FALSE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
+
+    // No: the user's choice, written as asked.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    prompts->Enqueue(MsgResult::No);
+    menu("GenerateCode");
+    EXPECT_EQ(Messages(*prompts).size(), 2);
+    EXPECT_TRUE(ReadText(path(QStringLiteral("clsUserApp.cpp")))
+                    .contains(QLatin1String("FileBesideLibrary(&kUserAppAnchor, \".\");")));
+    EXPECT_TRUE(window->statusBar()->currentMessage().startsWith(QLatin1String("Generated in ")));
+
+    // Generated again as it stands, nothing is replaced: nothing is asked
+    // beyond the offer to save a description.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    menu("GenerateCode");
+    EXPECT_EQ(Messages(*prompts), QStringList{"Save the application to an XML file first?"});
 }
 
 // Names that cannot be written into the generated code, met through the

@@ -237,7 +237,8 @@ TEST_F(DescriptionCommandsTest, LoadAsksBeforeItReplacesTheDescription)
     EXPECT_TRUE(ReadText(path(QStringLiteral("a.xml"))).contains(QLatin1String("<Name>Renamed</Name>")));
     EXPECT_EQ(app()->GUIObjects(), 0);
     ASSERT_EQ(app()->AppTypes(), 1);
-    EXPECT_EQ(app()->AppType(1)->ID(), "1");
+    // The type keeps the file's number, by which Korrin's charts name it.
+    EXPECT_EQ(app()->AppType(1)->ID(), "4");
     EXPECT_EQ(session.DescriptionPath(), path(QStringLiteral("b.xml")));
     EXPECT_FALSE(session.IsModified());
 

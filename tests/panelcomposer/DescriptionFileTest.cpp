@@ -217,10 +217,10 @@ TEST(DescriptionFile, ReadsEachValueFromTheFirstDescendantOfItsName)
     repApplication app;
     ASSERT_EQ(app.LoadFromXML(Document(text), form.get()), "");
 
-    // Types are renumbered from 1 in file order.
+    // Types keep their numbers: Korrin's charts name a type by its number.
     ASSERT_EQ(app.AppTypes(), 2);
-    EXPECT_EQ(app.AppType(1)->ID(), "1");
-    EXPECT_EQ(app.AppType(2)->ID(), "2");
+    EXPECT_EQ(app.AppType(1)->ID(), "5");
+    EXPECT_EQ(app.AppType(2)->ID(), "9");
     EXPECT_TRUE(app.AppType(1)->IsSymbolic());
     EXPECT_TRUE(app.AppType(1)->IsOriginal());
     EXPECT_FALSE(app.AppType(2)->IsOriginal());

@@ -577,8 +577,9 @@ TEST_F(DefineObjectTest, ANewObjectIsProposedAFreeNumberAndOkAsksNothing)
     const auto app = session.Application();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.control << "(" << c.index << ") proposed " << c.proposed);
-        while (app->GUIObjects() > 0)
-            app->RemoveGUIObject(*app->GUIObject(1));
+        // Each case starts from a new description: one whose objects were
+        // removed keeps their numbers given.
+        SetUp();
         for (const Held& h : c.held) {
             auto o = boundObject(QLatin1String(h.control), h.index);
             o->SetID(h.id);

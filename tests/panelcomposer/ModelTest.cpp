@@ -172,10 +172,11 @@ TEST(ComposerModel, AnAddBeyondACapacityIsRefusedAndTheModelStaysUsable)
     EXPECT_NE(library.LoadFromXML(Document(descriptor(21)), app), "");
     EXPECT_EQ(app.ImpFuncs(), 30);
 
-    // Still usable: a removal makes room again.
+    // Still usable: a removal makes room again. The removed type's number
+    // is not given again.
     app.DeleteType(*app.AppType(20));
     EXPECT_TRUE(app.AddAppType(typeWithID(QString())));
-    EXPECT_EQ(app.AppType(20)->ID(), "20");
+    EXPECT_EQ(app.AppType(20)->ID(), "21");
 }
 
 TEST(ComposerModel, AnArrayElementWithoutElementZeroHasNoLeadObject)

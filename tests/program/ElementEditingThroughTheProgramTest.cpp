@@ -6,6 +6,7 @@
 // in the Assignment dialog from its element menu, and a chart's
 // default-assumption box opens the assumption's editor.
 #include "ProgramTestSupport.h"
+#include "ScreenShots.h"
 
 #include "application/repClass.h"
 #include "diagram/mgrDiagramListener.h"
@@ -21,6 +22,7 @@
 #include "playin/ui/dlgAssignment.h"
 #include "playin/ui/dlgMessage.h"
 #include "playin/ui/frmConditionForm.h"
+#include "playin/ui/frmCondAssistant.h"
 #include "playin/utlAssignmentHandler.h"
 #include "model/repAssignment.h"
 #include "model/clsLSCAssumption.h"
@@ -33,6 +35,7 @@
 #include "core/clsChartWindowRegistry.h"
 
 #include <QCheckBox>
+#include <QMdiArea>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -321,6 +324,91 @@ TEST_F(ElementEditingThroughTheProgramTest, TheConditionFormOpensClearOfItsChart
         << "form " << form->frameGeometry().x() << "," << form->frameGeometry().y() << " chart " << drawn.x() << ","
         << drawn.y();
     QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+    button("Stop");
+}
+
+// The Condition Section box of a panel property chosen in the Condition
+// Form opens clear of the chart whose condition it edits (its lifelines'
+// heads and its prechart, drawn from its window's top left), and covers
+// neither the Condition Form nor the panel the user picks from.
+TEST_F(ElementEditingThroughTheProgramTest, TheConditionSectionBoxOpensClearOfItsChart)
+{
+    openSamplePanel();
+    const std::shared_ptr<repLSC> chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+    ASSERT_NE(diagram, nullptr);
+    // A desktop's main window, room for the box beside the Condition Form.
+    window()->resize(1200, 800);
+    QCoreApplication::processEvents();
+    button("PlayIn");
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    ASSERT_GE(chart->Instances(), 2);
+
+    button("Assertion");
+    frmConditionForm* form = shownWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    // A right click on the panel's Display, Caption in its menu.
+    std::shared_ptr<IAppObject> display;
+    for (int i = 1; i <= app()->GUIObjects(); ++i)
+        if (app()->GUIObject(i)->strName() == QLatin1String("Display"))
+            display = app()->GUIObject(i);
+    ASSERT_NE(display, nullptr);
+    mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& model) { return model.Find(QStringLiteral("Caption")); });
+    emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(display);
+    mgrPropertyMenuMgr::SetPresenter(nullptr);
+    dlgCondSection* section = form->SectionDialog();
+    ASSERT_NE(section, nullptr);
+    ASSERT_TRUE(section->isVisible());
+    QCoreApplication::processEvents();
+
+    QWidget* board = diagram->Viewport();
+    const QRect drawn(board->mapToGlobal(QPoint(0, 0)), QSize(80 * (chart->Instances() + 1), 200));
+    SaveScreenShot(QStringLiteral("condition-section"));
+    const QRect box = section->frameGeometry();
+    EXPECT_FALSE(box.intersects(drawn)) << "box " << box.x() << "," << box.y() << " chart " << drawn.x() << ","
+                                        << drawn.y();
+    EXPECT_FALSE(box.intersects(form->frameGeometry()))
+        << "box " << box.x() << "," << box.y() << " form " << form->frameGeometry().x() << ","
+        << form->frameGeometry().y();
+    EXPECT_FALSE(box.intersects(start->window()->frameGeometry()));
+    press(*section, "CancelButton");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::mouseClick(form->CancelButton(), Qt::LeftButton);
+    button("Stop");
+}
+
+// The If-Then's assistant is wide enough for the window manager to show its
+// whole title, "Condition Assistant - Level: 1", which a narrower window
+// shows cut in the middle.
+TEST_F(ElementEditingThroughTheProgramTest, TheConditionAssistantShowsItsWholeTitle)
+{
+    openSamplePanel();
+    ASSERT_NE(newChart(), nullptr);
+    button("PlayIn");
+    button("IfThen");
+    frmConditionForm* form = shownWindow<frmConditionForm>();
+    ASSERT_NE(form, nullptr);
+    QPushButton* start = panelButton(QStringLiteral("Start"));
+    ASSERT_NE(start, nullptr);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(form->OkButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmCondAssistant* assistant = shownWindow<frmCondAssistant>();
+    ASSERT_NE(assistant, nullptr);
+    EXPECT_EQ(assistant->windowTitle(), QStringLiteral("Condition Assistant - Level: 1"));
+    // Title bars draw the title in a bold, somewhat larger type, beside an
+    // icon and the window's buttons.
+    QFont bold = QApplication::font("QMdiSubWindowTitleBar");
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.2);
+    EXPECT_GE(assistant->width(), QFontMetrics(bold).horizontalAdvance(assistant->windowTitle()) + 100)
+        << assistant->width();
+    SaveScreenShot(QStringLiteral("condition-assistant"));
+    QTest::mouseClick(assistant->EndIfButton(), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     button("Stop");
 }
 

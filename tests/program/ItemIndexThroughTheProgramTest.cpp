@@ -11,6 +11,7 @@
 
 #include "application/repClass.h"
 #include "application/repConfigObject.h"
+#include "application/repFuncLib.h"
 #include "application/repConfiguration.h"
 #include "application/repInternalObject.h"
 #include "application/repMethod.h"
@@ -417,6 +418,9 @@ TEST_F(ItemIndexThroughTheProgram, EveryDeleteDoorOfTheExplorerAndTheDialogsAsks
     }
     // Made last, so that no property takes it as its type.
     ASSERT_NE(addType(QStringLiteral("Level")), nullptr);
+    prompts->EnqueueText(pluginPath(QStringLiteral("NumberKit.xml")));
+    popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+    ASSERT_EQ(app()->FuncLibs(), 1);
     // The holder names every item, property and method of the application
     // model, as a run and a chart would.
     ItemHolders::Holder all;
@@ -443,6 +447,10 @@ TEST_F(ItemIndexThroughTheProgram, EveryDeleteDoorOfTheExplorerAndTheDialogsAsks
             members(*app()->Class(i));
         for (int i = 1; i <= app()->AppTypes(); ++i)
             variables += QStringLiteral("<Variable><TypeID>%1</TypeID></Variable>").arg(app()->AppType(i)->ID());
+        for (int i = 1; i <= app()->FuncLibs(); ++i)
+            variables += QStringLiteral("<FunctionInfo><Func_Kind>3</Func_Kind><FuncLib_Name>%1</FuncLib_Name>"
+                                        "<Implemented_Func>1</Implemented_Func></FunctionInfo>")
+                             .arg(app()->FuncLib(i)->Name());
         text += QStringLiteral("</RunEvents>") + variables + QStringLiteral("</Run>");
         const xml::LoadResult loaded = xml::LoadText(text);
         if (loaded.ok())
@@ -454,16 +462,18 @@ TEST_F(ItemIndexThroughTheProgram, EveryDeleteDoorOfTheExplorerAndTheDialogsAsks
     } holding{ItemHolders::Add(std::move(all))};
     const QString user = QStringLiteral("Run Everything in a test");
 
-    // The explorer's application nodes, and the Delete of each node's menu.
+    // The explorer's application nodes, and the Delete (a library's Unload)
+    // of each node's menu.
     QStringList keys;
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* node) {
         keys << explorer().KeyOf(node);
         for (int i = 0; i < node->childCount(); ++i)
             walk(node->child(i));
     };
-    for (const char* folder : {"Internal Objects", "Classes", "Types"})
+    for (const char* folder : {"Internal Objects", "Classes", "Types", "Function Libraries"})
         walk(explorer().Node(QString::fromLatin1(folder)));
     int doors = 0;
+    bool unloadMet = false;
     for (const QString& key : keys) {
         QTreeWidgetItem* node = explorer().Node(key);
         ASSERT_NE(node, nullptr);
@@ -472,10 +482,14 @@ TEST_F(ItemIndexThroughTheProgram, EveryDeleteDoorOfTheExplorerAndTheDialogsAsks
         if (!menu)
             continue;
         for (QAction* action : menu->actions()) {
-            if (!action->objectName().endsWith(QLatin1String("Delete")))
+            const bool unload = action->objectName().endsWith(QLatin1String("Unload"));
+            if (!action->objectName().endsWith(QLatin1String("Delete")) && !unload)
                 continue;
             SCOPED_TRACE(key.toStdString() + " " + action->objectName().toStdString());
+            unloadMet = unloadMet || unload;
             for (const bool toolbar : {false, true}) {
+                if (toolbar && unload)
+                    continue;
                 prompts->Clear();
                 prompts->Enqueue(MsgResult::Yes);
                 if (toolbar) {
@@ -503,8 +517,9 @@ TEST_F(ItemIndexThroughTheProgram, EveryDeleteDoorOfTheExplorerAndTheDialogsAsks
             EXPECT_TRUE(messages().last().endsWith(user)) << messages().last().toStdString();
         }
     // The object, the class and the type each have a Delete, from the menu
-    // and from the toolbar.
+    // and from the toolbar; the library its Unload.
     EXPECT_GE(doors, 2 * 3 + 4);
+    EXPECT_TRUE(unloadMet);
 }
 
 } // namespace

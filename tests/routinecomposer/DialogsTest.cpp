@@ -224,7 +224,8 @@ TEST_F(RoutineDialogsTest, AFullLibraryRefusesAddBeforeOpeningTheDetails)
     expect([](QDialog& d) { Click(d, QStringLiteral("OKButton")); });
     Click(dialog, QStringLiteral("cmdAdd"));
     EXPECT_EQ(library()->ImpFuncs(), 50);
-    EXPECT_EQ(library()->ImpFunc(50)->ID(), 50);
+    // The deleted function's number is not given again.
+    EXPECT_EQ(library()->ImpFunc(50)->ID(), 51);
 }
 
 TEST_F(RoutineDialogsTest, OKStoresANameThatCanNameTheCodeAndTheCloseBoxDropsIt)

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -401,6 +402,72 @@ TEST_F(RoutineProgramTest, ClosingWithUnsavedChangesAsksFirstAndCancelKeepsTheWi
     EXPECT_FALSE(window->close());
     EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("Save changes to the function library Kitchen?")});
     EXPECT_TRUE(window->isVisible());
+}
+
+// Korrin's function terms call a function by its number and refuse a
+// library named "GUIApp", the name of the GUI application's own functions:
+// a deleted last function's number is not given to the next new one, in
+// the session nor after the descriptor is saved and loaded again, and the
+// library's dialog refuses the name "GUIApp" at OK.
+TEST_F(RoutineProgramTest, ADeletedFunctionsNumberIsNotGivenAgainAndGUIAppIsRefused)
+{
+    prompts->EnqueueFiles({BakeryDescription()});
+    window->MenuAction(QStringLiteral("LoadTypes"))->trigger();
+    ASSERT_EQ(window->Session().Application()->AppTypes(), 10);
+    const auto add = [this](QDialog& library, const QString& name) {
+        expect([name](QDialog& d) {
+            TypeInto(d, QStringLiteral("txtName"), name);
+            TypeInto(d, QStringLiteral("txtEngName"), name);
+            Click(d, QStringLiteral("OKButton"));
+        });
+        Click(library, QStringLiteral("cmdAdd"));
+    };
+    const auto deleteLast = [](QDialog& library) {
+        auto* list = Child<QListWidget>(library, QStringLiteral("lstFunc"));
+        list->setCurrentRow(list->count() - 1);
+        Click(library, QStringLiteral("cmdDel"));
+    };
+    const auto numbers = [this] {
+        QList<int> ids;
+        const auto library = window->Session().Application()->FuncLib();
+        for (int i = 1; i <= library->ImpFuncs(); ++i)
+            ids << library->ImpFunc(i)->ID();
+        return ids;
+    };
+    expect([&](QDialog& library) {
+        for (const char* name : {"One", "Two", "Three"})
+            add(library, QLatin1String(name));
+        deleteLast(library);
+        add(library, QStringLiteral("Four"));
+        EXPECT_EQ(numbers(), (QList<int>{1, 2, 4}));
+        deleteLast(library);
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("GUIApp"));
+        prompts->Clear();
+        Click(library, QStringLiteral("cmdOK"));
+        EXPECT_TRUE(library.isVisible());
+        EXPECT_EQ(Messages(*prompts), QStringList{QStringLiteral("A function library may not be named \"GUIApp\": "
+                                                                 "Korrin gives that name to the GUI application's own "
+                                                                 "functions.")});
+        TypeInto(library, QStringLiteral("txtName"), QStringLiteral("Bake"));
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    window->MenuAction(QStringLiteral("FuncLib"))->trigger();
+    EXPECT_TRUE(dialogs->AllGiven());
+    EXPECT_EQ(numbers(), (QList<int>{1, 2}));
+
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("Bake.xml")));
+    window->MenuAction(QStringLiteral("SaveXML"))->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path(QStringLiteral("Bake.xml"))));
+    prompts->EnqueueText(path(QStringLiteral("Bake.xml")));
+    window->MenuAction(QStringLiteral("LoadXML"))->trigger();
+    ASSERT_EQ(numbers(), (QList<int>{1, 2}));
+    expect([&](QDialog& library) {
+        add(library, QStringLiteral("Five"));
+        Click(library, QStringLiteral("cmdOK"));
+    });
+    window->MenuAction(QStringLiteral("FuncLib"))->trigger();
+    EXPECT_EQ(numbers(), (QList<int>{1, 2, 5}));
 }
 
 } // namespace

@@ -811,9 +811,11 @@ TEST_F(RunsEndToEndTest, WhileAReplayInDesignPlaysCopiesOfAChartTheChartIsNotDel
 
 // The use case "Climate" with "Cooling" and "Waiting": "When the user
 // turns the Lamp on, the user turns it off again". Once "on" is played
-// (traced in design), the copy of "Waiting" waits for "off":
-// neither it nor its use case is deleted from the explorer then. Ending the
-// trace ends its copies, and the chart may go.
+// (traced in design), the copy of "Waiting" waits for "off". The use case
+// holds the traced chart: its Delete is refused, naming Chart Trace. The
+// Delete of "Waiting" is not refused: the chart goes, and with it its copy,
+// the trace starting again from the start. Ending the trace lets the use
+// case go.
 class LiveCopiesInDesignTest : public RunsEndToEndTest {
 protected:
     void SetUp() override
@@ -828,46 +830,6 @@ protected:
     }
 
     static const clsRunningCopies& copies() { return Singletons::Get<mgrExecutionMgr>().RunningCopies(); }
-
-    // The explorer's Delete of the waiting chart and of its use case are
-    // refused while its copy waits.
-    void deletionsAreRefused()
-    {
-        ASSERT_EQ(copies().Copies(), 1);
-        ASSERT_EQ(copies().Copy(1)->LSC()->OrigID(), waiting->ID());
-        const QString stopFirst = QStringLiteral("\r\nStop play-out first.");
-        const struct {
-            const char* what;
-            QString key;
-            const char* item;
-            QString refusal;
-        } deletions[] = {
-            {"the chart", waiting->ID(), "pmnuLSCDelete",
-             QStringLiteral("The LSC \"Waiting\" cannot be deleted during play-out, which plays it.") + stopFirst},
-            {"the use case", useCase->ID(), "pmnuUseCaseDelete",
-             QStringLiteral("The use case \"Climate\" cannot be deleted during play-out, which plays its LSCs.")
-                 + stopFirst},
-        };
-        for (const auto& d : deletions) {
-            SCOPED_TRACE(d.what);
-            prompts->Clear();
-            prompts->Enqueue(MsgResult::Yes);
-            popup(d.key, d.item);
-            EXPECT_EQ(messages(), QStringList{d.refusal});
-            EXPECT_EQ(spec().GetLSCByID(waiting->ID()), waiting);
-            EXPECT_EQ(copies().Copies(), 1);
-        }
-    }
-    // Once the copies have ended, the chart is deleted.
-    void theChartGoes()
-    {
-        EXPECT_EQ(copies().Copies(), 0);
-        const QString id = waiting->ID();
-        prompts->Clear();
-        prompts->Enqueue(MsgResult::Yes);
-        popup(id, "pmnuLSCDelete");
-        EXPECT_EQ(spec().GetLSCByID(id), nullptr);
-    }
 
     std::shared_ptr<repUseCase> useCase;
     std::shared_ptr<repLSC> cooling;
@@ -885,15 +847,43 @@ TEST_F(LiveCopiesInDesignTest, TraceChart)
         if (auto* window = qobject_cast<dlgChartTrace*>(w); window && window->isVisible())
             trace = window;
     ASSERT_NE(trace, nullptr);
-    ASSERT_EQ(Singletons::Get<mgrChartTraceMgr>().CurrentLSC(), cooling);
+    const mgrChartTraceMgr& tracer = Singletons::Get<mgrChartTraceMgr>();
+    ASSERT_EQ(tracer.CurrentLSC(), cooling);
     auto* play = trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"));
     ASSERT_NE(play, nullptr);
     for (int i = 0; i < 3 && copies().Copies() == 0; ++i)
         play->click();
-    ASSERT_NO_FATAL_FAILURE(deletionsAreRefused());
-    // Close ends the trace with its copies.
+    ASSERT_EQ(copies().Copies(), 1);
+    ASSERT_EQ(copies().Copy(1)->LSC()->OrigID(), waiting->ID());
+    ASSERT_TRUE(tracer.IsTracing());
+
+    // The use case holds the traced chart.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    popup(useCase->ID(), "pmnuUseCaseDelete");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The use case \"Climate\" cannot be deleted while Chart Trace "
+                                                     "traces its LSC \"Cooling\".\r\nClose Chart Trace first.")});
+    EXPECT_EQ(spec().GetLSCByID(waiting->ID()), waiting);
+    EXPECT_EQ(copies().Copies(), 1);
+
+    // "Waiting" goes with its copy; the trace starts again without it.
+    const QString id = waiting->ID();
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    popup(id, "pmnuLSCDelete");
+    EXPECT_EQ(spec().GetLSCByID(id), nullptr);
+    EXPECT_EQ(copies().Copies(), 0);
+    EXPECT_FALSE(tracer.IsTracing());
+    EXPECT_TRUE(messages().contains(mgrChartTraceMgr::OtherChartGoneText(QStringLiteral("Waiting"))))
+        << messages().join('|').toStdString();
+
+    // Close ends the trace; the use case may go then.
     trace->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
-    theChartGoes();
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Yes);
+    const QString useCaseID = useCase->ID();
+    popup(useCaseID, "pmnuUseCaseDelete");
+    EXPECT_EQ(spec().GetUseCaseByID(useCaseID), nullptr);
 }
 
 TEST_F(RunsEndToEndTest, ARecordedRunNotSavedIsAskedAboutAsTheWorkIs)

@@ -5,31 +5,48 @@
 // with its condition editor, Assignment dialog and Loop assistant,
 // play-out, a replay in design with its live copies, a replay in play-out,
 // Chart Trace with its live copies, the Jump Start and Default Assumption
-// windows). After the command nothing of the old work is held any more: the
+// windows, the Events Tracer with the work's events). After the command nothing of the old work is held any more: the
 // holders the program registered (WorkHolders) are gone, and so is what the
 // user sees of them; a file that cannot be opened ends nothing. Run > Open ends only what holds the run, and is
 // refused, the run kept, while a replay waits at a play-out message. A run
-// recorded on one sample's application is not replayed on another's.
+// recorded on one sample's application is not replayed on another's, nor
+// are the events the external link received.
+//
+// The windows that never registered end with the work too: the Symbol
+// Table window and play-in's New Value dialog, and the New Value dialog of
+// the Jump Start window, which also goes with that window. Before a command
+// asks whether to save the work, what the Jump Start and Default
+// Assumption windows keep typed goes into the work, so the file saved
+// holds it.
 #include "RunsProgram.h"
 
 #include "LampFanPanel.h"
 #include "WidgetDriving.h"
 #include "application/repApplication.h"
+#include "application/repConfiguration.h"
 #include "application/repGUIObject.h"
 #include "application/repProperty.h"
 #include "application/utlAppMgrUtils.h"
 #include "application/ui/frmConfiguration.h"
 #include "core/WorkHolders.h"
+#include "model/repAssumption.h"
 #include "playin/mgrConditionMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "playin/ui/dlgAssignment.h"
+#include "playin/mgrPropertyMenuMgr.h"
+#include "playin/ui/dlgSetNewVal.h"
 #include "playin/ui/frmAssumption.h"
+#include "playin/ui/frmSymbolTable.h"
 #include "playout/IPlayoutQuestions.h"
 #include "playout/clsRunningCopies.h"
 #include "playout/mgrExecutionMgr.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "runs/clsRun.h"
+#include "runs/clsExternalSession.h"
 #include "runs/clsRunEvent.h"
+#include "runs/mgrExternalEventMgr.h"
+#include "runs/ui/frmEventTracer.h"
+#include "runs/ui/frmExternalManager.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -37,6 +54,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -139,6 +157,17 @@ protected:
         ASSERT_NE(runs().PlayedLSC(), nullptr);
     }
 
+    // The user right-clicks the Lamp and chooses its Value in the property
+    // menu (chosen through the menu's presenter: a pop-up menu cannot be
+    // clicked headless); the New Value dialog that opens, or null.
+    dlgSetNewVal* askLampValue()
+    {
+        mgrPropertyMenuMgr::SetPresenter([](const PropertyMenu& model) { return model.Find(QStringLiteral("Value")); });
+        emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(lamp());
+        mgrPropertyMenuMgr::SetPresenter(nullptr);
+        return ShownWindow<dlgSetNewVal>();
+    }
+
     // What holds the work, as the user leaves it open, and whether the user
     // still sees it held.
     struct Holder {
@@ -198,6 +227,17 @@ protected:
             {"the Default Assumption window",
              [this] { popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption"); },
              [] { return ShownWindow<frmAssumption>() != nullptr; }},
+            // The log of the events play-in recorded, left open in design:
+            // the work's events, which go with the work (the window stays).
+            {"the Events Tracer with the work's events",
+             [this] {
+                 Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+                 ASSERT_NO_FATAL_FAILURE(startPlayIn());
+                 userTurnsLamp("on");
+                 button("Stop");
+                 Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(false);
+             },
+             [] { return frmEventTracer::Current() && !frmEventTracer::Current()->Text().trimmed().isEmpty(); }},
         };
     }
 
@@ -351,6 +391,224 @@ TEST_F(WorkHoldersEndToEndTest, AFileThatCannotBeOpenedEndsNothing)
     }
 }
 
+// The windows that never registered as holders: after every command that
+// replaces or closes the work none of them is shown any more. The New
+// Value dialog closed as its Cancel does: its OK can no longer record a
+// message into a chart play-in no longer records, or into the new work.
+TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsTheWindowsThatNeverRegistered)
+{
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        std::function<QWidget*()> shown;
+    } windows[] = {
+        {"the Symbol Table window, a variable clicked",
+         [this] {
+             menu("mnuViewSymTab");
+             frmSymbolTable* table = ShownWindow<frmSymbolTable>();
+             ASSERT_NE(table, nullptr);
+             ASSERT_GT(table->List()->count(), 0);
+             table->List()->setCurrentRow(0);
+             emit table->List()->itemClicked(table->List()->item(0));
+             ASSERT_FALSE(table->NameBox()->text().isEmpty());
+         },
+         [] { return ShownWindow<frmSymbolTable>(); }},
+        {"play-in's New Value dialog",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(startPlayIn());
+             ASSERT_NE(askLampValue(), nullptr);
+         },
+         [] { return ShownWindow<dlgSetNewVal>(); }},
+        {"the Jump Start window's New Value dialog",
+         [this] {
+             popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+             ASSERT_NE(ShownWindow<frmConfiguration>(), nullptr);
+             ASSERT_NE(askLampValue(), nullptr);
+         },
+         [] { return ShownWindow<dlgSetNewVal>(); }},
+    };
+    for (const Door& door : doors()) {
+        for (const auto& kept : windows) {
+            SCOPED_TRACE(std::string(door.name) + " with " + kept.name);
+            ASSERT_NO_FATAL_FAILURE(kept.make());
+            const QPointer<QWidget> shown = kept.shown();
+            ASSERT_FALSE(shown.isNull());
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            door.run();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(door.done());
+            EXPECT_TRUE(shown.isNull() || !shown->isVisible());
+            EXPECT_EQ(kept.shown(), nullptr);
+            EXPECT_TRUE(messages().filter(QStringLiteral("could not be closed")).isEmpty())
+                << messages().join('|').toStdString();
+            if (!window()) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            // Opened again, the Symbol Table edits no variable of the work
+            // that went: its boxes are empty until a row of the new list is
+            // clicked.
+            menu("mnuViewSymTab");
+            if (frmSymbolTable* table = ShownWindow<frmSymbolTable>()) {
+                EXPECT_TRUE(table->NameBox()->text().isEmpty());
+                EXPECT_TRUE(table->ValueBox()->text().isEmpty());
+                table->close();
+            }
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// The New Value dialog opened from the Jump Start window goes when that
+// window closes: it no longer stands over the panel with an OK that
+// records nothing.
+TEST_F(WorkHoldersEndToEndTest, TheJumpStartWindowsNewValueDialogGoesWithIt)
+{
+    popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+    frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
+    ASSERT_NE(jumpStart, nullptr);
+    const QPointer<dlgSetNewVal> dialog = askLampValue();
+    ASSERT_FALSE(dialog.isNull());
+    jumpStart->findChild<QPushButton*>(QStringLiteral("cmdClose"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(ShownWindow<frmConfiguration>(), nullptr);
+    EXPECT_TRUE(dialog.isNull() || !dialog->isVisible());
+    EXPECT_EQ(ShownWindow<dlgSetNewVal>(), nullptr);
+}
+
+// Before File > Exit, Open Workspace and Open Specification ask whether to
+// save the work, the name typed into the Jump Start window (with Automatic
+// Apply checked) or into the Default Assumption window is in the work: the
+// question asks about it, and after Yes the specification saved holds it.
+TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherToSave)
+{
+    const struct {
+        const char* name;
+        std::function<void()> type;
+        std::function<bool()> inWork;
+    } windows[] = {
+        {"the Jump Start window",
+         [this] {
+             popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+             frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
+             ASSERT_NE(jumpStart, nullptr);
+             jumpStart->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Morning"));
+             jumpStart->findChild<QCheckBox*>(QStringLiteral("chkAutoApply"))->setChecked(true);
+         },
+         [this] {
+             for (int i = 1; i <= spec().InitConfs(); ++i)
+                 if (spec().InitConf(i)->Name() == QLatin1String("Morning"))
+                     return spec().InitConf(i)->AutoApply();
+             return false;
+         }},
+        {"the Default Assumption window",
+         [this] {
+             popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
+             frmAssumption* assumption = ShownWindow<frmAssumption>();
+             ASSERT_NE(assumption, nullptr);
+             assumption->NameBox()->setText(QStringLiteral("Calm"));
+         },
+         [this] {
+             for (int i = 1; i <= spec().Assumptions(); ++i)
+                 if (spec().Assumption(i)->Name() == QLatin1String("Calm"))
+                     return true;
+             return false;
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } doors[] = {
+        {"File > Exit", [this] { quit(); }},
+        {"File > Open Workspace",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.ews")));
+             menu("mnuFileOpenWorkspace");
+         }},
+        {"File > Open Specification",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.xml")));
+             menu("mnuFileOpenUserSpec");
+         }},
+    };
+    for (const auto& door : doors) {
+        for (const auto& typing : windows) {
+            SCOPED_TRACE(std::string(door.name) + " with " + typing.name);
+            ASSERT_NO_FATAL_FAILURE(typing.type());
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::Yes); // save the changes
+            door.run();
+            ASSERT_FALSE(messages().isEmpty());
+            EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Save changes to ")))
+                << messages().join('|').toStdString();
+            // The work as saved: read again by the command, or by a new
+            // start after Exit.
+            if (!window()) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            EXPECT_TRUE(typing.inWork());
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// Open GUI Application and Open Application Extension read, check and try
+// the file before they end anything: a file the door refuses (a file that
+// is no library; the function library beside the applications, which is no
+// GUI application; a specification given as an extension; an extension
+// that names a type of another application's description) is refused with
+// one message naming it, and what held the work holds it still.
+TEST_F(WorkHoldersEndToEndTest, AFileTheDoorRefusesAfterReadingItEndsNothing)
+{
+    QFile junk(path(QStringLiteral("Junk.so")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a library\n");
+    junk.close();
+    QFile other(path(QStringLiteral("other.ext")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types><Type><ID>3</ID>"
+                "<Name>Gear</Name><Description>g</Description><Symbolic>False</Symbolic><Original>True</Original>"
+                "<Kind>String</Kind><Length>4</Length></Type></Types></Application_Extension>");
+    other.close();
+    const struct {
+        const char* name;
+        const char* command;
+        QString file;
+    } doors[] = {
+        {"File > Open GUI Application of a file that is no library", "mnuFileOpenUserApp", path(QStringLiteral("Junk.so"))},
+        {"File > Open GUI Application of a function library", "mnuFileOpenUserApp",
+         QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("NumberKit.so"))},
+        {"File > Open Application Extension of a specification", "mnuFileOpenAppExt", path(QStringLiteral("work.xml"))},
+        {"File > Open Application Extension of another application's extension", "mnuFileOpenAppExt",
+         path(QStringLiteral("other.ext"))},
+    };
+    for (const auto& door : doors) {
+        for (const Holder& holder : holders()) {
+            SCOPED_TRACE(std::string(door.name) + " with " + holder.name);
+            ASSERT_NO_FATAL_FAILURE(holder.make());
+            const QString before = holderNames(WorkHolders::Current());
+            const auto lampBefore = lamp();
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(door.file);
+            menu(door.command);
+            ASSERT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+            EXPECT_TRUE(messages().first().contains(QDir::toNativeSeparators(door.file)))
+                << messages().first().toStdString();
+            EXPECT_TRUE(holder.held());
+            EXPECT_EQ(holderNames(WorkHolders::Current()), before);
+            EXPECT_EQ(lamp(), lampBefore);
+            // The work goes as it is replaced.
+            prompts->Clear();
+            prompts->EnqueueText(path(QStringLiteral("work.ews")));
+            menu("mnuFileOpenWorkspace");
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
 // Run > Open replaces the run alone: a replay of the run ends, and whatever
 // else holds the work stays.
 TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
@@ -486,6 +744,62 @@ TEST_F(WorkHoldersEndToEndTest, ARunRecordedOnAnotherApplicationIsNotReplayedOnI
         manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
         EXPECT_EQ(utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1)), before);
         trigger(*manager, "mnuRunExit");
+    }
+}
+
+// Events the external link received while one sample's application was
+// open, then File > Open Workspace of the other sample: the External Event
+// Manager no longer lists them and says why, and its Play writes nothing
+// into the other application's objects, which share the numbers of the
+// events' objects.
+TEST_F(WorkHoldersEndToEndTest, EventsReceivedOnAnotherApplicationAreNotPlayedOnIt)
+{
+    const struct {
+        const char* receivedOn;
+        const char* objectID;
+        const char* value;
+        const char* openedAfter;
+    } cases[] = {
+        {"OvenShop", "ID1001", "On", "StateToy"},
+        {"StateToy", "ID1003", "False", "OvenShop"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.receivedOn) + " then " + c.openedAfter);
+        const auto openSample = [this](const char* title) {
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            runs().MarkRunSaved();
+            prompts->Clear();
+            prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
+            menu("mnuFileOpenWorkspace");
+        };
+        openSample(c.receivedOn);
+        menu("mnuToolsExternalMgr");
+        const QPointer<frmExternalManager> manager = frmExternalManager::Current();
+        ASSERT_FALSE(manager.isNull());
+        clsExternalSession* session = Singletons::Get<mgrExternalEventMgr>().Session();
+        ASSERT_NE(session, nullptr);
+        session->Clear();
+        session->Receive(QByteArray("<RunEvent><ID>0</ID><Value>") + c.value
+                         + "</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID><ToObjID>" + c.objectID
+                         + "</ToObjID><ToProperty>1</ToProperty></RunEvent>");
+        ASSERT_EQ(session->Lines().size(), 2) << session->Reports().join('|').toStdString();
+
+        openSample(c.openedAfter);
+        ASSERT_FALSE(manager.isNull());
+        ASSERT_EQ(Singletons::Get<mgrExternalEventMgr>().Session(), session);
+        const auto other = app().GetGuiObjectByID(QLatin1String(c.objectID));
+        ASSERT_NE(other, nullptr);
+        const QString before = utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1));
+        EXPECT_EQ(session->Lines(), QStringList{QStringLiteral("Start ...")});
+        EXPECT_EQ(manager->findChild<QListWidget*>(QStringLiteral("lstRun"))->count(), 1);
+        EXPECT_TRUE(session->Reports().join('|').contains(QStringLiteral("The received events were dropped")))
+            << session->Reports().join('|').toStdString();
+        manager->findChild<QAbstractButton*>(QStringLiteral("cmdBack"))->click();
+        prompts->Clear();
+        manager->findChild<QAbstractButton*>(QStringLiteral("cmdPlay"))->click();
+        EXPECT_EQ(utlAppMgrUtils().GetObjValue(*other, *other->GetPropertyByID(1)), before);
+        session->Exit();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

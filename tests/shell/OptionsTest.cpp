@@ -27,7 +27,7 @@ const QString kDefaultsText = QStringLiteral(
     "<MCTLVPC>False</MCTLVPC><MCNuSMVPC>False</MCNuSMVPC><PlayOutModelCheck>False</PlayOutModelCheck>"
     "<TimeUnitDuration>1000</TimeUnitDuration><AutoTimeAdvance>False</AutoTimeAdvance>"
     "<CMUUnixLocation/><CMUPCLocation>./TOOLS/SMV/</CMUPCLocation><TLVUnixLocation/><TLVPCLocation/>"
-    "<NuSMVPCLocation>./TOOLS/NuSMV/</NuSMVPCLocation></Options>");
+    "<NuSMVPCLocation>./TOOLS/NuSMV/</NuSMVPCLocation><MCTimeLimit>3600</MCTimeLimit></Options>");
 
 // Points PATH at a folder of its own for its life.
 class PathScope {
@@ -163,14 +163,45 @@ TEST_F(OptionsTest, EveryValueSurvivesARoundTrip)
     o.SetTLVUnixLocation(QStringLiteral("a & <b>"));
     o.SetTLVPCLocation(QStringLiteral("tlv"));
     o.SetNuSMVPCLocation(QStringLiteral("nusmv"));
+    o.SetMCTimeLimit(90);
     const QString text = saved(o);
     EXPECT_TRUE(text.contains(QStringLiteral("<MsgSlope>-15</MsgSlope>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<MCTimeLimit>90</MCTimeLimit>")));
     EXPECT_TRUE(text.contains(QStringLiteral("<CMUPCLocation/>")));
 
     clsOptions back = defaults();
     QString error;
     ASSERT_TRUE(back.LoadXML(parse(text).documentElement(), &error)) << error.toStdString();
     EXPECT_EQ(saved(back), text);
+}
+
+TEST_F(OptionsTest, ATimeLimitOfAModelCheckThatIsNoneOrNegative)
+{
+    // A workspace written before the option keeps the default; 0 means no
+    // limit; a negative limit, which the dialog refuses, is replaced by the
+    // default, naming the option.
+    struct Case {
+        const char* element;
+        qint16 limit;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"", clsOptions::kDefaultMCTimeLimit, false},
+        {"<MCTimeLimit>0</MCTimeLimit>", 0, false},
+        {"<MCTimeLimit>45</MCTimeLimit>", 45, false},
+        {"<MCTimeLimit>-5</MCTimeLimit>", clsOptions::kDefaultMCTimeLimit, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        clsOptions o = defaults();
+        QStringList replaced;
+        ASSERT_TRUE(o.LoadXML(parse(requiredOnly(QLatin1String(c.element))).documentElement(), nullptr, &replaced));
+        EXPECT_EQ(o.MCTimeLimit(), c.limit);
+        EXPECT_EQ(replaced.size(), c.replaced ? 1 : 0);
+        if (c.replaced && !replaced.isEmpty())
+            EXPECT_TRUE(replaced.first().startsWith(QStringLiteral("The option \"MCTimeLimit\" holds -5")))
+                << replaced.first().toStdString();
+    }
 }
 
 TEST_F(OptionsTest, ReadingIsLenientWhereTheFileMayVary)

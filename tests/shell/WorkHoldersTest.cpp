@@ -2,12 +2,22 @@
 // every holder of what it replaces, oldest first, each once, also those an
 // ending registers; leaves the holders of the rest; is refused, ending
 // nothing, while something must be waited for; and names a holder that did
-// not let go. What runs holds the whole work for as long as it runs.
+// not let go. What runs holds the whole work for as long as it runs. The
+// windows the main window owns end with the work after the registered
+// holders, unless they say otherwise; before a save question every holder
+// hands over what the user typed.
 #include "TestSupport.h"
 
+#include "WorkTie.h"
 #include "core/Singletons.h"
 #include "core/WorkHolders.h"
 #include "core/mgrEnvironmentMgr.h"
+#include "core/ui/WorkWindows.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +146,135 @@ TEST_F(WorkHoldersTest, WhatRunsHoldsTheWholeWorkAndIsNamed)
     EXPECT_EQ(names(), QStringList{"a reaction"});
 }
 
+// A tool window that refuses to close (its closeEvent ignores the close).
+class StubbornWindow : public QWidget {
+public:
+    explicit StubbornWindow(QWidget* owner) : QWidget(owner, Qt::Tool) { setWindowTitle(QStringLiteral("Stubborn")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+// The windows the main window owns end with the work, after the registered
+// holders and as their close boxes do, unless they say they do not depend
+// on the work or follow it; a window the main window does not own (a
+// panel's) stays, and so does everything when only the run is replaced. A
+// window that does not close is named.
+TEST_F(WorkHoldersTest, TheWindowsOfTheMainWindowEndWithTheWorkUnlessTheySayOtherwise)
+{
+    QWidget main;
+    main.show();
+    WorkWindows::Install(&main);
+    const auto window = [&main](const char* title, std::optional<WorkTie> tie = std::nullopt) {
+        auto* w = new QDialog(&main);
+        w->setWindowTitle(QLatin1String(title));
+        if (tie)
+            SetWorkTie(*w, *tie);
+        w->show();
+        return QPointer<QWidget>(w);
+    };
+    const QPointer<QWidget> table = window("Symbol Table");
+    const QPointer<QWidget> guide = window("User Guide", WorkTie::Independent);
+    const QPointer<QWidget> runs = window("Run Manager", WorkTie::FollowsWork);
+    QWidget panel; // no owner: a panel's window
+    panel.show();
+    // A registered holder ends first, while the windows still show.
+    bool tableShownAtFirstEnd = false;
+    Window registered("the registered window", WorkHolders::kWork,
+                      [&] { tableShownAtFirstEnd = table && table->isVisible(); });
+    EXPECT_EQ(WorkWindows::Shown(), QList<QWidget*>{table.data()});
+    ASSERT_EQ(WorkHolders::Unregistered().size(), 1u);
+    EXPECT_EQ(WorkHolders::Unregistered().front().name, QStringLiteral("the Symbol Table window"));
+
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kRun));
+    EXPECT_TRUE(table->isVisible());
+    EXPECT_EQ(registered.ends, 0);
+
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_EQ(registered.ends, 1);
+    EXPECT_TRUE(tableShownAtFirstEnd);
+    EXPECT_FALSE(table->isVisible());
+    EXPECT_TRUE(guide->isVisible());
+    EXPECT_TRUE(runs->isVisible());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('|').toStdString();
+
+    auto* stubborn = new StubbornWindow(&main);
+    stubborn->show();
+    EXPECT_FALSE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_TRUE(stubborn->isVisible());
+    EXPECT_EQ(warnings(), QStringList{"The Stubborn window could not be closed.\r\nClose it and then proceed !"});
+    WorkWindows::Uninstall();
+    EXPECT_TRUE(WorkWindows::Shown().isEmpty());
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+}
+
+// A window class of the program's own making (its meta-object lies in the
+// program's file, as moc writes it beside the class).
+class UnownedToolWindow : public QWidget {
+    Q_OBJECT
+public:
+    UnownedToolWindow() { setWindowTitle(QStringLiteral("Unowned Tool")); }
+};
+
+// A window the program made without handing it an owner is still the
+// program's and ends with the work; a window of a class the program did not
+// make (a panel's, here a plain widget) stays when it has no owner.
+TEST_F(WorkHoldersTest, AWindowOfTheProgramsOwnClassEndsWithTheWorkWithoutAnOwner)
+{
+    QWidget main;
+    main.show();
+    WorkWindows::Install(&main);
+    const QPointer<QWidget> tool = new UnownedToolWindow;
+    tool->show();
+    auto* inner = new QDialog(tool.data()); // owned through the unowned tool window
+    inner->setWindowTitle(QStringLiteral("Inner"));
+    inner->show();
+    QWidget panel;
+    panel.show();
+    const QPointer<QWidget> independent = new UnownedToolWindow;
+    SetWorkTie(*independent, WorkTie::Independent);
+    independent->show();
+
+    const QList<QWidget*> shown = WorkWindows::Shown();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_TRUE(shown.contains(tool.data()) && shown.contains(inner));
+    EXPECT_TRUE(WorkHolders::Release(WorkHolders::kWork));
+    EXPECT_FALSE(tool->isVisible());
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_TRUE(independent->isVisible());
+    EXPECT_TRUE(warnings().isEmpty()) << warnings().join('|').toStdString();
+    WorkWindows::Uninstall();
+    delete tool.data();
+    delete independent.data();
+}
+
+// Before the save question every holder of what the command replaces hands
+// over what the user typed, in the order they registered; one that keeps
+// the command from going on (the user stayed) stops it there.
+TEST_F(WorkHoldersTest, TypedInputIsHandedOverByEveryHolderUntilOneStops)
+{
+    QStringList taken;
+    const auto holder = [&taken](const char* name, int parts, bool goOn) {
+        return WorkHolders::Register({QLatin1String(name), parts, {}, {}, {}, [&taken, name, goOn] {
+                                          taken << QLatin1String(name);
+                                          return goOn;
+                                      }});
+    };
+    const WorkHolders::Registration jumpStart = holder("jump start", WorkHolders::kWork, true);
+    const WorkHolders::Registration run = holder("run", WorkHolders::kRun, true);
+    const WorkHolders::Registration none =
+        WorkHolders::Register({QStringLiteral("no input"), WorkHolders::kWork, {}, {}, {}});
+    EXPECT_TRUE(WorkHolders::TakeTypedInput(WorkHolders::kWork));
+    EXPECT_EQ(taken, QStringList{"jump start"});
+
+    taken.clear();
+    const WorkHolders::Registration stays = holder("asks and stays", WorkHolders::kWork, false);
+    const WorkHolders::Registration after = holder("after it", WorkHolders::kWork, true);
+    EXPECT_FALSE(WorkHolders::TakeTypedInput(WorkHolders::kEverything));
+    EXPECT_EQ(taken, (QStringList{"jump start", "run", "asks and stays"}));
+}
+
 // The play modes hold the work until they are ended through the stopper.
 TEST_F(WorkHoldersTest, APlayModeIsEndedThroughItsStopper)
 {
@@ -158,3 +297,5 @@ TEST_F(WorkHoldersTest, APlayModeIsEndedThroughItsStopper)
 
 } // namespace
 } // namespace korrin::test
+
+#include "WorkHoldersTest.moc"

@@ -1,11 +1,15 @@
 // The windows of chart tracing and of the event log beside the chart
 // windows, in the assembled program on the test plug-in's panel (a Lamp
 // and a Fan): the play-out message a trace step shows stands above the
-// Chart Trace window, the traced chart's window fills the area again after
-// Close, the trace's closing warning shows its whole title, and the Events
-// Tracer opens beside the chart play-in records into. With
-// KORRIN_SCREENSHOT_DIR set, pictures of the main window go there.
+// Chart Trace window, and it, the warnings and the loop question a step
+// brings up open clear of that window; the traced chart's window fills the
+// area again after Close, the trace's closing warning shows its whole
+// title, and the Events Tracer opens beside the chart play-in records into,
+// keeps its size as the chart windows go and shows the events of the work
+// open now.
+// With KORRIN_SCREENSHOT_DIR set, pictures of the main window go there.
 #include "AssembledProgram.h"
+#include "ScreenShots.h"
 
 #include "CallText.h"
 #include "LampFanPanel.h"
@@ -28,15 +32,18 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "model/ElementKinds.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 #include "runs/ui/frmEventTracer.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -109,6 +116,51 @@ protected:
                     box->button(QMessageBox::Ok)->click();
             },
             Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Notes where each message box stands once it shows (the frame it opened
+// with) and answers it (Yes, else its first button); runs `whileWaiting`
+// while a play-out message waits, then confirms the message.
+class BoxesPlaced : public QObject {
+public:
+    BoxesPlaced() { qApp->installEventFilter(this); }
+    ~BoxesPlaced() override { qApp->removeEventFilter(this); }
+    struct Placed {
+        QString text;
+        QRect frame;
+    };
+    std::vector<Placed> boxes;
+    std::function<void()> whileWaiting;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Show)
+            return QObject::eventFilter(watched, event);
+        if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+            QMetaObject::invokeMethod(
+                box,
+                [this, box] {
+                    boxes.push_back({box->text(), box->frameGeometry()});
+                    SaveScreenShot(QStringLiteral("trace-box-%1").arg(boxes.size()));
+                    if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                        yes->click();
+                    else
+                        box->buttons().first()->click();
+                },
+                Qt::QueuedConnection);
+        } else if (auto* notice = qobject_cast<frmMsgBox*>(watched)) {
+            QMetaObject::invokeMethod(
+                notice,
+                [this, notice] {
+                    if (whileWaiting)
+                        whileWaiting();
+                    notice->OkButton()->click();
+                },
+                Qt::QueuedConnection);
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -281,6 +333,105 @@ TEST_F(TraceAndLogWindowsThroughTheProgramTest, ThePlayOutMessageOpensClearOfThe
     click(*trace, "cmdClose");
 }
 
+// The warnings and questions a trace step brings up open clear of the
+// Chart Trace window, which stands where they would open (a box centred on
+// the trace window the user clicked, the play-out loop question centred on
+// the screen): the next click meant for a step does not answer them unread.
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, QuestionsAndWarningsOfATraceStepOpenClearOfTheChartTraceWindow)
+{
+    // "Spinning": when the Lamp goes on, the Fan is set fast as many times
+    // as the user says.
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+    useCase->SetName(QStringLiteral("Room"));
+    const auto airing = chart(1, QStringLiteral("Airing"), false);
+    userSets(*airing, "ID1001", "on");
+    userSets(*airing, "ID1002", "fast");
+    const auto spinning = chart(2, QStringLiteral("Spinning"), true);
+    spinning->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    spinning->Cursor()->SetDisplayOrder(spinning->PreChart()->ChartEnd()->DisplayOrder());
+    userSets(*spinning, "ID1001", "on");
+    spinning->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    useCase->AddLSC(airing);
+    useCase->AddLSC(spinning);
+    spec().AddUseCase(useCase);
+    explorer().LoadSpecification(spec());
+    explorer().DoubleClick(explorer().Node(spinning->ID()));
+    button("PlayIn");
+    button("Loop");
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"2", "1", "fast"})));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("frmLoopAssistant"))
+            w->findChild<QPushButton*>(QStringLiteral("cmdEndLoop"))->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    button("Stop");
+    std::shared_ptr<repSubLSC> loop;
+    for (int d = 1; d <= spinning->Elements(); ++d)
+        if (spinning->Element(d)->Kind() == LSCKind::SubChart)
+            loop = std::dynamic_pointer_cast<repSubLSC>(spinning->Element(d));
+    ASSERT_NE(loop, nullptr);
+    loop->SetLoopTimes(QStringLiteral("?"));
+
+    explorer().DoubleClick(explorer().Node(airing->ID()));
+    menu("mnuToolsTraceChart");
+    dlgChartTrace* trace = traceWindow();
+    ASSERT_NE(trace, nullptr);
+    auto* play = trace->findChild<QPushButton*>(QStringLiteral("cmdPlay"));
+    const auto buttons = [trace, play] {
+        return QRect(trace->findChild<QPushButton*>(QStringLiteral("cmdBack"))->mapToGlobal(QPoint(0, 0)),
+                     trace->findChild<QPushButton*>(QStringLiteral("cmdClose"))->mapToGlobal(QPoint(0, 0))
+                         + QPoint(play->width(), play->height()));
+    };
+    // The user moved the trace window to the middle of the screen, where a
+    // question without a window of its own opens, and clicks its buttons.
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    trace->move(middle - play->mapTo(trace, QPoint(play->width() / 2, play->height() / 2)));
+    trace->activateWindow();
+    QCoreApplication::processEvents();
+
+    BoxesPlaced placed;
+    std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+    // Play-out's loop question as the Lamp goes on (its own dialog).
+    QRect question;
+    QString asked;
+    onDialog = [&](QDialog& dialog) {
+        asked = dialog.findChild<QLabel*>(QStringLiteral("lblQuestion"))->text();
+        question = dialog.frameGeometry();
+        SaveScreenShot(QStringLiteral("trace-loop-question"));
+        dialog.findChild<QLineEdit*>(QStringLiteral("txtAnswer"))->setText(QStringLiteral("1"));
+        dialog.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    };
+    click(*trace, "cmdPlay");
+    EXPECT_EQ(asked, QStringLiteral("How many times should the loop run ?"));
+    EXPECT_FALSE(question.isEmpty());
+    EXPECT_FALSE(question.intersects(buttons())) << question.x() << "," << question.y();
+    EXPECT_FALSE(question.intersects(trace->frameGeometry()));
+
+    // A step while the chart's message waits is refused; Trace from Cursor
+    // with the cursor at the chart's end is refused too.
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    placed.whileWaiting = [&] {
+        trace->activateWindow();
+        QCoreApplication::processEvents();
+        click(*trace, "cmdPlay");
+    };
+    click(*trace, "cmdPlay");
+    trace->activateWindow();
+    QCoreApplication::processEvents();
+    click(*trace, "cmdFromCursor");
+    Prompts::Install(std::move(scripted));
+    ASSERT_EQ(placed.boxes.size(), 2u);
+    EXPECT_EQ(placed.boxes[0].text, mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting));
+    EXPECT_EQ(placed.boxes[1].text, mgrChartTraceMgr::CursorAtEndText());
+    for (const auto& box : placed.boxes) {
+        SCOPED_TRACE(box.text.toStdString());
+        EXPECT_FALSE(box.frame.intersects(buttons())) << box.frame.x() << "," << box.frame.y();
+        EXPECT_FALSE(box.frame.intersects(trace->frameGeometry()));
+    }
+    click(*trace, "cmdClose");
+}
+
 TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheTracesClosingWarningShowsItsWholeTitle)
 {
     const auto airing = charts(0);
@@ -395,6 +546,88 @@ TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerKeepsItsSizeWhenT
         tracer->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// The Events Tracer shows the events of the work open now: Open Workspace
+// of a copy of the work empties it and leaves it open at its own size, and
+// Play Out closing every chart window (the maximised one too) leaves it at
+// that size rather than filling the chart area.
+TEST_F(TraceAndLogWindowsThroughTheProgramTest, TheEventsTracerFollowsTheWorkOpenedAndKeepsItsSize)
+{
+    charts(0);
+    prompts->EnqueueText(path(QStringLiteral("work.ews")));
+    prompts->Enqueue(MsgResult::Ok); // why the extension's dialog follows
+    prompts->EnqueueText(path(QStringLiteral("work.ext")));
+    prompts->EnqueueText(path(QStringLiteral("work.xml")));
+    menu("mnuFileSaveWorkspaceAs");
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("copy"))));
+    for (const char* name : {"work.ews", "work.ext", "work.xml", "TestPlugin.xml"})
+        ASSERT_TRUE(QFile::copy(path(QLatin1String(name)), path(QStringLiteral("copy/") + QLatin1String(name))))
+            << name;
+    const auto airing = [] {
+        for (const auto& lsc : spec().AllLSCs())
+            if (lsc->Name() == QLatin1String("Airing"))
+                return lsc;
+        return std::shared_ptr<repLSC>();
+    };
+    const auto openMaximised = [&] {
+        explorer().DoubleClick(explorer().Node(airing()->ID()));
+        QMdiSubWindow* chartWindow = area().activeSubWindow();
+        if (chartWindow)
+            chartWindow->showMaximized();
+        return chartWindow;
+    };
+
+    // Play-in logs the user's change: the Events Tracer opens beside the
+    // maximised chart window.
+    Singletons::Get<mgrOptionsMgr>().Options().SetLogEvents(true);
+    ASSERT_NE(openMaximised(), nullptr);
+    button("PlayIn");
+    Singletons::Get<mgrGuiMgr>().ApplyImpFunction(
+        QString::fromStdString(contract::WriteFunctionInfo("Report", {"1", "1", "dim"})));
+    QCoreApplication::processEvents();
+    button("Stop");
+    frmEventTracer* tracer = frmEventTracer::Current();
+    ASSERT_NE(tracer, nullptr);
+    ASSERT_TRUE(tracer->Text().contains(QStringLiteral("Changed(dim)")));
+    const QRect own = tracer->geometry();
+
+    // The copy of the work opened: nothing of the old work's events.
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No); // the chart play-in changed is not saved
+    prompts->EnqueueText(path(QStringLiteral("copy/work.ews")));
+    menu("mnuFileOpenWorkspace");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    ASSERT_NE(airing(), nullptr);
+    ASSERT_EQ(frmEventTracer::Current(), tracer);
+    EXPECT_FALSE(tracer->Text().contains(QStringLiteral("Changed(dim)"))) << tracer->Text().toStdString();
+    EXPECT_FALSE(tracer->isMaximized());
+    EXPECT_EQ(tracer->geometry(), own);
+
+    // Play Out, Yes in the question's own box to closing every window: the
+    // maximised chart window goes, the Events Tracer stays as it was.
+    ASSERT_NE(openMaximised(), nullptr);
+    window()->activateWindow();
+    QCoreApplication::processEvents();
+    {
+        BoxesPlaced yes;
+        std::unique_ptr<IPromptService> scripted = Prompts::Install(std::make_unique<QtPrompts>());
+        button("PlayOut");
+        Prompts::Install(std::move(scripted));
+        ASSERT_EQ(yes.boxes.size(), 1u);
+        EXPECT_TRUE(yes.boxes.front().text.startsWith(QStringLiteral("It is recommended to close all windows")));
+    }
+    EXPECT_TRUE(area().subWindowList().contains(tracer));
+    EXPECT_EQ(area().subWindowList().size(), 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    shot("events-tracer-after-open-workspace-and-play-out");
+    ASSERT_EQ(frmEventTracer::Current(), tracer);
+    EXPECT_FALSE(tracer->isMaximized());
+    EXPECT_EQ(tracer->geometry(), own);
+    EXPECT_FALSE(tracer->Text().contains(QStringLiteral("Changed(dim)")));
+    button("Stop");
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 // assembled program on the test plug-in's panel (a Lamp and a Fan, and the
 // function Report by which the panel tells a change). From Tools > Trace
 // Chart ... until Close, the explorer's Delete of the traced chart or of its
-// use case and LSC Properties > Existential or Universal are refused as
-// during play-out. Charts recorded through play-in are traced by the
+// use case and LSC Properties > Existential or Universal are refused, the
+// refusal naming Chart Trace; another chart and its use case may be
+// deleted, and the trace lets go of it. Charts recorded through play-in are
+// traced by the
 // window's buttons: after a then-part of its condition alone the else part
 // is skipped, also from the cursor at the then-part's end, and an empty loop
 // at the end of an outer loop of 2 lets the outer loop run twice.
@@ -30,6 +32,8 @@
 #include "playin/ui/frmCondAssistant.h"
 #include "playin/ui/frmConditionForm.h"
 #include "playin/ui/frmLoopAssistant.h"
+#include "playout/clsRunningCopies.h"
+#include "playout/mgrExecutionMgr.h"
 #include "tracing/mgrChartTraceMgr.h"
 #include "tracing/ui/dlgChartTrace.h"
 
@@ -182,12 +186,12 @@ TEST_F(TraceHoldsItsChartThroughTheProgram, TheTracedChartIsNeitherDeletedNorGiv
     ASSERT_NE(chart->PreChart(), nullptr);
     dlgChartTrace* window = traceIt(chart);
     ASSERT_NE(window, nullptr);
-    const QString stopFirst = QStringLiteral("\r\nStop play-out first.");
+    const QString closeFirst = QStringLiteral("\r\nClose Chart Trace first.");
     const QString chartRefused =
-        QStringLiteral("The LSC \"%1\" cannot be deleted during play-out, which plays it.").arg(chart->Name()) + stopFirst;
+        QStringLiteral("The LSC \"%1\" cannot be deleted while Chart Trace traces it.").arg(chart->Name()) + closeFirst;
     const QString kindRefused =
-        QStringLiteral("The kind of the LSC \"%1\" cannot be changed during play-out, which plays it.").arg(chart->Name())
-        + stopFirst;
+        QStringLiteral("The kind of the LSC \"%1\" cannot be changed while Chart Trace traces it.").arg(chart->Name())
+        + closeFirst;
     const auto setKind = [this, &chart](const char* option) {
         onDialog = [option](QDialog& d) {
             auto* choice = d.findChild<QRadioButton*>(QLatin1String(option));
@@ -199,9 +203,9 @@ TEST_F(TraceHoldsItsChartThroughTheProgram, TheTracedChartIsNeitherDeletedNorGiv
         onDialog = nullptr;
     };
     const QString useCaseRefused =
-        QStringLiteral("The use case \"%1\" cannot be deleted during play-out, which plays its LSCs.")
-            .arg(useCase->Name())
-        + stopFirst;
+        QStringLiteral("The use case \"%1\" cannot be deleted while Chart Trace traces its LSC \"%2\".")
+            .arg(useCase->Name(), chart->Name())
+        + closeFirst;
     struct Door {
         std::string name;
         std::function<void()> open;
@@ -254,6 +258,91 @@ TEST_F(TraceHoldsItsChartThroughTheProgram, TheTracedChartIsNeitherDeletedNorGiv
     prompts->Enqueue(MsgResult::Yes);
     popup(chart->ID(), "pmnuLSCDelete");
     EXPECT_EQ(spec().GetLSCByID(chart->ID()), nullptr);
+}
+
+// While Chart Trace traces one chart, the explorer's Delete of another
+// chart, and of the use case holding it, is not refused: the chart goes,
+// and play-out's lists, which the trace plays the universal charts by, no
+// longer hold it. Before the first step the trace stays where it is; a
+// trace under way starts again from the start, and says why.
+TEST_F(TraceHoldsItsChartThroughTheProgram, AnotherChartMayBeDeletedWhileTheTraceHoldsItsOwn)
+{
+    const auto traced = newChart();
+    ASSERT_NE(traced, nullptr);
+    ASSERT_NO_FATAL_FAILURE(playIn([] { report("2", "fast"); }));
+    struct Other {
+        std::shared_ptr<repLSC> chart;
+        std::shared_ptr<repUseCase> useCase;
+    };
+    // One chart for each Delete, before and while it traces, each in a use
+    // case of its own: "when the Lamp is on, the Fan runs slow".
+    std::vector<Other> others;
+    for (int i = 0; i < 4; ++i) {
+        const auto chart = newChart();
+        ASSERT_NE(chart, nullptr);
+        ASSERT_NO_FATAL_FAILURE(playIn([] {
+            report("1", "on");
+            report("2", "slow");
+        }));
+        others.push_back({chart, useCase});
+    }
+    dlgChartTrace* window = traceIt(traced);
+    ASSERT_NE(window, nullptr);
+    const clsRunningCopies& lists = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+    const auto listed = [&lists](const repLSC& chart) {
+        for (int i = 1; i <= lists.OrigLSCs(); ++i)
+            if (lists.OrigLSC(i)->ID() == chart.ID())
+                return true;
+        for (int i = 1; i <= lists.UnivLSCs(); ++i)
+            if (lists.UnivLSC(i)->OrigID() == chart.ID())
+                return true;
+        return false;
+    };
+    const struct {
+        const char* name;
+        bool stepped;
+        bool wholeUseCase;
+    } doors[] = {
+        {"Delete of another LSC before the first step", false, false},
+        {"Delete of another use case before the first step", false, true},
+        {"Delete of another LSC while it traces", true, false},
+        {"Delete of another use case while it traces", true, true},
+    };
+    for (std::size_t i = 0; i < std::size(doors); ++i) {
+        const auto& door = doors[i];
+        const Other& other = others[i];
+        SCOPED_TRACE(door.name);
+        if (door.stepped)
+            click(*window, "cmdPlay");
+        ASSERT_EQ(trace().IsTracing(), door.stepped);
+        ASSERT_TRUE(listed(*other.chart));
+        const QString name = other.chart->Name();
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes); // Are you sure ...?
+        if (door.wholeUseCase)
+            popup(other.useCase->ID(), "pmnuUseCaseDelete");
+        else
+            popup(other.chart->ID(), "pmnuLSCDelete");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(spec().GetLSCByID(other.chart->ID()), nullptr);
+        EXPECT_TRUE(messages().filter(QStringLiteral("cannot be deleted")).isEmpty())
+            << messages().join('|').toStdString();
+        EXPECT_FALSE(listed(*other.chart));
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(trace().CurrentLSC(), traced);
+        EXPECT_FALSE(trace().IsTracing());
+        EXPECT_EQ(messages().contains(mgrChartTraceMgr::OtherChartGoneText(name)), door.stepped)
+            << messages().join('|').toStdString();
+    }
+    // The traced chart is still held, and the trace goes on to its end.
+    prompts->Clear();
+    popup(traced->ID(), "pmnuLSCDelete");
+    EXPECT_EQ(spec().GetLSCByID(traced->ID()), traced);
+    prompts->Clear();
+    for (int steps = 0; steps < 5 && messages().isEmpty(); ++steps)
+        click(*window, "cmdPlay");
+    EXPECT_EQ(messages(), QStringList{mgrChartTraceMgr::TraceOverText()});
+    click(*window, "cmdClose");
 }
 
 // If the Lamp is dim (it is), nothing; else the Fan runs fast; then the

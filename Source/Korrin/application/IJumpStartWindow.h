@@ -14,6 +14,9 @@ public:
     // Ends the window as its Close does (the callback then runs); by
     // default nothing, and the handler ends it without the window.
     virtual void Close() {}
+    // Stores what the user typed (the name, Automatic Apply) in the jump
+    // start as Close does, and stays open; by default nothing.
+    virtual void StoreTypedInput() {}
 };
 
 } // namespace korrin

@@ -21,6 +21,10 @@ namespace korrin {
 class ImpFuncElement {
 public:
     static constexpr int kMaxParams = 5;
+    // The library name under which a function term calls the GUI
+    // application's own functions: no function library may take it, in the
+    // program or in the tool that writes a library's descriptor.
+    static constexpr const char* kApplicationOwnLibrary = "GUIApp";
 
     // Where a reader differs from another.
     struct Rules {

@@ -3,6 +3,7 @@
 # manager, the router of panel input and the model clock.
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FunctionValue.h
+  ${CMAKE_CURRENT_LIST_DIR}/ItemMeanings.h ${CMAKE_CURRENT_LIST_DIR}/ItemMeanings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repFunctionInfo.h ${CMAKE_CURRENT_LIST_DIR}/repFunctionInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/repFuncLibBinding.cpp
   ${CMAKE_CURRENT_LIST_DIR}/utlAppMgrUtils.h ${CMAKE_CURRENT_LIST_DIR}/utlAppMgrUtils.cpp

@@ -90,24 +90,34 @@ bool mgrGuiMgr::LoadGUI(const QString& path, const std::shared_ptr<repApplicatio
 {
     if (!application)
         return false;
-    // The plug-in may report to its host as soon as it has one.
-    m_application = application;
+    std::unique_ptr<Trial> trial = TryGUI(path);
+    if (!trial)
+        return false;
+    TakeGUI(std::move(*trial), application);
+    return true;
+}
+
+std::unique_ptr<mgrGuiMgr::Trial> mgrGuiMgr::TryGUI(const QString& path)
+{
     const QString title = ComponentLoader::FileTitle(path);
     const QString registered = title + QLatin1Char('.') + QString::fromLatin1(IUserApp::kAppClassName);
     QString error;
-    std::shared_ptr<IUserApp> app = ComponentLoader::Create<IUserApp>(registered, path, &error);
-    if (!app) {
+    auto trial = std::make_unique<Trial>();
+    trial->app = ComponentLoader::Create<IUserApp>(registered, path, &error);
+    if (!trial->app) {
         warnBinding(path, error, IsLoaded());
-        return false;
+        return nullptr;
     }
-    if (!CallPlugin([&] { return app->SetKorrin(m_host.get()); })) {
+    // The plug-in may report to its host as soon as it has one; until it
+    // is taken its reports find their objects in the model in place.
+    if (!CallPlugin([&] { return trial->app->SetKorrin(m_host.get()); })) {
         warnBinding(path, QStringLiteral("The application did not accept its host."), IsLoaded());
-        return false;
+        return nullptr;
     }
     std::string named;
-    if (!CallPlugin([&] { return app->AppDataXMLFile(named); })) {
+    if (!CallPlugin([&] { return trial->app->AppDataXMLFile(named); })) {
         warnBinding(path, QStringLiteral("The application did not name its description file."), IsLoaded());
-        return false;
+        return nullptr;
     }
 
     // A relative name is taken beside the plug-in first, then in the
@@ -121,20 +131,30 @@ bool mgrGuiMgr::LoadGUI(const QString& path, const std::shared_ptr<repApplicatio
     }
     QDomDocument doc;
     error = LoadAppXML(doc, description);
+    trial->model = std::make_shared<repApplication>();
     if (error.isEmpty())
-        error = application->LoadFromXML(doc);
+        error = trial->model->LoadFromXML(doc);
     if (!error.isEmpty()) {
         warnBinding(path, QStringLiteral("Its description file \"%1\" could not be read: %2")
                               .arg(QDir::toNativeSeparators(description), error),
                     IsLoaded());
-        return false;
+        return nullptr;
     }
+    trial->description = description;
+    trial->library = library.isEmpty() ? QString() : QFileInfo(library).absoluteFilePath();
+    return trial;
+}
 
+void mgrGuiMgr::TakeGUI(Trial trial, const std::shared_ptr<repApplication>& application)
+{
+    if (!application || !trial.app || !trial.model)
+        return;
+    application->TakeContent(*trial.model);
+    m_application = application;
     // The previous application is released without further calls.
-    const std::shared_ptr<IUserApp> previous = std::exchange(m_app, app);
-    m_descriptionFile = description;
-    m_libraryFile = library.isEmpty() ? QString() : QFileInfo(library).absoluteFilePath();
-    return true;
+    const std::shared_ptr<IUserApp> previous = std::exchange(m_app, std::move(trial.app));
+    m_descriptionFile = trial.description;
+    m_libraryFile = trial.library;
 }
 
 void mgrGuiMgr::TerminateGUI()

@@ -48,6 +48,21 @@ public:
     // relative description name is looked for beside the plug-in, then in
     // the current folder. Returns whether the application was bound.
     bool LoadGUI(const QString& path, const std::shared_ptr<repApplication>& application);
+    // LoadGUI in two steps, so that a door can refuse before it ends
+    // anything: TryGUI creates the plug-in (through the loader's trial),
+    // hands it the host and reads its description into a model of its own,
+    // leaving the loaded application and the model as they are; null after
+    // the warning that names the file when any of that fails. TakeGUI then
+    // binds the tried application: its model's content takes the place of
+    // `application`'s, and the previous application is released.
+    struct Trial {
+        std::shared_ptr<IUserApp> app;
+        std::shared_ptr<repApplication> model;
+        QString description;
+        QString library;
+    };
+    std::unique_ptr<Trial> TryGUI(const QString& path);
+    void TakeGUI(Trial trial, const std::shared_ptr<repApplication>& application);
     // Ends and releases the loaded application; nothing when none is loaded.
     void TerminateGUI();
     // Loads `fileName` into `doc`. Returns an error text naming the file,

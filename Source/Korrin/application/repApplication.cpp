@@ -82,21 +82,23 @@ std::vector<AppItemUse> usesWhere(Names names)
 // Refuses, with a warning listing them, the deletion of an item that
 // `users` still use: "<kind> <name> is used by the following:", a line
 // each, then "<kind> cannot be deleted!". False when there are none.
-bool refuseUsed(const QString& kind, const QString& name, const QStringList& users)
+bool refuseUsed(const QString& kind, const QString& name, const QStringList& users,
+                const QString& done = QStringLiteral("deleted"))
 {
     if (users.isEmpty())
         return false;
     QString text = QStringLiteral("%1 %2 is used by the following:").arg(kind, name) + kLineBreak;
     for (const QString& user : users)
         text += user + kLineBreak;
-    text += kLineBreak + kind + QStringLiteral(" cannot be deleted!");
+    text += kLineBreak + kind + QStringLiteral(" cannot be %1!").arg(done);
     Prompts::Warning(text, kApplicationMsgTitle);
     return true;
 }
 
 // Once the item is deleted: the holders that named it let go, and one
 // notice says what they let go of.
-void letGo(const QString& kind, const QString& name, const std::vector<int>& holders)
+void letGo(const QString& kind, const QString& name, const std::vector<int>& holders,
+           const QString& done = QStringLiteral("deleted"))
 {
     QStringList told;
     for (int id : holders)
@@ -105,7 +107,7 @@ void letGo(const QString& kind, const QString& name, const std::vector<int>& hol
                 told << sentence;
     if (told.isEmpty())
         return;
-    Prompts::Get().MessageBox(QStringLiteral("%1 %2 is deleted.").arg(kind, name) + kLineBreak + told.join(kLineBreak),
+    Prompts::Get().MessageBox(QStringLiteral("%1 %2 is %3.").arg(kind, name, done) + kLineBreak + told.join(kLineBreak),
                               MsgButtons::Ok, MsgIcon::Information, kApplicationMsgTitle);
 }
 
@@ -155,14 +157,20 @@ bool repApplication::AddIntObject(const std::shared_ptr<repInternalObject>& obje
 {
     if (m_intObjects.IsFull())
         return refuseFull(QStringLiteral("internal objects"), kMaxIntObjects);
-    return object && m_intObjects.Add(object);
+    if (!object || !m_intObjects.Add(object))
+        return false;
+    noteIDGiven(elem_type::kInternalObject, object->ID());
+    return true;
 }
 
 bool repApplication::AddClass(const std::shared_ptr<repClass>& cls)
 {
     if (m_classes.IsFull())
         return refuseFull(QStringLiteral("classes"), kMaxClasses);
-    return cls && m_classes.Add(cls);
+    if (!cls || !m_classes.Add(cls))
+        return false;
+    noteIDGiven(elem_type::kClass, cls->ID());
+    return true;
 }
 
 std::shared_ptr<repType> repApplication::ReadType(const QDomElement& item, QString& error)
@@ -221,7 +229,42 @@ bool repApplication::AddAppType(const std::shared_ptr<repType>& type)
 {
     if (m_types.IsFull())
         return refuseFull(QStringLiteral("types"), kMaxTypes);
-    return type && m_types.Add(type);
+    if (!type || !m_types.Add(type))
+        return false;
+    noteIDGiven(elem_type::kType, type->ID());
+    return true;
+}
+
+void repApplication::noteIDGiven(int elemType, const QString& id)
+{
+    // Only an ID of that kind, as a file writes it, counts.
+    if (const std::optional<int> number = repRepository::ParseID(elemType, id))
+        NoteNumberGiven(elemType, *number);
+}
+
+int repApplication::HighestNumberGiven(int elemType) const
+{
+    if (elemType == elem_type::kInternalObject)
+        return m_highestObject;
+    if (elemType == elem_type::kClass)
+        return m_highestClass;
+    if (elemType == elem_type::kType)
+        return m_highestType;
+    return 0;
+}
+
+void repApplication::NoteNumberGiven(int elemType, int number)
+{
+    // A number outside the program's range (an ID of another kind reads
+    // as -1) records nothing.
+    if (number <= 0 || number > repRepository::kMaxNumber)
+        return;
+    int* highest = elemType == elem_type::kInternalObject ? &m_highestObject
+        : elemType == elem_type::kClass                   ? &m_highestClass
+        : elemType == elem_type::kType                    ? &m_highestType
+                                                          : nullptr;
+    if (highest)
+        *highest = std::max(*highest, number);
 }
 
 template <class T>
@@ -459,12 +502,46 @@ std::shared_ptr<repFuncLib> repApplication::GetFuncLibByName(const QString& name
     return m_funcLibs.FindLast([&name](const repFuncLib& l) { return l.Name() == name; });
 }
 
+void repApplication::noteLeaving(const repFuncLib& library)
+{
+    QHash<int, FunctionGone>& functions = m_functionsGone[library.Name()];
+    functions.clear();
+    for (int i = 1; i <= library.ImpFuncs(); ++i)
+        if (const auto function = library.ImpFunc(i))
+            functions.insert(function->ID(), FunctionGone{function->Name(), function->Params()});
+}
+
+const repApplication::FunctionGone* repApplication::FunctionThatLeft(const QString& library, int number) const
+{
+    const auto functions = m_functionsGone.constFind(library);
+    if (functions == m_functionsGone.cend())
+        return nullptr;
+    const auto function = functions->constFind(number);
+    return function == functions->cend() ? nullptr : &function.value();
+}
+
+bool repApplication::UnloadFuncLib(const repFuncLib& library)
+{
+    if (idIndex(m_funcLibs, library.ID()) == 0)
+        return false;
+    const QString name = library.Name();
+    const DeleteUsers users = splitUses(usesWhere([&name](const AppItemRef& ref) {
+        return (ref.kind == AppItemKind::Library || ref.kind == AppItemKind::Function) && ref.item == name;
+    }));
+    if (refuseUsed(QStringLiteral("Function library"), name, users.refusing, QStringLiteral("unloaded")))
+        return false;
+    DeleteFuncLib(library);
+    letGo(QStringLiteral("Function library"), name, users.releasing, QStringLiteral("unloaded"));
+    return true;
+}
+
 void repApplication::DeleteFuncLib(const repFuncLib& library)
 {
     const int index = idIndex(m_funcLibs, library.ID());
     if (index == 0)
         return;
     const std::shared_ptr<repFuncLib> removed = m_funcLibs.Item(index);
+    noteLeaving(*removed);
     removed->Clean();
     m_funcLibs.RemoveAt(index);
     if (m_guiFuncLib == removed)
@@ -532,7 +609,7 @@ QStringList repApplication::TypeUsers(const repType& type) const
 
 int repApplication::HighestNumberInUse(int elemType) const
 {
-    int n = ChartHooks::Get().HighestNumberNamed(elemType);
+    int n = std::max(ChartHooks::Get().HighestNumberNamed(elemType), HighestNumberGiven(elemType));
     const auto scan = [&n, elemType](const auto& list) {
         for (const auto& item : list)
             n = std::max(n, repRepository::RevRepIndex(elemType, item->ID()));
@@ -639,10 +716,14 @@ void repApplication::ClearApplication()
     m_types.Clear();
     m_layout.reset();
     m_guiFuncLib.reset();
+    m_highestObject = m_highestClass = m_highestType = 0;
 }
 
 void repApplication::swapContent(repApplication& other) noexcept
 {
+    std::swap(m_highestObject, other.m_highestObject);
+    std::swap(m_highestClass, other.m_highestClass);
+    std::swap(m_highestType, other.m_highestType);
     ++g_contentChanges;
     m_guiObjects.Swap(other.m_guiObjects);
     m_intObjects.Swap(other.m_intObjects);
@@ -669,11 +750,22 @@ QString repApplication::LoadFromXML(const QDomDocument& doc)
     const QString error = fresh.readDescription(doc);
     if (!error.isEmpty())
         return QStringLiteral("The application description could not be read. ") + error;
-    swapContent(fresh);
-    // `fresh` now holds the previous content; its libraries release their
-    // functions as the model is cleared.
-    fresh.ClearApplication();
+    TakeContent(fresh);
     return QString();
+}
+
+void repApplication::TakeContent(repApplication& other)
+{
+    if (&other == this)
+        return;
+    // The libraries that go with the model are remembered as they were.
+    for (const auto& library : m_funcLibs)
+        if (library != m_guiFuncLib)
+            noteLeaving(*library);
+    swapContent(other);
+    // `other` now holds the previous content; its libraries release their
+    // functions as the model is cleared.
+    other.ClearApplication();
 }
 
 QString repApplication::readDescription(const QDomDocument& doc)

@@ -16,6 +16,7 @@
 #include "core/ItemHolders.h"
 #include "model/TextKeys.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -135,6 +136,22 @@ public:
     std::shared_ptr<repFuncLib> GetFuncLibByName(const QString& name) const;
     // Releases the library's functions and removes it.
     void DeleteFuncLib(const repFuncLib& library);
+    // Unload Function Library: refused (with a warning, answering false)
+    // while the work calls the library ("Function library <name> is used by
+    // the following:", a line each, then "Function library cannot be
+    // unloaded!"): its calls would name nothing, or another library of the
+    // same name loaded later. The clipboard lets go, with one notice.
+    // Otherwise the library is removed as DeleteFuncLib removes it.
+    bool UnloadFuncLib(const repFuncLib& library);
+    // A function a library of that name had when it left the model (it was
+    // unloaded, or went with the model another application replaced), so
+    // that a library of the same name loaded later can be compared with
+    // what the calls were made with; null when none is known.
+    struct FunctionGone {
+        QString name;
+        int params = 0;
+    };
+    const FunctionGone* FunctionThatLeft(const QString& library, int number) const;
     // The type with that ID (last match), else EngineVariant.
     std::shared_ptr<repType> GetAppTypeByID(const QString& id) const;
     // The first type with that name. Otherwise EngineVariant (the model's,
@@ -210,8 +227,21 @@ public:
     // Returns an error text, empty on success; on error this model is
     // unchanged.
     QString LoadFromXML(const QDomDocument& doc);
+    // Puts the content of `other` (a model read on its own, as a GUI
+    // application is tried before it is taken) in place of this model's;
+    // `other` is emptied, its libraries releasing this model's functions.
+    void TakeContent(repApplication& other);
     // Empties the model; libraries release their functions first.
     void ClearApplication();
+
+    // The highest number this model has given an item of that element type
+    // (internal object, class, type): every item it held counts, deleted
+    // ones included, and so does what its extension file recorded. A new
+    // item is numbered above it (HighestNumberInUse), so that a number a
+    // saved file may still name is not given again; the extension file
+    // keeps it where it is above the numbers of the items it holds.
+    int HighestNumberGiven(int elemType) const;
+    void NoteNumberGiven(int elemType, int number);
 
 private:
     // The position of the last object of each ID in one object list, as of
@@ -234,6 +264,7 @@ private:
     int newMemberNumber(const IAppObject& owner, AppItemKind kind) const;
     bool deleteMember(IAppObject& owner, AppItemKind kind, int number, const QString& name);
     void swapContent(repApplication& other) noexcept;
+    void noteIDGiven(int elemType, const QString& id);
 
     AppItemList<repGUIObject> m_guiObjects{kMaxGUIObjects};
     AppItemList<repInternalObject> m_intObjects{kMaxIntObjects};
@@ -244,6 +275,13 @@ private:
     AppItemList<repType> m_types{kMaxTypes};
     std::shared_ptr<clsLayout> m_layout;
     std::shared_ptr<repFuncLib> m_guiFuncLib;
+    // The functions of the libraries that left, by library name and number.
+    QHash<QString, QHash<int, FunctionGone>> m_functionsGone;
+    void noteLeaving(const repFuncLib& library);
+    // HighestNumberGiven of internal objects, classes and types.
+    int m_highestObject = 0;
+    int m_highestClass = 0;
+    int m_highestType = 0;
 };
 
 } // namespace korrin

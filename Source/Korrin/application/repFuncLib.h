@@ -7,6 +7,8 @@
 // by the function-library binding.
 #pragma once
 
+#include "application/ImpFuncElement.h"
+
 #include "ComponentLoader.h"
 #include "XmlUtil.h"
 
@@ -31,7 +33,7 @@ public:
     // The largest descriptor read.
     static constexpr xml::FileLimit kDescriptorFileLimit = app_files::kDescriptorLimit;
     // The name of the library of the GUI application's own functions.
-    static QString GuiAppName() { return QStringLiteral("GUIApp"); }
+    static QString GuiAppName() { return QString::fromLatin1(ImpFuncElement::kApplicationOwnLibrary); }
 
     repFuncLib();
     ~repFuncLib();

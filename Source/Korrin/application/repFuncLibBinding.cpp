@@ -78,20 +78,14 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
-    ComponentLoader::Failure failure = ComponentLoader::Failure::None;
-    if (const QString error = ConnectToComponent(hint, &failure); !error.isEmpty()) {
-        // A plug-in of another Korrin, one whose start-up code failed, and
-        // one the dynamic loader refuses (a symbol or a library it needs
-        // that nothing gives) are refused in words: it is there, and only a
-        // new build or what it lacks makes it load. Other failures stay
-        // unreported: no such plug-in, class or interface, and a plug-in
-        // that tells no version of RoutineContract, as a GUI application
-        // named by a descriptor does.
-        if (failure == ComponentLoader::Failure::AnotherContract || failure == ComponentLoader::Failure::StartFailed
-            || failure == ComponentLoader::Failure::NotLoadable)
-            Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                          .arg(full, error),
-                                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+    if (const QString error = ConnectToComponent(hint); !error.isEmpty()) {
+        // Every refusal is told, naming the descriptor and the loader's
+        // reason, as Open GUI Application tells its own: a plug-in of another
+        // Korrin or one that tells no version, one whose start-up failed, one
+        // the dynamic loader refuses, no such plug-in, class or interface.
+        Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
+                                      .arg(full, error),
+                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
     // The descriptor as it was named, so that an extension saved again

@@ -11,7 +11,7 @@
 namespace korrin {
 
 namespace {
-constexpr int kTypeElement = 10;
+constexpr int kTypeElement = repType::kIDElement;
 } // namespace
 
 repType::repType() = default;

@@ -29,6 +29,8 @@ inline constexpr int kTree = 4;
 
 class repType {
 public:
+    // The element type of a type's ID ("ID" followed by 10 * 1000 + n).
+    static constexpr int kIDElement = 10;
     static constexpr int kMaxValues = 30;
     static constexpr int kEngineVariantLength = 256;
 

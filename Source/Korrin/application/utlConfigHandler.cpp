@@ -265,7 +265,14 @@ void utlConfigHandler::ShowConfDialog(const std::shared_ptr<repConfiguration>& c
                                           if (m_window)
                                               confDialogFinished();
                                       },
-                                      {}});
+                                      {},
+                                      // The name and Automatic Apply are
+                                      // stored before the work is saved.
+                                      [this] {
+                                          if (m_window)
+                                              m_window->StoreTypedInput();
+                                          return true;
+                                      }});
     m_window->Show();
 }
 

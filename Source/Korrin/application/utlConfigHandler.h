@@ -109,7 +109,8 @@ public:
     // goes off again in the same environment when the window ends, which
     // must outlive the window. While open the window holds the work
     // (WorkHolders): a command that replaces the work closes it first, as
-    // its Close does.
+    // its Close does, and a command that asks whether to save the work has
+    // it store what the user typed first.
     void ShowConfDialog(const std::shared_ptr<repConfiguration>& configuration, mgrEnvironmentMgr& environment);
     bool ConfDialogOpen() const { return static_cast<bool>(m_window); }
     // A new configuration with one value per property section: the

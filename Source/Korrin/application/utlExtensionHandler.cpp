@@ -17,6 +17,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace korrin {
@@ -77,6 +79,41 @@ bool insideOf(const repInternalObject& owner, const repInternalObject& object)
     return false;
 }
 
+// The root's attributes that keep the highest number the application gave
+// an item of each kind (repApplication::HighestNumberGiven), written only
+// where it is above the numbers of the items the application holds; the
+// sections are read by name, so a reader that does not know them passes
+// them by.
+struct NumberAttribute {
+    int elemType;
+    const char* name;
+};
+constexpr NumberAttribute kNumberAttributes[] = {
+    {elem_type::kInternalObject, "HighestObjectNumber"},
+    {elem_type::kClass, "HighestClassNumber"},
+    {elem_type::kType, "HighestTypeNumber"},
+};
+
+// The highest number the application's items of the kind have now.
+int highestHeld(const repApplication& app, int elemType)
+{
+    int n = 0;
+    const auto take = [&n, elemType](const QString& id) {
+        if (const std::optional<int> number = repRepository::ParseID(elemType, id))
+            n = std::max(n, *number);
+    };
+    if (elemType == elem_type::kInternalObject)
+        for (int i = 1; i <= app.IntObjects(); ++i)
+            take(app.IntObject(i)->ID());
+    else if (elemType == elem_type::kClass)
+        for (int i = 1; i <= app.Classes(); ++i)
+            take(app.Class(i)->ID());
+    else if (elemType == elem_type::kType)
+        for (int i = 1; i <= app.AppTypes(); ++i)
+            take(app.AppType(i)->ID());
+    return n;
+}
+
 } // namespace
 
 // The items of a file, read against the model before anything is merged.
@@ -123,6 +160,14 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         if (type->IsOriginal() && !findType(scratch, type->Name()))
             return QStringLiteral("the type \"%1\" is marked Original, but the application has no such type.")
                 .arg(type->Name());
+        // A new type on the ID of a type the application has would take
+        // that ID from it: whatever names the type by its ID would name the
+        // file's.
+        if (!findType(scratch, type->Name()))
+            for (int i = 1; i <= scratch.AppTypes(); ++i)
+                if (const auto held = scratch.AppType(i); held && held->ID() == type->ID())
+                    return QStringLiteral("the type \"%1\" takes the ID %2 of the type \"%3\".")
+                        .arg(type->Name(), type->ID(), held->Name());
         if (!findType(scratch, type->Name()) && scratch.AppTypes() < repApplication::kMaxTypes)
             scratch.AddAppType(type);
         staged.types.push_back(std::move(type));
@@ -186,7 +231,7 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     });
 }
 
-QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
+QString utlExtensionHandler::rootRefusal(const QDomDocument& doc)
 {
     // Only an extension is read: the sections are found anywhere in the
     // document, so another kind of file (a specification, a workspace)
@@ -197,6 +242,81 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
         return QStringLiteral("The document is empty.");
     if (root.tagName() != kRoot)
         return QStringLiteral("The root element is \"%1\", not \"%2\".").arg(root.tagName(), kRoot);
+    return QString();
+}
+
+utlExtensionHandler::Trial utlExtensionHandler::Try(const QDomDocument& doc) const
+{
+    Trial trial;
+    if (QString refusal = rootRefusal(doc); !refusal.isEmpty()) {
+        trial.refusal = std::move(refusal);
+        return trial;
+    }
+    auto staged = std::make_shared<Staged>();
+    if (const QString error = readSections(doc, m_app, *staged); !error.isEmpty()) {
+        trial.refusal = QStringLiteral("The application extension could not be read. ") + error;
+        return trial;
+    }
+    const repApplication& app = m_app;
+    trial.after = [&app, staged](const AppItemRef& ref) -> QString {
+        const QString now = app.Describe(ref);
+        if (ref.kind != AppItemKind::Property && ref.kind != AppItemKind::Method)
+            return now;
+        // The object the file merges into, and the file's own entry of it.
+        std::shared_ptr<IAppObject> object = app.GetGuiObjectByID(ref.item);
+        std::shared_ptr<IAppObject> entry;
+        const bool gui = object != nullptr;
+        if (object) {
+            for (const auto& o : staged->guiObjects)
+                if (o->ID() == ref.item)
+                    entry = o;
+        } else if ((object = app.GetIntObjectByID(ref.item))) {
+            for (const auto& o : staged->intObjects)
+                if (o->ID() == ref.item)
+                    entry = o;
+        }
+        if (!object || !entry)
+            return now;
+        // A GUI object takes the file's class when the file gives one; an
+        // internal object takes the file's class, or none, in every case.
+        if (gui && !entry->Class())
+            return now;
+        const std::optional<int> number = xml::ParseInt(ref.member.trimmed());
+        if (!number)
+            return now;
+        const bool property = ref.kind == AppItemKind::Property;
+        const auto member = [&](const IAppObject& owner) -> QString {
+            if (property) {
+                const auto p = owner.GetPropertyByID(*number);
+                return p ? QStringLiteral("property ") + p->Name() : QString();
+            }
+            const auto m = owner.GetMethodByID(*number);
+            return m ? QStringLiteral("method ") + m->Name() : QString();
+        };
+        if (const auto cls = entry->Class())
+            return member(*cls);
+        // Without a class the object shows its own members, and the file's
+        // user members it lacks are appended.
+        const std::shared_ptr<repClass> had = object->Class();
+        object->SetClass(nullptr);
+        QString own = member(*object);
+        object->SetClass(had);
+        if (own.isEmpty()) {
+            const bool user = property ? entry->GetPropertyByID(*number) && !entry->GetPropertyByID(*number)->IsOriginal()
+                                       : entry->GetMethodByID(*number) && !entry->GetMethodByID(*number)->IsOriginal();
+            if (user)
+                own = member(*entry);
+        }
+        return own;
+    };
+    return trial;
+}
+
+QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
+{
+    if (const QString refusal = rootRefusal(doc); !refusal.isEmpty())
+        return refusal;
+    const QDomElement root = doc.documentElement();
 
     repApplication& app = m_app;
     Staged staged;
@@ -224,6 +344,11 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
     for (const QString& descriptor : staged.descriptors)
         mergeFuncLib(app, descriptor);
     placeInOwners(app);
+    // A number the file records as given stays given; a value that is no
+    // number is passed by.
+    for (const NumberAttribute& attribute : kNumberAttributes)
+        if (const std::optional<int> number = xml::ParseInt(root.attribute(QLatin1String(attribute.name)).trimmed()))
+            app.NoteNumberGiven(attribute.elemType, *number);
     return QString();
 }
 
@@ -325,6 +450,9 @@ QDomElement utlExtensionHandler::SaveXML(QDomDocument& doc) const
 {
     const repApplication& app = m_app;
     QDomElement root = doc.createElement(kRoot);
+    for (const NumberAttribute& attribute : kNumberAttributes)
+        if (const int given = app.HighestNumberGiven(attribute.elemType); given > highestHeld(app, attribute.elemType))
+            root.setAttribute(QLatin1String(attribute.name), given);
 
     QDomElement classes = doc.createElement(QStringLiteral("Classes"));
     for (int i = 1; i <= app.Classes(); ++i)

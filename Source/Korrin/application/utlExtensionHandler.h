@@ -16,8 +16,11 @@
 
 #include "XmlUtil.h"
 
+#include "core/ItemHolders.h"
+
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QDomDocument;
@@ -44,6 +47,19 @@ public:
     // an error text naming the faulty item (or the root element), empty on
     // success; on error the model is unchanged.
     QString LoadFromXML(const QDomDocument& doc);
+    // What reading the document would do, worked out without changing the
+    // model, so that a door can refuse before it ends anything: `refusal`
+    // is LoadFromXML's error text (empty when the reader takes the file),
+    // and `after` what a reference would name once the file is merged
+    // (repApplication::Describe's words). The merge keeps the number and
+    // name of every item the model holds; it moves what a member's number
+    // names only where it gives an object another class, or takes its
+    // class away.
+    struct Trial {
+        QString refusal;
+        std::function<QString(const AppItemRef&)> after;
+    };
+    Trial Try(const QDomDocument& doc) const;
     // A new "Application_Extension" element of `doc` with the five sections;
     // the caller makes it the root and saves the document.
     QDomElement SaveXML(QDomDocument& doc) const;
@@ -52,6 +68,7 @@ private:
     struct Staged;
 
     static QString readSections(const QDomDocument& doc, const repApplication& app, Staged& staged);
+    static QString rootRefusal(const QDomDocument& doc);
     void MergeType(repApplication& app, const std::shared_ptr<repType>& type);
     void MergeClass(repApplication& app, const std::shared_ptr<repClass>& cls);
     // False when the model has no GUI object with that ID.

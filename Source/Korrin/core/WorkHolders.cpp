@@ -42,6 +42,19 @@ std::vector<const WorkHolders::Holder*> snapshot()
     return holders;
 }
 
+WorkHolders::HolderSource& unregisteredSource()
+{
+    static auto* source = new WorkHolders::HolderSource;
+    return *source;
+}
+
+// The unregistered holders of now: none without a source.
+std::vector<WorkHolders::Holder> unregistered()
+{
+    const WorkHolders::HolderSource source = unregisteredSource();
+    return source ? source() : std::vector<WorkHolders::Holder>();
+}
+
 QString refusalOf(const WorkHolders::Holder& holder)
 {
     return holder.refusal ? holder.refusal() : QString();
@@ -59,6 +72,10 @@ QString firstRefusal(int parts)
     for (const WorkHolders::Holder* holder : snapshot())
         if (holder->parts & parts)
             if (QString text = refusalOf(*holder); !text.isEmpty())
+                return text;
+    for (const WorkHolders::Holder& holder : unregistered())
+        if (holder.parts & parts)
+            if (QString text = refusalOf(holder); !text.isEmpty())
                 return text;
     return QString();
 }
@@ -116,6 +133,34 @@ std::vector<WorkHolders::Entry> WorkHolders::Current()
     return entries;
 }
 
+void WorkHolders::SetUnregistered(HolderSource source)
+{
+    unregisteredSource() = std::move(source);
+}
+
+std::vector<WorkHolders::Entry> WorkHolders::Unregistered()
+{
+    std::vector<Entry> entries;
+    for (const Holder& holder : unregistered())
+        entries.push_back({holder.name, holder.parts, refusalOf(holder), holder.charts ? holder.charts() : Charts()});
+    return entries;
+}
+
+bool WorkHolders::TakeTypedInput(int parts)
+{
+    // Copies: handing input over may register or end holders.
+    for (const Holder* holder : snapshot()) {
+        if (!(holder->parts & parts))
+            continue;
+        if (const std::function<bool()> take = holder->takeInput; take && !take())
+            return false;
+    }
+    for (const Holder& holder : unregistered())
+        if ((holder.parts & parts) && holder.takeInput && !holder.takeInput())
+            return false;
+    return true;
+}
+
 bool WorkHolders::Refused(int parts)
 {
     const QString text = firstRefusal(parts);
@@ -151,10 +196,25 @@ bool WorkHolders::Release(int parts)
         if (const std::function<void()> end = next->holder->end)
             end();
     }
+    // Then what nobody registered, as it stands once the registered holders
+    // let go (their windows are closed by then).
+    for (const Holder& holder : unregistered()) {
+        if (!(holder.parts & parts))
+            continue;
+        if (const QString text = refusalOf(holder); !text.isEmpty()) {
+            warnHolders(text);
+            return false;
+        }
+        if (holder.end)
+            holder.end();
+    }
     QStringList left;
     for (const Registered& r : registered())
         if (r.holder->parts & parts)
             left << r.holder->name;
+    for (const Holder& holder : unregistered())
+        if (holder.parts & parts)
+            left << holder.name;
     if (left.isEmpty())
         return true;
     QString names = left.join(QStringLiteral(", "));

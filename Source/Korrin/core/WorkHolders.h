@@ -19,6 +19,18 @@
 // warning that names what runs. A holder added later needs nothing of the
 // commands: it registers, and every command finds it.
 //
+// A holder registers only what it must say of itself (its charts, an end
+// other than a window's close, a refusal, typed input to hand over). The
+// windows nobody registered come from a source the program installs
+// (SetUnregistered; core has no windows): every window the program shows
+// ends with the work unless it says otherwise, and Release ends them after
+// the registered holders, as their close boxes do.
+//
+// Before a command asks whether to save the work, TakeTypedInput has every
+// holder that keeps typed input the work does not hold yet (a window that
+// stores its fields only as it ends) hand it to the work, so that the
+// question and the file saved include it.
+//
 // Current lists the holders of now with the charts they hold, for whoever
 // needs to know what still refers to the work.
 #pragma once
@@ -56,6 +68,10 @@ public:
         std::function<void()> end;
         // The charts it holds now (none when unset).
         std::function<Charts()> charts;
+        // Hands what the user typed and the work does not hold yet to the
+        // work (or asks the user); false when the user chose to stay, which
+        // keeps the command from going on. Unset: it keeps no such input.
+        std::function<bool()> takeInput = {};
     };
 
     // The entry of one holder, for as long as it lives (move only).
@@ -88,14 +104,29 @@ public:
         QString refusal; // empty: it would be ended
         Charts charts;
     };
-    // Every holder registered now, in the order they registered.
+    // Every holder registered now, in the order they registered (not the
+    // holders nobody registered: see Unregistered).
     static std::vector<Entry> Current();
+
+    // The holders nobody registered, as they stand when asked: installed
+    // by the program's start (the windows it shows), none by default. Each
+    // is ended through its `end` and is gone once it let go.
+    using HolderSource = std::function<std::vector<Holder>()>;
+    static void SetUnregistered(HolderSource source);
+    // The unregistered holders of now.
+    static std::vector<Entry> Unregistered();
+
+    // Before a command that replaces `parts` asks whether to save them:
+    // every holder of them that keeps typed input hands it to the work.
+    // False when one kept the command from going on.
+    static bool TakeTypedInput(int parts);
 
     // Before a command that replaces `parts` asks anything: when a holder
     // of them must be waited for, warns with its text and returns true.
     static bool Refused(int parts);
     // Before anything of `parts` changes: refused as above, or every
-    // holder of them is ended. True when none is left; false after the
+    // holder of them is ended, the registered ones first (oldest first),
+    // then the unregistered ones. True when none is left; false after the
     // warning (a refusal, or a holder that did not let go, named).
     static bool Release(int parts);
 };

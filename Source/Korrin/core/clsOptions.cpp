@@ -29,9 +29,9 @@ struct clsOptions::Fields {
         std::variant<BoolField, IntField, TextField> member;
     };
 
-    static const std::array<Field, 30>& All()
+    static const std::array<Field, 31>& All()
     {
-        static const std::array<Field, 30> fields{{
+        static const std::array<Field, 31> fields{{
             {"AskBeforeAddInstance", true, &clsOptions::m_AskBeforeAddInstance},
             {"LogEvents", true, &clsOptions::m_LogEvents},
             {"SortMenus", false, &clsOptions::m_SortMenus},
@@ -62,6 +62,7 @@ struct clsOptions::Fields {
             {"TLVUnixLocation", false, &clsOptions::m_TLVUnixLocation},
             {"TLVPCLocation", false, &clsOptions::m_TLVPCLocation},
             {"NuSMVPCLocation", false, &clsOptions::m_NuSMVPCLocation},
+            {"MCTimeLimit", false, &clsOptions::m_MCTimeLimit},
         }};
         return fields;
     }
@@ -211,6 +212,7 @@ void clsOptions::SetDefaults()
     SetTLVUnixLocation(tlv);
     SetTLVPCLocation(tlv);
     SetNuSMVPCLocation(nuSMV.isEmpty() ? BundledCheckerFolder(QStringLiteral("NuSMV")) : nuSMV);
+    SetMCTimeLimit(kDefaultMCTimeLimit);
 }
 
 bool clsOptions::Validate(const QDomElement& options, QString* error) const
@@ -241,6 +243,14 @@ bool clsOptions::LoadXML(const QDomElement& options, QString* error, QStringList
                                                            : QString(),
                                   QString::number(kDefaultTimeUnitDuration));
         loaded.SetTimeUnitDuration(kDefaultTimeUnitDuration);
+    }
+    if (loaded.MCTimeLimit() < 0) {
+        if (replaced)
+            *replaced << QStringLiteral("The option \"MCTimeLimit\" holds %1, but the time limit of a model check is a "
+                                        "whole number of seconds from 0 (no limit) to 32767; its default %2 is used.")
+                             .arg(loaded.MCTimeLimit())
+                             .arg(kDefaultMCTimeLimit);
+        loaded.SetMCTimeLimit(kDefaultMCTimeLimit);
     }
     *this = loaded;
     return true;

@@ -1,5 +1,5 @@
 // The user's options for editing, drawing, play-out, the clock and model
-// checking: 30 values that start with fixed defaults (set by
+// checking: 31 values that start with fixed defaults (set by
 // mgrOptionsMgr) and travel only inside a workspace file as its Options
 // element. Setters store any value; readers decide what they can use.
 #pragma once
@@ -89,6 +89,11 @@ public:
     void SetTLVPCLocation(const QString& v) { m_TLVPCLocation = v; }
     QString NuSMVPCLocation() const { return m_NuSMVPCLocation; }
     void SetNuSMVPCLocation(const QString& v) { m_NuSMVPCLocation = v; }
+    // The most a model check whose checker runs on this computer may take,
+    // in seconds; 0 for no limit.
+    qint16 MCTimeLimit() const { return m_MCTimeLimit; }
+    void SetMCTimeLimit(qint16 v) { m_MCTimeLimit = v; }
+    static constexpr qint16 kDefaultMCTimeLimit = 3600;
 
     // Reads an Options element. Each option comes from the first descendant
     // of its element name; a missing optional element keeps the current
@@ -100,7 +105,7 @@ public:
     // adds a line to *replaced naming the option.
     bool LoadXML(const QDomElement& options, QString* error = nullptr, QStringList* replaced = nullptr);
 
-    // Creates (without attaching it) an Options element with the 30 option
+    // Creates (without attaching it) an Options element with the 31 option
     // elements in file order and no whitespace.
     QDomElement SaveXML(QDomDocument& doc) const;
 
@@ -148,6 +153,7 @@ private:
     QString m_NuSMVPCLocation;
     qint16 m_TimeUnitDuration = 0;
     bool m_AutoTimeAdvance = false;
+    qint16 m_MCTimeLimit = 0;
 };
 
 // A 16-bit option typed as text: a decimal number rounded to the nearest

@@ -177,11 +177,12 @@ void mgrEnvironmentMgr::SetShowingMessage(bool v)
         leftRunning();
 }
 
-void mgrEnvironmentMgr::RequestEnd()
+void mgrEnvironmentMgr::RequestEnd(bool closing)
 {
     if (!Running())
         return;
     m_ending = true;
+    m_closing = m_closing || closing;
     // The closers may run the event loop: each is taken before it runs.
     // The message closer closes whatever waits (an outer message too,
     // after an inner one ended).
@@ -208,6 +209,7 @@ void mgrEnvironmentMgr::leftRunning()
     if (Running())
         return;
     m_ending = false;
+    m_closing = false;
     std::vector<std::function<void()>> actions = std::move(m_whenIdle);
     m_whenIdle.clear();
     for (const auto& action : actions)

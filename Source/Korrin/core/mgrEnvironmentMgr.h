@@ -82,8 +82,11 @@ public:
     // Stop and Exit: the running work is asked to end. The waiting message
     // closes and a running check is cancelled (their closers), and Ending
     // holds until nothing runs any more; then the idle actions run once.
-    void RequestEnd();
+    // Closing holds as long when the end is asked for because the program
+    // closes (Exit), so that what ends can say so.
+    void RequestEnd(bool closing = false);
     bool Ending() const { return m_ending; }
+    bool Closing() const { return m_ending && m_closing; }
     // What closes the waiting messages (installed by play-out when it shows
     // one; it does nothing when none waits) and what cancels the running
     // check (installed for as long as it runs).
@@ -151,6 +154,7 @@ private:
     int m_checks = 0;
     int m_reactions = 0;
     bool m_ending = false;
+    bool m_closing = false;
     Closer m_messageCloser;
     Closer m_checkCloser;
     std::vector<std::function<void()>> m_whenIdle;

@@ -16,6 +16,7 @@
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
 #include "model/repRepository.h"
+#include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
 #include "model/repVariable.h"
 
@@ -358,13 +359,23 @@ QString utlEnglishTranslator::TranslateToEnglish(const repLSC& lsc)
             ++m_level;
             m_closed = true;
             break;
-        case LSCKind::SubChart:
+        case LSCKind::SubChart: {
+            const auto loop = std::dynamic_pointer_cast<repSubLSC>(element);
+            // A subchart closed as soon as it was opened groups nothing and
+            // runs nothing: it says nothing either, rather than a sentence
+            // that announces what follows and ends at once.
+            if (loop && loop->IsSubchart() && loop->ChartEnd()
+                && std::dynamic_pointer_cast<repSubChartEnd>(lsc.Element(d + 1)) == loop->ChartEnd()) {
+                ++d;
+                break;
+            }
             newLine(QStringLiteral("."));
-            if (const auto loop = std::dynamic_pointer_cast<repSubLSC>(element))
+            if (loop)
                 m_text += indentation() + LoopSentence(*loop);
             ++m_level;
             m_closed = true;
             break;
+        }
         case LSCKind::Message:
             newLine(QStringLiteral(","));
             if (const auto message = std::dynamic_pointer_cast<repMessage>(element))

@@ -2,7 +2,8 @@
 // four blanks per level of the construct that holds it, lines ended by a
 // carriage return and a line feed. The prechart reads "Whenever:", its end
 // "Then:", messages and assignments end with ",", conditions and constructs
-// with ".", and the whole text with one ".".
+// with ".", and the whole text with one ".". A subchart with nothing in it
+// is left out.
 //
 // A new translator serves each request; it reads the chart and the
 // application model and changes nothing in them.

@@ -51,6 +51,7 @@ ChartHooks Defaults()
         return highest;
     };
     hooks.ChartsInPlay = [] { return false; };
+    hooks.TracerInDesign = [] { return ChartHooks::Tracer{}; };
     return hooks;
 }
 

@@ -91,6 +91,16 @@ struct ChartHooks {
     // charts and a chart's elements are not deleted until it stops. False by
     // default.
     std::function<bool()> ChartsInPlay;
+    // The tool that plays one chart's messages through play-out's engine in
+    // design, with the chart it traces (Chart Trace, from Trace Chart to its
+    // Close); an empty name while none does, and by default. While the
+    // charts are in play for it alone, a refusal names it, and a chart other
+    // than the one it traces may leave the work: the tool lets go of it.
+    struct Tracer {
+        QString name;
+        const repLSC* chart = nullptr;
+    };
+    std::function<Tracer()> TracerInDesign;
 
     // The installed answers.
     static ChartHooks& Get();

@@ -7,6 +7,11 @@
 // repSpecification::DeleteUseCase, repLSC::DeleteGraphicElem,
 // repLSC::ChangeKind) refuse with these texts, and a door may ask first so
 // as to refuse before its own question.
+//
+// When the charts are in play for a tool that traces one chart in design
+// (ChartHooks::TracerInDesign: Chart Trace), the refusals name that tool,
+// and only its chart (and a use case holding it) is kept from being
+// deleted: another chart may go, and the tool lets go of it.
 #pragma once
 
 #include <QString>
@@ -18,7 +23,8 @@ class repUseCase;
 
 class SpecificationUses {
 public:
-    // The refusal while play-out plays, else empty: deleting a chart of the
+    // The refusal while play-out plays (or the tool that traces a chart in
+    // design, for its chart), else empty: deleting a chart of the
     // specification, a use case that holds charts, an element of any chart.
     static QString ChartRemovalRefusal(const repLSC& chart);
     static QString UseCaseRemovalRefusal(const repUseCase& useCase);

@@ -84,3 +84,8 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp ${CMAKE_CURR
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ChartPaste.h ${CMAKE_CURRENT_LIST_DIR}/ChartPaste.cpp)
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ChartPaste.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+# The calls of library functions the specification holds, checked when a
+# library loads: compiled on its own too.
+target_sources(korrin_core PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FunctionCalls.h ${CMAKE_CURRENT_LIST_DIR}/FunctionCalls.cpp)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/FunctionCalls.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

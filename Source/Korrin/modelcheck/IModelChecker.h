@@ -36,6 +36,10 @@ public:
     // Why the last check failed; a driver that tells the user nothing
     // answers Unreported.
     virtual Failure LastFailure() const { return Failure::Unreported; }
+    // The most a check whose checker runs on this computer may take, in
+    // seconds (0: no limit); a driver whose checker runs elsewhere, or that
+    // runs none, has no use for it.
+    virtual void SetTimeLimit(int seconds) { (void)seconds; }
 
     // A check for the super-step that follows the event just played.
     // `defDirName` is the working folder; empty means the program's own.

@@ -285,19 +285,22 @@ void utlCheckerDriver::Cancel()
         return;
     }
     m_failure = Failure::Cancelled;
-    finish(kModelcheckerFailure);
     // The other machine sees the request withdrawn: its input files are
-    // gone (those still as this check wrote them: another program's request
-    // may have replaced them). An answer it still leaves names this
-    // request and is deleted by a later check.
+    // gone (those still as this check wrote them). An answer it still
+    // leaves names this request and is deleted by a later check. The
+    // folder is given back once the request is withdrawn.
     if (!m_onThisComputer && !m_exchange.isEmpty()) {
-        for (auto handed = m_handed.cbegin(); handed != m_handed.cend(); ++handed) {
-            if (identityOf(inChecker(handed.key())) == handed.value())
-                QFile::remove(inChecker(handed.key()));
-        }
+        for (auto handed = m_handed.cbegin(); handed != m_handed.cend(); ++handed)
+            removeIfUnchanged(inChecker(handed.key()), handed.value());
         m_handed.clear();
         withdrawnFrom(m_exchange) << Withdrawn{m_request, QDeadlineTimer(withdrawnWait())};
     }
+    finish(kModelcheckerFailure);
+}
+
+bool utlCheckerDriver::removeIfUnchanged(const QString& path, const FileIdentity& identity) const
+{
+    return identityOf(path) == identity && QFile::remove(path);
 }
 
 void utlCheckerDriver::warn(const QString& text)
@@ -369,6 +372,8 @@ void utlCheckerDriver::beginCheck()
     m_request = clsCheckFolder::NextRequest();
     m_handed.clear();
     m_standing.clear();
+    m_leaseLost.clear();
+    m_limit = QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
 QString utlCheckerDriver::superStepCheck(const QString& defDirName)
@@ -461,23 +466,31 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
     const auto failWith = [&](const QString& otherwise) {
         fail(warning + QStringLiteral("\r\n") + folderProblem(otherwise));
     };
+    // A shared folder serves one program at a time: this check takes it
+    // first, and what a program that has ended left there goes.
+    if (!m_onThisComputer && !takeSharedFolder(files, warning))
+        return false;
     // An answer left by an aborted check would be taken as this one's. The
-    // folder on this computer is this program's own; in a shared folder an
-    // answer is deleted only when it names a request of this program, and
-    // one that names none is noted, so that it is never taken as this
-    // check's: it may be another program's.
+    // folder on this computer is this program's own; in a shared folder,
+    // which this check now holds, an answer is deleted when it names a
+    // request (none is this one's yet), and one that names none is noted,
+    // so that it is never taken as this check's.
     for (const QString& answer : {CounterExampleFile(), RunFile()}) {
         QFile old(inChecker(answer));
         if (!QFileInfo::exists(old.fileName()))
             continue;
         if (!m_onThisComputer) {
             QByteArray text;
+            const FileIdentity identity = identityOf(old.fileName());
             const QString request = readAnswer(old.fileName(), text) ? RequestOf(text) : QString();
-            if (request.isEmpty() || !clsCheckFolder::IsOwnRequest(request)) {
-                m_standing.insert(answer, identityOf(old.fileName()));
+            if (request.isEmpty()) {
+                m_standing.insert(answer, identity);
                 continue;
             }
             forgetWithdrawn(m_exchange, request);
+            // Replaced meanwhile: the new one is judged at the polls.
+            if (identityOf(old.fileName()) != identity)
+                continue;
         }
         if (!old.remove()) {
             failWith(QStringLiteral("The answer %1 of an earlier check cannot be deleted from the folder %2: %3")
@@ -487,7 +500,8 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
     }
     for (const auto& [from, name] : files) {
         const QString to = inChecker(name);
-        // Through a shared folder the model names its request.
+        // Through a shared folder the model names its request (on this
+        // computer the script is given it).
         QString error = !m_onThisComputer && name == ModelFile() ? copyNumbered(from, to) : copyWhole(from, to);
         if (error.isEmpty() && !QFileInfo(to).isFile())
             error = to + QStringLiteral(": the file is not there after it was written");
@@ -499,6 +513,38 @@ bool utlCheckerDriver::handOver(const QList<QPair<QString, QString>>& files, con
             return false;
         }
         noteHandedOver(name);
+    }
+    return true;
+}
+
+bool utlCheckerDriver::takeSharedFolder(const QList<QPair<QString, QString>>& files, const QString& warning)
+{
+    const QString folder = QDir::toNativeSeparators(m_exchange);
+    const clsFolderLease::Taken taken = m_lease.Take(m_exchange, m_request);
+    if (taken.outcome == clsFolderLease::Outcome::Refused) {
+        fail(QStringLiteral("The shared folder %1 is in use: %2. One Korrin at a time can use a shared folder, "
+                            "and that check was left alone. Try again once it has ended, or give this Korrin a "
+                            "folder of its own in Tools > Options... > Smart Play-Out. A Korrin that has ended "
+                            "without giving the folder back loses it %3 seconds after it last renewed its hold.")
+                 .arg(folder, taken.text)
+                 .arg(clsFolderLease::Stale() / 1000.0));
+        return false;
+    }
+    if (taken.outcome == clsFolderLease::Outcome::Failed) {
+        fail(warning + QStringLiteral("\r\n")
+             + folderProblem(QStringLiteral("The folder %1 cannot be taken for this check: %2").arg(folder, taken.text)));
+        return false;
+    }
+    // No program uses the folder but this check: the request files an
+    // earlier program left (the simulation's too, which this request has
+    // not written yet) are no request any more.
+    QStringList written;
+    for (const auto& file : files)
+        written << file.second;
+    for (const QString& name : {ModelFile(), SimulationModelFile(), OrderFile(), ProofFile(), SimulationScriptFile(),
+                                SimulationScriptFile() + QStringLiteral(".tmp")}) {
+        if (!written.contains(name))
+            QFile::remove(inChecker(name));
     }
     return true;
 }
@@ -526,14 +572,19 @@ bool utlCheckerDriver::startScript(Script script)
     // shell as a command line. It runs under the program's supervisor,
     // which ends it and everything it starts when the check ends, and when
     // the program ends however it ends.
+    // The request's number lets the script name it in its answers, so that
+    // a late answer is never taken for a later check.
     auto process = std::make_unique<clsCheckProcess>();
-    if (const QString problem = process->Start(m_exchange, QStringLiteral("sh"), {path, m_exchange});
+    if (const QString problem = process->Start(m_exchange, QStringLiteral("sh"), {path, m_exchange, m_request});
         !problem.isEmpty()) {
         fail(QStringLiteral("The script %1 of the model checker \"%2\" could not be started: %3")
                  .arg(name, m_checker, problem));
         return false;
     }
     m_scripts.push_back({name, std::move(process)});
+    // The time limit counts from the checker's start, over both phases.
+    if (m_limit.isForever() && m_timeLimit > 0)
+        m_limit = QDeadlineTimer(qint64(m_timeLimit) * 1000);
     return true;
 }
 
@@ -544,7 +595,7 @@ bool utlCheckerDriver::scriptEnded() const
                           [](const Started& script) { return script.process->Ended(); });
 }
 
-void utlCheckerDriver::failWithoutAnswer(const QString& name)
+QString utlCheckerDriver::errorTail() const
 {
     const Started& script = m_scripts.front();
     // The end of its error output, as the user would read it last: its last
@@ -561,12 +612,42 @@ void utlCheckerDriver::failWithoutAnswer(const QString& name)
     QString tail = lines.mid(qMax<qsizetype>(0, lines.size() - kLines)).join(QStringLiteral("\r\n"));
     if (tail.size() > kCharacters)
         tail = QStringLiteral("...") + tail.right(kCharacters);
-    QString text = QStringLiteral("The script %1 of the model checker \"%2\" ended (%3) without leaving its answer "
-                                  "%4 in %5: no answer can come.")
-                       .arg(script.name, m_checker, script.process->HowItEnded(), name,
-                            QDir::toNativeSeparators(m_exchange));
-    text += tail.isEmpty() ? QStringLiteral("\r\nIt wrote no error output.")
-                           : QStringLiteral("\r\nIts error output ends:\r\n") + tail;
+    return tail.isEmpty() ? QStringLiteral("\r\nIt wrote no error output.")
+                          : QStringLiteral("\r\nIts error output ends:\r\n") + tail;
+}
+
+QString utlCheckerDriver::scriptReport() const
+{
+    if (!scriptEnded())
+        return QString();
+    const Started& script = m_scripts.front();
+    return QStringLiteral("\r\nThe script %1 of the model checker \"%2\" ended (%3).")
+               .arg(script.name, m_checker, script.process->HowItEnded())
+           + errorTail();
+}
+
+void utlCheckerDriver::failWithoutAnswer(const QString& name)
+{
+    const Started& script = m_scripts.front();
+    fail(QStringLiteral("The script %1 of the model checker \"%2\" ended (%3) without leaving its answer %4 in %5: no "
+                        "answer can come.")
+             .arg(script.name, m_checker, script.process->HowItEnded(), name, QDir::toNativeSeparators(m_exchange))
+         + errorTail());
+}
+
+void utlCheckerDriver::failPastTimeLimit()
+{
+    QString text = QStringLiteral("The model checker \"%1\" has not answered within the time limit of a check, %2 "
+                                  "seconds (Tools > Options... > Smart Play-Out): the check was ended, and with it "
+                                  "the script %3 and everything it started.")
+                       .arg(m_checker)
+                       .arg(m_timeLimit)
+                       .arg(m_scripts.empty() ? QString() : m_scripts.front().name);
+    for (const QString& answer : {CounterExampleFile(), RunFile()}) {
+        if (m_sizes.contains(answer))
+            text += QStringLiteral("\r\nIts answer %1 was still without its end (%2).")
+                        .arg(QDir::toNativeSeparators(inChecker(answer)), endMark(answer));
+    }
     fail(text);
 }
 
@@ -602,12 +683,13 @@ bool utlCheckerDriver::answerReady(const QString& name)
         return false;
     }
     QByteArray text;
+    const FileIdentity identity = identityOf(path);
     // What cannot be read here is refused, with its reason, by the copy.
     if (!readAnswer(path, text)) {
         m_sizes.remove(name);
         return true;
     }
-    if (!m_onThisComputer && !answersThisRequest(name, text)) {
+    if (!answersThisRequest(name, text, identity)) {
         forget();
         return false;
     }
@@ -616,6 +698,11 @@ bool utlCheckerDriver::answerReady(const QString& name)
         forget();
         return true;
     }
+    // While the script runs its checker is at work: a banner or a warning
+    // it wrote first is no refused answer; the check waits for the rest
+    // (the time limit, the script's end and Cancel end the wait).
+    if (m_onThisComputer)
+        return false;
     const int polls = ++m_endless[name];
     if (qint64(polls) * qMax(1, pollInterval()) >= answerEndWait()) {
         fail(QStringLiteral("The model checker's answer %1 has stayed without its end (%2) for %3 seconds: it was "
@@ -626,20 +713,22 @@ bool utlCheckerDriver::answerReady(const QString& name)
     return false;
 }
 
-bool utlCheckerDriver::answersThisRequest(const QString& name, const QByteArray& text)
+bool utlCheckerDriver::answersThisRequest(const QString& name, const QByteArray& text, const FileIdentity& identity)
 {
     const QString request = RequestOf(text);
     if (request == m_request)
         return true;
     if (!request.isEmpty()) {
-        // A late answer to a request this program withdrew is its own to
-        // delete; another program's answer is left for that program.
-        if (clsCheckFolder::IsOwnRequest(request)) {
-            QFile::remove(inChecker(name));
+        // A late answer to another request: the folder is this check's (on
+        // this computer this program's own, a shared one held by this
+        // check), so no one else waits for it.
+        removeIfUnchanged(inChecker(name), identity);
+        if (!m_onThisComputer)
             forgetWithdrawn(m_exchange, request);
-        }
         return false;
     }
+    if (m_onThisComputer)
+        return true;
     // One that names none, while a request withdrawn from the folder may
     // still be answered, cannot be told from that request's answer: it is
     // not taken, and the check says why. The withdrawn requests are still
@@ -743,17 +832,31 @@ QString utlCheckerDriver::waitForAnswer()
 
 void utlCheckerDriver::tick()
 {
+    if (m_done)
+        return;
+    // The hold on a shared folder is renewed also while a poll serves the
+    // windows (copying a large answer); a hold lost meanwhile ends the
+    // check at the next poll.
+    if (QString lost; m_leaseLost.isEmpty() && !m_lease.Renew(&lost))
+        m_leaseLost = lost;
     // A poll may show a message, whose own event loop serves this timer.
-    if (m_done || m_polling)
+    if (m_polling)
         return;
     m_polling = true;
     for (Started& script : m_scripts)
         script.process->Poll();
     const IStepsProgress* progress = StepsProgress();
-    if (progress && progress->Cancelled())
+    if (progress && progress->Cancelled()) {
         Cancel();
-    else
+    } else if (!m_leaseLost.isEmpty()) {
+        fail(QStringLiteral("While the check waited, its hold on the shared folder %1 was lost: %2. The check was "
+                            "ended; its request is no longer the folder's.")
+                 .arg(QDir::toNativeSeparators(m_exchange), m_leaseLost));
+    } else {
         poll();
+        if (!m_done && m_limit.hasExpired())
+            failPastTimeLimit();
+    }
     m_polling = false;
     emit Polled();
 }
@@ -763,8 +866,10 @@ void utlCheckerDriver::finish(const QString& result)
     m_result = result;
     m_done = true;
     m_timer.stop();
-    // Nothing the check started outlives it.
+    // Nothing the check started outlives it, and a shared folder is free
+    // for the next check, of any program.
     endScripts();
+    m_lease.Release();
     if (m_loop)
         m_loop->quit();
 }

@@ -18,29 +18,40 @@
 // each answer under another name and rename it when it is whole). On this
 // computer a script that ends with no answer ends the check at once: no
 // answer can come; the warning says how it ended and quotes the end of its
-// error output. An answer that stays without its end for kAnswerEndWait is
-// refused with one warning; a prefix is never taken. A driver serves one
-// check; once it is done it stops its timer and ignores any tick still
-// queued, so a driver kept alive after its check never touches a later
-// check's files.
+// error output. While the script runs, its checker is at work: an answer
+// without its end is waited for until its end comes, the script ends, the
+// user cancels, or the check's time limit (the option the manager hands
+// over with SetTimeLimit) has passed. Through a shared folder, where
+// nothing tells whether the other machine still writes, an answer that
+// stays without its end for kAnswerEndWait is refused with one warning. A
+// prefix is never taken. A driver serves one check; once it is done it
+// stops its timer and ignores any tick still queued, so a driver kept alive
+// after its check never touches a later check's files.
 //
-// Each program's exchanges are its own. On this computer the working files
-// and the checker's exchange lie in this program's folder (clsCheckFolder),
-// and answers an earlier check left there are deleted before the inputs
-// are handed over. Through a shared folder, which other programs may use
-// too, requests are numbered ("<process id>.<count>.<token>", the token
-// drawn at the program's start): the model file handed over begins with
-// the line "-- request <number>", and an answer that begins with a request
-// line of its own ("-- request <number>", in a run document "<!-- request
-// <number> -->", a UTF-8 byte-order mark before it aside) is taken only
-// when it names this check's request. An answer to another request of this
-// program (one withdrawn by Cancel) is deleted; another program's is left
-// where it is; the wait goes on. An answer that stood in the folder before
-// the request was handed over is never taken. One that names no request is
-// taken, unless a request this program withdrew from the folder may still
-// be answered (until kWithdrawnWait has passed or an answer naming it was
-// seen): then the check fails with one warning. A program deletes only the
-// files of its own requests.
+// Requests are numbered ("<process id>.<count>.<token>", the token drawn
+// at the program's start), and answers that name a request ("-- request
+// <number>" as their first line, in a run document "<!-- request <number>
+// -->", a UTF-8 byte-order mark before it aside) are taken only when they
+// name this check's. On this computer the scripts are given the number as
+// their second argument; an answer to another request (a late answer of a
+// checker that the script handed to a server, which Cancel cannot end) is
+// deleted, and the working files and the checker's exchange lie in this
+// program's folder (clsCheckFolder), where answers an earlier check left
+// are deleted before the inputs are handed over.
+//
+// A shared folder serves one Korrin at a time: its file names are fixed.
+// A check takes the folder (clsFolderLease) before it writes its request,
+// renews its hold while it waits and gives the folder back when it ends;
+// a check of another Korrin is refused at once, naming the folder and the
+// program that holds it. The hold of a program that has ended is taken
+// over, and what that program left is removed: its request files and its
+// answers that name a request. The model file handed over begins with the
+// line "-- request <number>". An answer to another request is deleted; an
+// answer that names none and stood in the folder before the request was
+// handed over is never taken; one that comes later is taken, unless a
+// request this program withdrew from the folder may still be answered
+// (until kWithdrawnWait has passed or an answer naming it was seen): then
+// the check fails with one warning.
 //
 // The driver owns what it starts: each script runs under korrin-checkrun
 // (clsCheckProcess), which ends the script and everything it started, also
@@ -64,14 +75,16 @@
 // on this computer never has its folder written (it may lie in an
 // installed tree the user cannot write): its inputs and answers are
 // exchanged in the folder "Checker" of this program's folder, where its
-// script runs, given that folder as its argument. A checker on another
-// machine exchanges them in the shared folder its option names. Folders are
-// made when first needed; the process's current folder is never used or
-// changed.
+// script runs, given that folder and the request's number as its
+// arguments. A checker on another machine exchanges them in the shared
+// folder its option names. Folders are made when first needed; the
+// process's current folder is never used or changed.
 #pragma once
 
 #include "IModelChecker.h"
+#include "clsFolderLease.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -124,7 +137,8 @@ public:
 
     // The time between two polls of a waiting check.
     static constexpr int kPollInterval = 500;
-    // How long an answer may stay without its end before it is refused.
+    // How long an answer in a shared folder may stay without its end
+    // before it is refused.
     static constexpr int kAnswerEndWait = 60000;
     // Tests shorten it; returns the wait it replaces.
     static int SetAnswerEndWait(int milliseconds);
@@ -193,6 +207,9 @@ public:
     bool Polling() const { return m_timer.isActive(); }
     // A failure the driver warned about, or Cancel.
     Failure LastFailure() const override { return m_failure; }
+    // The most a check on this computer may take (0: no limit).
+    void SetTimeLimit(int seconds) override { m_timeLimit = seconds; }
+    int TimeLimit() const { return m_timeLimit; }
     // The number of the current (or last) request; empty before a check.
     QString Request() const { return m_request; }
     // Ends the waiting check as the progress dialog's Cancel does: its
@@ -275,6 +292,10 @@ protected:
     // Notes a file this check wrote into a shared folder: Cancel deletes it
     // while it is the one written.
     void noteHandedOver(const QString& name);
+    // How the script of the check on this computer ended, and the end of
+    // its error output, as lines to add to a message ("\r\n" first);
+    // empty while it runs, and through a shared folder.
+    QString scriptReport() const;
 
     // Whether the answer `name` in the checker's folder is complete: it
     // exists, is not empty, had the same size at the previous poll, names
@@ -312,15 +333,34 @@ private:
     bool scriptEnded() const;
     // Ends the check of a script that ended without its answer `name`.
     void failWithoutAnswer(const QString& name);
-    // Whether the answer `name` in a shared folder answers this check's
-    // request (its first line `text`); an answer to another of this
-    // program's requests is deleted, one of another program is left where
-    // it is, and one that names no request fails the check while a request
-    // withdrawn from the folder may still be answered.
-    bool answersThisRequest(const QString& name, const QByteArray& text);
+    // The end of the ended script's error output, as lines to add to a
+    // message ("\r\n" first), or that it wrote none.
+    QString errorTail() const;
+    // Whether the answer `name` answers this check's request (its first
+    // line `text`); an answer to another request is deleted (while it is
+    // the file `identity` notes), and through a shared folder one that
+    // names no request fails the check while a request withdrawn from the
+    // folder may still be answered.
+    bool answersThisRequest(const QString& name, const QByteArray& text, const FileIdentity& identity);
+    // Takes the shared folder for the check's request and removes what a
+    // program that has ended left there; warns and fails when another
+    // program holds it or the hold cannot be made.
+    bool takeSharedFolder(const QList<QPair<QString, QString>>& files, const QString& warning);
+    // Deletes the file while it is the one `identity` notes.
+    bool removeIfUnchanged(const QString& path, const FileIdentity& identity) const;
+    // Ends the check whose time limit has passed.
+    void failPastTimeLimit();
 
     QString m_checker;
     Folder m_folder;
+    // The check's time limit on this computer in seconds (0: none), and
+    // when it runs out (set as the first script starts).
+    int m_timeLimit = 0;
+    QDeadlineTimer m_limit{QDeadlineTimer::Forever};
+    // The hold on a shared folder while a check uses it, and why it was
+    // lost when another program took it meanwhile.
+    clsFolderLease m_lease;
+    QString m_leaseLost;
     bool m_onThisComputer = true;
     QString m_workFolder;
     QString m_exchange;

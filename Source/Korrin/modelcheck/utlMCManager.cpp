@@ -19,6 +19,7 @@
 #include "application/repFunctionInfo.h"
 #include "application/utlConfigHandler.h"
 #include "core/Singletons.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "model/IPlayoutView.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -86,6 +87,8 @@ utlMCManager::utlMCManager(const Options& options) : m_options(options)
             continue;
         const DriverFactory& factory = driverTable().at(flag);
         m_checker = factory ? factory() : checkerDriver(static_cast<CheckerFlag>(flag), options);
+        if (m_checker)
+            m_checker->SetTimeLimit(options.timeLimit);
         break;
     }
 }
@@ -116,6 +119,21 @@ void utlMCManager::endProgress(int status) const
     }
 }
 
+QString utlMCManager::cancelledText() const
+{
+    // Stop and Exit cancel the check on their way: play-out ends, or the
+    // program closes, rather than going on by itself.
+    if (Singletons::Exists<mgrEnvironmentMgr>()) {
+        const mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
+        if (environment.Closing())
+            return QStringLiteral("The model check was cancelled, and Korrin closes.");
+        if (environment.Ending())
+            return QStringLiteral("The model check was cancelled, and play-out stops.");
+    }
+    return m_checkKind == kSuperStepCheck ? QStringLiteral("The model check was cancelled. Play-out goes on without it.")
+                                          : QStringLiteral("The model check was cancelled.");
+}
+
 bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const
 {
     if (result != IModelChecker::kNoRunExists && result != IModelChecker::kModelcheckerFailure)
@@ -132,10 +150,7 @@ bool utlMCManager::answeredWithoutRun(const QString& result, const QString& noRu
         case IModelChecker::Failure::Reported:
             break;
         case IModelChecker::Failure::Cancelled:
-            Prompts::Information(m_checkKind == kSuperStepCheck
-                                     ? QStringLiteral("The model check was cancelled. Play-out goes on without it.")
-                                     : QStringLiteral("The model check was cancelled."),
-                                 QCoreApplication::applicationName());
+            Prompts::Information(cancelledText(), QCoreApplication::applicationName());
             break;
         }
     }

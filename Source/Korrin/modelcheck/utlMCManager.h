@@ -45,6 +45,10 @@ public:
     // first that is set chooses the driver.
     enum CheckerFlag { kCmuUnix, kCmuPC, kTLVUnix, kTLVPC, kNuSMVPC, kCheckerFlags };
 
+    // The time limit of a check on this computer when the options give
+    // none: an hour.
+    static constexpr int kDefaultTimeLimit = 3600;
+
     // What a check reads of the options, taken when play-out makes the
     // manager.
     struct Options {
@@ -56,6 +60,9 @@ public:
         QString specificationFile;
         // The run of a satisfy check is written to the event log.
         bool logEvents = false;
+        // The most a check whose checker runs on this computer may take, in
+        // seconds (0: no limit).
+        int timeLimit = kDefaultTimeLimit;
     };
 
     // What each check kind has been asked; GetMessage looks messages up by
@@ -121,6 +128,9 @@ private:
     // gives true. A failure the driver has already reported shows nothing
     // more; a cancelled check says so with a notice, not a warning.
     bool answeredWithoutRun(const QString& result, const QString& noRun, const QString& failure) const;
+    // What a cancelled check says: that play-out goes on without it, or
+    // what Stop and Exit, which cancelled it, do next.
+    QString cancelledText() const;
     // Loads the run of the file and keeps it when it can be used; a run
     // that cannot is dropped with one warning that says why (the driver's,
     // for a file that does not load). False when the driver gave no run.

@@ -12,6 +12,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace korrin {
 
@@ -103,8 +104,11 @@ void utlSMVDriver::takeCounterExample()
     const int steps =
         m_simulation.CreateTraceFromFile(trace, runPath(), m_random, m_utils.SMVUtils(), !m_setup.nuSMV);
     if (steps == utlSimulation::kUnclosed) {
+        // On this computer the script ended with the answer half written:
+        // how it ended and what it said tell why.
         fail(QStringLiteral("The model checker's answer %1 ends before %2: it was not taken.")
-                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())), endMark(CounterExampleFile())));
+                 .arg(QDir::toNativeSeparators(inChecker(CounterExampleFile())), endMark(CounterExampleFile()))
+             + scriptReport());
         return;
     }
     if (steps == utlSimulation::kNoRunExists) {
@@ -152,8 +156,13 @@ QString utlSMVDriver::answerBeginning(const QString& fileName)
     QFile file(fileName);
     QStringList lines;
     if (file.open(QIODevice::ReadOnly)) {
+        bool first = true;
         while (lines.size() < kLines && !file.atEnd()) {
-            const QString line = QString::fromUtf8(file.readLine(4096)).trimmed();
+            const QByteArray read = file.readLine(4096);
+            // The request line tells nothing of the verdict.
+            if (std::exchange(first, false) && !RequestOf(read).isEmpty())
+                continue;
+            const QString line = QString::fromUtf8(read).trimmed();
             if (!line.isEmpty())
                 lines << (line.size() > kWidth ? line.left(kWidth) + QStringLiteral("...") : line);
         }

@@ -153,6 +153,12 @@ void clsAssumptionEditor::ClearAll()
     changed();
 }
 
+void clsAssumptionEditor::StoreName(const QString& name)
+{
+    if (!m_ended)
+        m_assumption->SetName(name);
+}
+
 void clsAssumptionEditor::Close(const QString& name)
 {
     if (m_ended)

@@ -62,6 +62,8 @@ public:
     void ClearAll();
     // Stores the name and ends the editor (once).
     void Close(const QString& name);
+    // Stores the name as Close does; the editor stays open.
+    void StoreName(const QString& name);
     bool Ended() const { return m_ended; }
 
     static PropertyMenuRequest MenuSettings();

@@ -251,8 +251,10 @@ void mgrPropertyMenuMgr::Choose(const PropertyMenuEntry& entry)
 
 void mgrPropertyMenuMgr::ReleaseCaller()
 {
+    // The value it was being asked for is asked no longer: its dialog
+    // closes unanswered.
     if (m_pending.active && m_pending.caller.caller == m_caller.caller)
-        m_pending.caller = BoundCaller();
+        cancelPending();
     m_caller = BoundCaller();
 }
 
@@ -292,6 +294,7 @@ void mgrPropertyMenuMgr::ObjectPropertyClicked(const std::shared_ptr<IAppObject>
         Pending pending = std::move(self->m_pending);
         self->m_pending = Pending();
         self->m_pending.generation = pending.generation;
+        disconnect(pending.callerGone);
         if (!result)
             return;
         const int kind = result->kind;
@@ -300,8 +303,15 @@ void mgrPropertyMenuMgr::ObjectPropertyClicked(const std::shared_ptr<IAppObject>
                      kind == IPropertyMenuClient::kVariable ? result->variable : nullptr,
                      kind == IPropertyMenuClient::kFunction ? result->funcInfo : nullptr, pending.changeType);
     });
-    if (m_pending.active && m_pending.generation == generation)
+    if (m_pending.active && m_pending.generation == generation) {
         m_pending.close = std::move(close);
+        // A caller that goes (the Jump Start window) takes its dialog with it.
+        if (QObject* caller = m_pending.caller.guard.data())
+            m_pending.callerGone = connect(caller, &QObject::destroyed, this, [this, generation] {
+                if (m_pending.active && m_pending.generation == generation)
+                    cancelPending();
+            });
+    }
 }
 
 void mgrPropertyMenuMgr::cancelPending()
@@ -310,6 +320,7 @@ void mgrPropertyMenuMgr::cancelPending()
         return;
     std::function<void()> close = std::move(m_pending.close);
     const unsigned generation = m_pending.generation;
+    disconnect(m_pending.callerGone);
     m_pending = Pending();
     m_pending.generation = generation;
     if (close)

@@ -2,9 +2,10 @@
 // right click opens it with its settings and is registered as the caller;
 // the user's choice comes back to that caller through IPropertyMenuClient.
 // A property chosen while a value is wanted first opens the New Value dialog
-// (modeless); its result reaches the caller that chose the property, unless
-// that caller was released or destroyed meanwhile (then it is dropped). A
-// second property choice cancels the dialog of the first.
+// (modeless); its result reaches the caller that chose the property. A
+// caller released or destroyed meanwhile takes the dialog with it: the
+// dialog closes unanswered. A second property choice cancels the dialog of
+// the first.
 //
 // The menu is a headless model (PropertyMenu): entries with caption, kind,
 // index in the object's own list and visibility, built for each opening.
@@ -81,8 +82,8 @@ public:
     // Registers the caller and opens the menu on the object.
     void GetPropertyValue(IPropertyMenuClient& caller, const std::shared_ptr<IAppObject>& obj,
                           const PropertyMenuRequest& request);
-    // Forgets the registered caller; a value still being asked for on its
-    // behalf is not reported.
+    // Forgets the registered caller; the dialog of a value still being
+    // asked for on its behalf closes unanswered.
     void ReleaseCaller();
 
     // The menu commands.
@@ -149,6 +150,8 @@ private:
         std::shared_ptr<repProperty> prop;
         int changeType = 0;
         std::function<void()> close;
+        // Closes the dialog when the caller is destroyed.
+        QMetaObject::Connection callerGone;
     } m_pending;
 };
 

@@ -31,6 +31,11 @@ public:
     // Closes the message shown now as its OK does (Stop and Exit end a
     // waiting message this way); nothing when none is shown.
     virtual void CloseMessage() {}
+    // Brings the message waiting now in front of the program's other
+    // windows (a panel the user clicked meanwhile stands over it), so the
+    // message the user is told to confirm is in sight; nothing when none is
+    // shown.
+    virtual void BringMessageForward() {}
     // Asks for a loop's number of iterations, preset with `preset`.
     virtual LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "IChartWindowService.h"
 #include "IModelCheckManager.h"
+#include "IPlayoutQuestions.h"
 #include "clsLSCCopy.h"
 #include "clsPlayoutView.h"
 #include "application/mgrClockMgr.h"
@@ -128,13 +129,13 @@ mgrExecutionMgr::~mgrExecutionMgr()
     }
 }
 
-bool mgrExecutionMgr::StopReaction()
+bool mgrExecutionMgr::StopReaction(bool closing)
 {
     mgrEnvironmentMgr& environment = Singletons::Get<mgrEnvironmentMgr>();
     if (!m_execHandler.InSuperStep() && !environment.Running())
         return false;
     m_execHandler.RequestStop();
-    environment.RequestEnd();
+    environment.RequestEnd(closing);
     return true;
 }
 
@@ -228,8 +229,10 @@ void mgrExecutionMgr::InitExecution()
     buildLSCLists();
     m_runningCopies.ClearRunningCopies();
     m_runningCopies.ClearTracedCopies();
-    // The charts hidden copies shared serve one play-out.
+    // The charts hidden copies shared serve one play-out, and so does the
+    // record of its steps.
     m_execUtils.DropSharedCharts();
+    m_execHandler.ClearSteps();
     // The rows of hidden copies on shared charts stand deferred in the
     // symbol table: whatever reads them gives the copy a chart of its own.
     ChartHooks::Get().SymbolTable().SetDeferredMaker([](const QString& chartID) {
@@ -277,6 +280,9 @@ void mgrExecutionMgr::EndExecution()
     // So do the charts hidden copies shared (one still held goes with its
     // last copy).
     m_execUtils.DropSharedCharts();
+    // And the record of its steps, which holds their messages with their
+    // copies' charts and variables.
+    m_execHandler.ClearSteps();
     m_execUtils.ClearApplication();
     Singletons::Get<mgrClockMgr>().StopTimer();
 }
@@ -369,6 +375,10 @@ bool mgrExecutionMgr::RefuseWhileBusy() const
     if (!RefusesEvents())
         return false;
     Prompts::Warning(BusyWarning(), QCoreApplication::applicationName());
+    // The refusal says to confirm the message first: the click that was
+    // refused (on the panel, say) raised its window over the message.
+    if (Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting)
+        PlayoutQuestions::Get().BringMessageForward();
     return true;
 }
 

@@ -63,8 +63,8 @@ public:
     // next step, the waiting message closes, the check is cancelled, no
     // further message shows until the reaction has ended, and it returns
     // true; otherwise it does nothing and returns false. The step mode
-    // stays as the user set it.
-    bool StopReaction();
+    // stays as the user set it. `closing`: the program closes (Exit).
+    bool StopReaction(bool closing = false);
 
     utlLSCExecHandler& ExecHandler() { return m_execHandler; }
     utlExecUtils& ExecUtils() { return m_execUtils; }
@@ -78,14 +78,15 @@ public:
 
     // Starts (or restarts) an execution: closes the windows of the copies
     // and of the played chart, rebuilds the chart lists, empties the live
-    // copies, makes a fresh played chart (dropping the old one's
-    // variables), clears the application's highlights, starts the clock
+    // copies and the record of the steps, makes a fresh played chart
+    // (dropping the old one's variables), clears the application's
+    // highlights, starts the clock
     // timer (in play-out only, see InstallClockTicksRule).
     void InitExecution();
     // Ends it: closes the windows of the copies and of the played chart,
     // empties the copies and the universal and traced lists, drops the
-    // played chart with its variables, clears the highlights, stops the
-    // timer. The search order stays. An execution started in design holds
+    // played chart with its variables, forgets the record of the steps,
+    // clears the highlights, stops the timer. The search order stays. An execution started in design holds
     // the work (WorkHolders) until it ends: a command that replaces the
     // work ends it first.
     void EndExecution();
@@ -191,7 +192,8 @@ public:
     // trace) or a trace holds them (SetChartsHeldInDesign): the model's paths then refuse to delete a chart, a use case
     // with charts or a chart's elements, or to change a chart's kind, since
     // the chart lists built when the engine started would go on playing
-    // them. Called once at start-up.
+    // them (for a trace alone, only its own chart is kept from being
+    // deleted: ChartHooks::TracerInDesign). Called once at start-up.
     static void InstallChartsInPlay();
     // Tells the model clock that its timer may run only while the play
     // mode is play-out (mgrClockMgr::SetTicksByThemselves): play-in would

@@ -666,6 +666,14 @@ void utlLSCExecHandler::passUnmatched(std::shared_ptr<clsLSCCopy>& source, std::
     }
 }
 
+void utlLSCExecHandler::ClearSteps()
+{
+    if (m_stepsRunning > 0)
+        for (StepRecord& step : m_steps)
+            m_parkedSteps.push_back(std::move(step.msg));
+    m_steps.clear();
+}
+
 std::shared_ptr<repMessage> utlLSCExecHandler::keptShareOf(const repMessage& msg) const
 {
     for (auto it = m_steps.rbegin(); it != m_steps.rend(); ++it) {

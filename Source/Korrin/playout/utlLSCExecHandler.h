@@ -176,6 +176,11 @@ public:
     const std::vector<StepRecord>& Steps() const { return m_steps; }
     // Keeps no record of the steps.
     void SetKeepSteps(bool keep) { m_keepSteps = keep; }
+    // Forgets the record of the steps (the play-out it records ended): its
+    // messages, and through them their copies' charts and variables, are
+    // let go of, those a step still running reads once the outermost step
+    // ends.
+    void ClearSteps();
     int SuperSteps() const { return m_superSteps; }
 
     // How often a step or a trial took its event as found alone in the copy

@@ -261,6 +261,8 @@ void clsExternalSession::Receive(const QByteArray& bytes)
 
 void clsExternalSession::addReceivedEvent(const std::shared_ptr<clsRunEvent>& evnt)
 {
+    if (m_run->RunEvents() == 0)
+        m_manager.ReceivedRunBegins();
     if (!m_run->AddRunEvent(evnt)) {
         Report(QStringLiteral("A received event was dropped: the received run holds %1 events, the most a run can "
                               "hold. Clear it to receive more.")

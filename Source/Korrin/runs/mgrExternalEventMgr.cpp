@@ -46,7 +46,10 @@ void mgrExternalEventMgr::SetWindowFactory(WindowFactory factory)
     externalWindowFactory() = std::move(factory);
 }
 
-mgrExternalEventMgr::mgrExternalEventMgr() : m_run(std::make_shared<clsRun>()) {}
+mgrExternalEventMgr::mgrExternalEventMgr()
+    : m_run(std::make_shared<clsRun>()), m_runApplication(mgrRunManager::ApplicationKey())
+{
+}
 
 mgrExternalEventMgr::~mgrExternalEventMgr()
 {
@@ -76,6 +79,36 @@ void mgrExternalEventMgr::sessionFinished()
     clsExternalSession* session = m_session;
     m_session = nullptr;
     session->deleteLater();
+}
+
+void mgrExternalEventMgr::ReceivedRunBegins()
+{
+    m_runApplication = mgrRunManager::ApplicationKey();
+}
+
+QString mgrExternalEventMgr::RunDroppedText()
+{
+    return QStringLiteral("The received events were dropped: they name objects of the application open when they "
+                          "arrived.");
+}
+
+void mgrExternalEventMgr::ApplicationChanged()
+{
+    const QString now = mgrRunManager::ApplicationKey();
+    if (m_run->RunEvents() > 0 && now != m_runApplication) {
+        // Played here, they would reach the objects of the same numbers.
+        if (m_session) {
+            m_session->Clear();
+            m_session->Report(RunDroppedText());
+        } else {
+            m_run->Clean();
+        }
+    } else if (m_run->RunEvents() > 0) {
+        // The same application loaded again: its objects are new ones. An
+        // event it cannot take is skipped with its reason when played.
+        (void)m_run->Rebind();
+    }
+    m_runApplication = now;
 }
 
 std::shared_ptr<clsRunEvent> mgrExternalEventMgr::LoadEventFromXML(const QString& text)

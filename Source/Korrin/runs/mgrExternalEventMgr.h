@@ -1,6 +1,8 @@
 // The external-event manager: the state of the link with a peer. It holds
 // the run of events received from the peer (kept for the manager's whole
-// life; every External Event Manager window shows this same run), the chart
+// life, as a run of the application loaded when it began: loading another
+// application empties it; every External Event Manager window shows this
+// same run), the chart
 // into which received events are played (number 997, "Played ..."), and the
 // flags that say whether this side receives and whether its own played
 // events are sent.
@@ -84,6 +86,16 @@ public:
     void EventPerformed(const repMessage& msg, int evntKind);
 
     clsRun& ReceivedRun() { return *m_run; }
+    // The received run's first event makes it a run of the application
+    // loaded now.
+    void ReceivedRunBegins();
+    // An application (or an extension of it) was loaded: a received run of
+    // another application is emptied, the window telling why (its events
+    // name objects that only share their numbers with this one's); one of
+    // this application is taken to its new objects.
+    void ApplicationChanged();
+    // The report line of a received run emptied for another application.
+    static QString RunDroppedText();
     std::shared_ptr<repLSC> ExternalLSC() const { return m_externalLSC; }
 
 private:
@@ -92,6 +104,8 @@ private:
     bool m_transmitting = false;
     bool m_receiving = false;
     std::shared_ptr<clsRun> m_run;
+    // The application the received run belongs to (mgrRunManager::ApplicationKey).
+    QString m_runApplication;
     std::shared_ptr<repLSC> m_externalLSC;
     QPointer<clsExternalSession> m_session;
 };

@@ -12,6 +12,7 @@
 #include "application/repUser.h"
 #include "clsRun.h"
 #include "clsRunEvent.h"
+#include "mgrExternalEventMgr.h"
 #include "model/ChartHooks.h"
 #include "model/ElementKinds.h"
 #include "model/clsCursor.h"
@@ -366,7 +367,7 @@ void mgrRunManager::RecordEvent(const repMessage& msg, int evntKind)
     }
     // A run's first event makes it a run of the application loaded now.
     if (m_run->RunEvents() == 0)
-        m_runApplication = applicationKey();
+        m_runApplication = ApplicationKey();
     m_run->AddRunEvent(evnt);
     m_unsaved = true;
     if (m_window)
@@ -398,11 +399,11 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
     // The run read is the run a cleaned run reads: the same object takes it.
     *m_run = std::move(read);
     m_unsaved = false;
-    m_runApplication = applicationKey();
+    m_runApplication = ApplicationKey();
     return true;
 }
 
-QString mgrRunManager::applicationKey()
+QString mgrRunManager::ApplicationKey()
 {
     if (!Singletons::Exists<mgrGuiMgr>())
         return QString();
@@ -412,7 +413,7 @@ QString mgrRunManager::applicationKey()
 
 void mgrRunManager::ApplicationChanged()
 {
-    const QString now = applicationKey();
+    const QString now = ApplicationKey();
     if (m_run->RunEvents() > 0 && now != m_runApplication) {
         // Recorded on another application: its events would reach objects
         // that only share their numbers. The command asked about the run
@@ -428,6 +429,9 @@ void mgrRunManager::ApplicationChanged()
         (void)m_run->Rebind();
     }
     m_runApplication = now;
+    // The run the external link received belongs to an application too.
+    if (Singletons::Exists<mgrExternalEventMgr>())
+        Singletons::Get<mgrExternalEventMgr>().ApplicationChanged();
 }
 
 QString mgrRunManager::RebindRun(const QString& what)

@@ -156,7 +156,12 @@ public:
     // application is closed, one of this application is taken to its
     // objects as a run file's events are checked (an event that names what
     // the application lacks keeps the run from being played, as before).
+    // The external link's received run is checked the same way
+    // (mgrExternalEventMgr::ApplicationChanged).
     void ApplicationChanged();
+    // What the loaded application is known by: the description file it was
+    // read from (empty without a GUI application).
+    static QString ApplicationKey();
 
     // A fresh replay chart, then play-out restarted from scratch.
     void InitExecution();
@@ -233,9 +238,6 @@ public:
 private:
     void dropPlayedLSC();
     void createPlayedLSC();
-    // What the loaded application is known by: the description file it was
-    // read from (empty without a GUI application).
-    static QString applicationKey();
 
     std::unique_ptr<clsRun> m_run;
     bool m_recording = false;

@@ -30,6 +30,7 @@
 #include "model/utlConditionHandler.h"
 #include "playout/utlLSCHandler.h"
 #include "model/LSCChartSeam.h"
+#include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 
 #include <algorithm>
@@ -84,19 +85,47 @@ void mgrChartTraceMgr::hold(bool open)
     Singletons::Get<mgrExecutionMgr>().SetChartsHeldInDesign(open);
 }
 
-OperationHold::Held mgrChartTraceMgr::HeldIn(const repLSC& chart) const
+void mgrChartTraceMgr::InstallChartHooks()
 {
+    ChartHooks::Get().TracerInDesign = [] {
+        if (!Singletons::Exists<mgrChartTraceMgr>() || !Singletons::Exists<mgrEnvironmentMgr>()
+            || Singletons::Get<mgrEnvironmentMgr>().PlayMode() != mgrEnvironmentMgr::kIdle)
+            return ChartHooks::Tracer{};
+        const mgrChartTraceMgr& trace = Singletons::Get<mgrChartTraceMgr>();
+        if (!trace.m_open || !trace.m_lsc)
+            return ChartHooks::Tracer{};
+        return ChartHooks::Tracer{QStringLiteral("Chart Trace"), trace.m_lsc.get()};
+    };
+}
+
+QString mgrChartTraceMgr::OtherChartGoneText(const QString& gone)
+{
+    return QStringLiteral("Chart Trace started again from the start: the LSC \"%1\", which it played as it stood "
+                          "when the trace began, was deleted.")
+        .arg(gone);
+}
+
+OperationHold::Held mgrChartTraceMgr::HeldIn(const repLSC&) const
+{
+    // Play-out's lists, made when the trace began, hold every chart.
     Held held;
-    held.chart = m_open && m_lsc.get() == &chart;
+    held.chart = m_open;
     return held;
 }
 
-QString mgrChartTraceMgr::Release(const repLSC&, const Held& lost)
+QString mgrChartTraceMgr::Release(const repLSC& chart, const Held& lost)
 {
     if (!lost.chart || !m_open)
         return QString();
-    Close();
-    return ChartGoneText();
+    if (m_lsc.get() == &chart) {
+        Close();
+        return ChartGoneText();
+    }
+    // Play-out's lists are made again from the specification without the
+    // chart that went.
+    const bool underWay = IsTracing();
+    BackToStart();
+    return underWay ? OtherChartGoneText(chart.Name()) : QString();
 }
 
 IChartTraceWindow* mgrChartTraceMgr::Window()

@@ -20,12 +20,17 @@
 // From Trace Chart until Close the trace holds its chart as play-out holds
 // the charts it plays: in design the engine counts the charts in play
 // (mgrExecutionMgr::SetChartsHeldInDesign), so the model refuses to delete
-// a chart or a use case with charts and to change a chart's kind, whatever
-// door asks. Where the chart may still leave the work (play-in), the trace
-// holds it as an operation in progress (OperationHold): it ends with one
-// notice when the chart goes. It also holds the work (WorkHolders): a
-// command that replaces the work closes the trace first, and the chart is
-// let go.
+// its chart or the use case holding it, to delete an element and to change
+// a chart's kind, whatever door asks, naming Chart Trace
+// (ChartHooks::TracerInDesign, which InstallChartHooks answers). Another
+// chart may be deleted: the trace holds every chart as an operation in
+// progress (OperationHold), and when another chart leaves the work the
+// trace goes back to its start, which builds play-out's lists again from
+// the specification without it (the user is told when a trace under way
+// started again). Where its own chart may still leave the work (play-in),
+// the trace ends with one notice when the chart goes. It also holds the
+// work (WorkHolders): a command that replaces the work closes the trace
+// first, and the chart is let go.
 #pragma once
 
 #include "core/Singletons.h"
@@ -125,9 +130,18 @@ public:
     }
     static QString InsideLoopText() { return QStringLiteral("Tracing can not begin inside a loop!"); }
     static QString ChartGoneText() { return QStringLiteral("The chart being traced was deleted: Chart Trace closed."); }
+    // A trace under way started again because another chart left the work.
+    static QString OtherChartGoneText(const QString& gone);
 
-    // OperationHold: the traced chart as a whole, from Trace Chart until
-    // Close; when it leaves the work the trace closes.
+    // Answers ChartHooks::TracerInDesign: the trace, named "Chart Trace",
+    // with its chart, from Trace Chart until Close while the play mode is
+    // design. Called once at start-up.
+    static void InstallChartHooks();
+
+    // OperationHold: every chart as a whole, from Trace Chart until Close
+    // (play-out's lists hold them all); when the traced chart leaves the
+    // work the trace closes, when another one does it goes back to its
+    // start.
     Held HeldIn(const repLSC& chart) const override;
     QString Release(const repLSC& chart, const Held& lost) override;
 

@@ -21,7 +21,9 @@ namespace korrin::panelcomposer::DefineProperty {
 int NewObjectID(const repApplication& app, const repGUIObject& object)
 {
     QSet<int> held;
-    int highest = 0;
+    // A number an object had (deleted since, or recorded by the file) is
+    // not proposed again: Korrin's files name objects by number.
+    int highest = app.HighestObjectGiven();
     for (int i = 1; i <= app.GUIObjects(); ++i) {
         held.insert(app.GUIObject(i)->ID());
         highest = std::max(highest, app.GUIObject(i)->ID());

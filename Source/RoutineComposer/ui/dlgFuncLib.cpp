@@ -8,6 +8,7 @@
 #include "RoutineComposer/ui/dlgFunc.h"
 
 #include "PromptService.h"
+#include "application/ImpFuncElement.h"
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
 
@@ -154,6 +155,16 @@ void dlgFuncLib::okClicked()
                                                : composer::CppText::GlobalNameProblem(name + QStringLiteral("Lib"));
     if (problem.isEmpty())
         problem = composer::CppText::TargetNameProblem(name + QStringLiteral("Lib"));
+    // Korrin refuses a library of that name at its load: a function term
+    // gives it the GUI application's own functions.
+    if (name == QLatin1String(ImpFuncElement::kApplicationOwnLibrary)) {
+        Prompts::Warning(QStringLiteral("A function library may not be named \"%1\": Korrin gives that name to the "
+                                        "GUI application's own functions.")
+                             .arg(name),
+                         kRoutineTitle);
+        m_txtName->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (!problem.isEmpty()) {
         Prompts::Warning(QStringLiteral("The library's name \"%1\" cannot name its code (%2Lib): %3.")
                                  .arg(name, name, problem)

@@ -2,17 +2,34 @@
 # Second phase of a check with "CMU - PC" or "NuSMV - PC": replays the
 # counter-example with the simulation script the program wrote
 # (simulate.pf) on the simulation model (SmvFile.smv.sim), in the exchange
-# folder the program names as the script's argument (its per-user folder;
-# without an argument, the script's own folder), and leaves the run
-# it prints as Run.xml, written under another name and renamed. A failure
-# leaves the error text in its place, which the program reports as a run
-# that does not load.
+# folder the program names as the script's first argument (its per-user
+# folder; without an argument, the script's own folder), and leaves the run
+# it prints as Run.xml, written under another name and renamed. The second
+# argument is the request's number: the run begins with
+# "<!-- request <number> -->", so the program never takes it for a later
+# check's. A failure of the simulation leaves the error text in its place,
+# which the program reports as a run that does not load. A checker that is
+# missing or cannot be run leaves no answer: the script says why on its
+# error output and ends with 127 or 126, which the program reports.
 # The checker lies beside the program, two folders above this script, which
 # may lie in a folder the user cannot write: only the exchange folder is.
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 cd "${1:-$here}" || exit 1
-checker="$here/../../korrin-smv"
-[ -x "$checker" ] || checker=korrin-smv
+program=$(cd "$here/../.." && pwd) || exit 1
+checker="$program/korrin-smv"
+if [ ! -x "$checker" ]; then
+  if [ -e "$checker" ]; then
+    echo "$checker is not executable: the model checker cannot be run." >&2
+    exit 126
+  fi
+  checker=$(command -v korrin-smv) || {
+    echo "korrin-smv: not found beside the program ($program) nor on the PATH." >&2
+    exit 127
+  }
+fi
 rm -f Run.xml.part
-"$checker" --simulate simulate.pf SmvFile.smv.sim >Run.xml.part 2>&1
+{
+  [ -n "$2" ] && echo "<!-- request $2 -->"
+  "$checker" --simulate simulate.pf SmvFile.smv.sim
+} >Run.xml.part 2>&1
 mv -f Run.xml.part Run.xml

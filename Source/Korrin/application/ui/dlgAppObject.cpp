@@ -1,5 +1,7 @@
 #include "application/ui/dlgAppObject.h"
 
+#include "application/ItemMeanings.h"
+
 #include "PromptService.h"
 #include "application/IAppObject.h"
 #include "application/repApplication.h"
@@ -331,7 +333,31 @@ void dlgAppObject::classClicked(bool checked)
         m_chkClass->setChecked(!checked);
         return;
     }
-    m_object->SetClass(checked ? dialog_layout::CurrentApplication()->Class(index + 1) : nullptr);
+    // What the work names of the object's members keeps its meaning: a
+    // class that does not give them under the same number and name (or, to
+    // leave a class, the object's own members) is refused, naming them.
+    const std::shared_ptr<repApplication> app = dialog_layout::CurrentApplication();
+    const std::shared_ptr<repClass> cls = checked ? app->Class(index + 1) : nullptr;
+    const std::shared_ptr<repClass> had = m_object->Class();
+    if (const std::vector<ItemMeanings::Change> changes = ItemMeanings::ClassChanges(*app, *m_object, cls);
+        !changes.empty()) {
+        const QString name = m_object->strName();
+        const QString text = checked
+            ? QStringLiteral("%1 cannot become an instance of class %2: the work names members of %1 that the class "
+                             "does not give under the same number and name:")
+                  .arg(name, cls ? cls->strName() : QString())
+            : QStringLiteral("%1 cannot stop being an instance of class %2: the work names members of the class on %1 "
+                             "that %1 does not give itself under the same number and name:")
+                  .arg(name, had ? had->strName() : QString());
+        warn(text + kMessageLineBreak
+             + ItemMeanings::Lines(changes, checked ? QStringLiteral("in class ") + (cls ? cls->strName() : QString())
+                                                    : QStringLiteral("without the class"))
+                   .join(kMessageLineBreak));
+        // Nothing changes, the box included.
+        m_chkClass->setChecked(!checked);
+        return;
+    }
+    m_object->SetClass(cls);
     // The object's values follow its new property list.
     if (auto* internal = dynamic_cast<repInternalObject*>(m_object.get()))
         internal->RefreshPropertyValues();

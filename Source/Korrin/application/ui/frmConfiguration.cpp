@@ -69,6 +69,11 @@ public:
         if (const QPointer<frmConfiguration> window = m_window)
             window->close();
     }
+    void StoreTypedInput() override
+    {
+        if (m_window)
+            m_window->StoreTypedInput();
+    }
 
 private:
     QPointer<frmConfiguration> m_window;
@@ -318,14 +323,25 @@ void frmConfiguration::closeClicked()
     if (m_finished)
         return;
     m_finished = true;
-    if (m_configuration) {
-        m_configuration->SetName(m_txtName->text());
-        m_configuration->SetAutoApply(m_chkAutoApply->isChecked());
-    }
+    storeTypedInput();
     if (m_confHandler)
         m_confHandler->ClearApplication(*m_services.repository.Application());
     hide();
     emit Finished();
+}
+
+void frmConfiguration::StoreTypedInput()
+{
+    if (!m_finished)
+        storeTypedInput();
+}
+
+void frmConfiguration::storeTypedInput()
+{
+    if (!m_configuration)
+        return;
+    m_configuration->SetName(m_txtName->text());
+    m_configuration->SetAutoApply(m_chkAutoApply->isChecked());
 }
 
 void frmConfiguration::reject()

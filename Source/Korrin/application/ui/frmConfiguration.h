@@ -95,6 +95,9 @@ public:
     // Ends the window's work without storing anything: stops listening and
     // forgets the handler (its handle calls this before deleting it).
     void Detach();
+    // Stores the name and Automatic Apply in the jump start as Close does;
+    // the window stays open (before the work is saved).
+    void StoreTypedInput();
 
 signals:
     // Raised by "Close" (and the close box) after the window is hidden.
@@ -110,6 +113,7 @@ private:
     };
 
     void buildControls();
+    void storeTypedInput();
     void subscribe();
     void recordValue(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
                      const QString& value);

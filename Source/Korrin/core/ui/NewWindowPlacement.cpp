@@ -57,9 +57,12 @@ void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key)
     size.rheight() += window.style() ? window.style()->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
     QRect box(WindowPlacement::PositionClearOfCharts(key, size), size);
     // The first time, it also keeps clear of the windows that stand beside
-    // the charts (the panel the user acts on): it moves below one it would
-    // cover, or else left of it, as far as the work area lets it.
+    // the charts (the panel the user acts on, the Condition Form a section
+    // box belongs to): it moves below one it would cover, or else left of
+    // it, as far as the work area lets it, a gap away (the window's own
+    // frame is not known before it shows).
     if (!WindowPlacement::Remembered(key) && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        constexpr int kGap = 8;
         const QRect area = WindowPlacement::WorkArea();
         for (QWidget* other : QApplication::topLevelWidgets()) {
             if (other == &window || !other->isVisible() || other->frameGeometry().contains(area))
@@ -67,10 +70,10 @@ void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key)
             const QRect beside = other->frameGeometry();
             if (!beside.intersects(box))
                 continue;
-            if (beside.bottom() + box.height() <= area.bottom())
-                box.moveTop(beside.bottom() + 1);
-            else if (beside.left() - box.width() >= area.left())
-                box.moveRight(beside.left() - 1);
+            if (beside.bottom() + kGap + box.height() <= area.bottom())
+                box.moveTop(beside.bottom() + 1 + kGap);
+            else if (beside.left() - kGap - box.width() >= area.left())
+                box.moveRight(beside.left() - 1 - kGap);
         }
     }
     window.move(box.topLeft());

@@ -434,6 +434,10 @@ void frmDiagram::deleteTargets()
     OperationHolds::DeleteScope holds(*chart);
     for (const auto& e : targets)
         chart->DeleteGraphicElem(e, !selected);
+    // The element the menu was opened on is gone: none is under the mouse
+    // until it moves, so nothing keeps the deleted element and its variable.
+    if (std::find(targets.begin(), targets.end(), current) != targets.end())
+        m_services.listener.SetCurGrpElem(nullptr);
     table.DeleteVariablesNoLongerUsed(*chart, usedBefore);
     selection.ClearAllElements(true);
     if (selected)

@@ -1,5 +1,6 @@
 #include "frmObjectMap.h"
 
+#include "WorkTie.h"
 #include "QtBoard.h"
 #include "clsElementMenu.h"
 #include "application/repInternalObject.h"
@@ -100,6 +101,8 @@ frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
     , m_map(std::make_unique<grpObjectMap>())
 {
     setObjectName(QStringLiteral("frmObjectMap"));
+    // It draws the application as it stands at each redraw.
+    SetWorkTie(*this, WorkTie::FollowsWork);
     setWindowTitle(QStringLiteral("Internal Objects Map"));
     // Designed at 6180 x 4365 twips.
     resize(412, 291);

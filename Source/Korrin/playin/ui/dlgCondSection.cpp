@@ -255,7 +255,11 @@ dlgCondSection::dlgCondSection(clsCondSectionEdit& edit, repLSC* chart, std::fun
     if (const auto section = m_edit.Section(); section && section->SectionKind() == repCondSection::kTime)
         delay->setText(section->RHSLabel(true));
     load();
-    PlaceNewWindow(*this, QStringLiteral("ConditionSection"));
+    // Clear of the chart whose condition it edits (its lifelines and
+    // prechart, drawn from the top left), beside the Condition Form.
+    // At the size it shows at, so that its corner is the work area's.
+    adjustSize();
+    PlaceNewWindowClearOfCharts(*this, QStringLiteral("ConditionSection"));
 }
 
 dlgCondSection::~dlgCondSection() = default;

@@ -80,7 +80,12 @@ frmAssumption::frmAssumption(std::unique_ptr<clsAssumptionEditor> editor, QWidge
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
     refresh();
     m_holder = WorkHolders::Register({QStringLiteral("the Default Assumption window"), WorkHolders::kWork, {},
-                                      [this] { close(); }, {}});
+                                      [this] { close(); }, {},
+                                      // The name is stored before the work is saved.
+                                      [this] {
+                                          m_editor->StoreName(m_name->text());
+                                          return true;
+                                      }});
 }
 
 frmAssumption::~frmAssumption() = default;

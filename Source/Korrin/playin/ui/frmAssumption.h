@@ -1,7 +1,9 @@
 // The Default Assumption window over a clsAssumptionEditor: name, section
 // lines, Delete Lines, Clear All, Close. Modeless and kept on top; its close
 // box does what Close does. While open it holds the work (WorkHolders): a
-// command that replaces the work closes it first, as Close does.
+// command that replaces the work closes it first, as Close does, and a
+// command that asks whether to save the work has it store the name typed
+// first.
 #pragma once
 
 #include "core/WorkHolders.h"

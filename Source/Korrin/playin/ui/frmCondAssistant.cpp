@@ -4,6 +4,7 @@
 #include "model/repSubLSC.h"
 #include "playin/mgrSequenceMgr.h"
 
+#include "TitleBar.h"
 #include "TopMost.h"
 
 #include <QCloseEvent>
@@ -11,12 +12,21 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace korrin {
+
+namespace {
+
+// The narrowest the window is, whatever its title.
+constexpr int kCondAssistantLeastWidth = 260;
+
+} // namespace
 
 frmCondAssistant::frmCondAssistant(QWidget* parent) : QWidget(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("frmCondAssistant"));
-    setMinimumWidth(260); // room for the caption
+    setMinimumWidth(kCondAssistantLeastWidth);
     auto* frame = new QGroupBox(QStringLiteral("If ... Then ... Else ..."), this);
     frame->setObjectName(QStringLiteral("fraIfThen"));
     m_else = new QPushButton(QStringLiteral("Specify the ELSE part"), frame);
@@ -35,6 +45,8 @@ frmCondAssistant::frmCondAssistant(QWidget* parent) : QWidget(parent, Qt::Tool)
 void frmCondAssistant::UpdateDisplay(const std::shared_ptr<repSubLSC>& construct, int level)
 {
     setWindowTitle(QStringLiteral("Condition Assistant - Level: %1").arg(level));
+    // Wide enough for the window manager to show the whole title.
+    setMinimumWidth(std::max(kCondAssistantLeastWidth, TitleBarWidth(windowTitle())));
     m_else->setEnabled(!construct || construct->ElemKind() != ElementKind::Else);
 }
 

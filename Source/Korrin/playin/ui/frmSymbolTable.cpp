@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -112,6 +113,18 @@ void frmSymbolTable::SetSelectVarMode()
     m_ok->setDefault(true);
     m_selectMode = true;
     ShowSymbolTable();
+}
+
+void frmSymbolTable::hideEvent(QHideEvent* event)
+{
+    // Hidden by the program (Close, the close box, the end of the work),
+    // not by the window system minimising it with the main window.
+    if (!m_selectMode && !event->spontaneous()) {
+        m_edited.reset();
+        for (QLineEdit* box : {m_id, m_name, m_value})
+            box->clear();
+    }
+    QDialog::hideEvent(event);
 }
 
 void frmSymbolTable::fill()

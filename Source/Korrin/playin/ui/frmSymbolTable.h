@@ -1,7 +1,10 @@
 // The Symbol Table window. Browse mode (View > Symbol Table): modeless, lists
 // the variables of all charts, renames and revalues the clicked one, purges
-// unused ones; Close hides it. Select mode: a modal window over one chart's
-// variables that answers the variable last clicked (PickVariable).
+// unused ones; Close hides it and lets go of the variable it was editing
+// (its boxes empty), so that a later Apply edits only a variable clicked in
+// the list as it was read again. It ends with the work as its Close does.
+// Select mode: a modal window over one chart's variables that answers the
+// variable last clicked (PickVariable).
 #pragma once
 
 #include "playin/clsSymbolTableList.h"
@@ -42,6 +45,9 @@ public:
     QPushButton* ApplyButton() const { return m_apply; }
     QPushButton* PurgeButton() const { return m_purge; }
     QPushButton* OkButton() const { return m_ok; }
+
+protected:
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void fill();

@@ -214,6 +214,19 @@ void QtPlayoutQuestions::CloseMessage()
             window->close();
 }
 
+void QtPlayoutQuestions::BringMessageForward()
+{
+    // The innermost message is the one the reaction waits for.
+    for (auto it = m_shown.rbegin(); it != m_shown.rend(); ++it) {
+        frmMsgBox* window = it->data();
+        if (!window || !window->isVisible())
+            continue;
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+}
+
 LoopAnswer QtPlayoutQuestions::AskLoopIterations(const QString& question, const LoopAnswer& preset)
 {
     dlgLoopQuestion dialog(m_owner);

@@ -79,6 +79,7 @@ public:
 
     void ShowMessage(const QString& text) override;
     void CloseMessage() override;
+    void BringMessageForward() override;
     LoopAnswer AskLoopIterations(const QString& question, const LoopAnswer& preset) override;
 
 private:

@@ -5,11 +5,14 @@
 #include "application/ui/DialogLayout.h"
 #include "application/ui/DialogRunner.h"
 
+#include "TopMost.h"
+
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 
 #include <algorithm>
 
@@ -138,6 +141,13 @@ void dlgChartTraceQuestion::reject()
 {
     m_question.Close();
     QDialog::reject();
+}
+
+void dlgChartTraceQuestion::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous() && !m_question.Located())
+        KeepClearOfWindowsAboveAll(this);
 }
 
 void dlgChartTraceQuestion::Present(clsUserCallQuestion& question)

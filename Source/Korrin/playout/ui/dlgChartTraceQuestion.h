@@ -38,6 +38,12 @@ public:
 public slots:
     void reject() override;
 
+protected:
+    // A question that was not located (play-out's, at a place of its own)
+    // opens clear of the Chart Trace window, whose buttons the next click
+    // is meant for.
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Shows the controls and texts of the question's current state.
     void refresh();

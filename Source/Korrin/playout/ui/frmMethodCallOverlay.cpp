@@ -1,5 +1,6 @@
 #include "frmMethodCallOverlay.h"
 
+#include "WorkTie.h"
 #include "core/ui/IMainFrame.h"
 
 #include <QBitmap>
@@ -32,6 +33,8 @@ frmMethodCallOverlay::frmMethodCallOverlay(QWidget* owner)
                            | Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("frmMethodCallOverlay"));
+    // A surface of the arrow being drawn, which hides it as it is erased.
+    SetWorkTie(*this, WorkTie::Independent);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);

@@ -49,6 +49,11 @@ void frmEventTracer::changeEvent(QEvent* event)
 
 void frmEventTracer::AddLine(const QString& line)
 {
+    // The lines are the open work's: a command that replaces the work
+    // empties the log.
+    if (!m_holder)
+        m_holder = WorkHolders::Register({QStringLiteral("the Events Tracer"), WorkHolders::kWork, {},
+                                          [this] { ClearLines(); }, {}});
     // Each line is preceded by a line break, so the log starts with an
     // empty line.
     QTextCursor end(m_events->document());
@@ -62,6 +67,12 @@ void frmEventTracer::AddLine(const QString& line)
     end.movePosition(QTextCursor::StartOfBlock);
     m_events->setTextCursor(end);
     sideways->setValue(across);
+}
+
+void frmEventTracer::ClearLines()
+{
+    m_events->clear();
+    m_holder.Reset();
 }
 
 QString frmEventTracer::Text() const

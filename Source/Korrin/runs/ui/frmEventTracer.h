@@ -3,8 +3,12 @@
 // opens with the first line written (clsEventLog) and is closed like any
 // child window; the next line opens a new one with an empty log. It keeps
 // its own size when the chart area activates it after a maximised chart
-// window went; only the user maximises it.
+// window went; only the user maximises it. It shows the events of the work
+// open now: while it shows any it holds the work (WorkHolders), and a
+// command that replaces the work empties it and leaves it open.
 #pragma once
+
+#include "core/WorkHolders.h"
 
 #include <QMdiSubWindow>
 
@@ -20,6 +24,8 @@ public:
 
     // Appends a line (the log's text starts with an empty line).
     void AddLine(const QString& line);
+    // Empties the log: the work whose events it showed was replaced.
+    void ClearLines();
     QString Text() const;
 
     // Lines of the log go to the one window in the main window's chart
@@ -37,6 +43,8 @@ private:
     // The chart area maximised it as it made it active (the maximised chart
     // window before it went), not the user: it goes back to its own size.
     bool m_maximisedByArea = false;
+    // Held while the log shows lines of the work open now.
+    WorkHolders::Registration m_holder;
 };
 
 } // namespace korrin

@@ -1,5 +1,6 @@
 #include "frmExternalManager.h"
 
+#include "WorkTie.h"
 #include "runs/clsExternalLink.h"
 #include "runs/clsExternalSession.h"
 #include "core/ui/KorrinIcons.h"
@@ -66,6 +67,10 @@ frmExternalManager::frmExternalManager(clsExternalSession& session, QWidget* par
     setObjectName(QStringLiteral("frmExternalManager"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("External Event Manager"));
+    // The received run is checked when the application changes (events
+    // received on another application are dropped): the link stays open
+    // over a new work.
+    SetWorkTie(*this, WorkTie::FollowsWork);
     build();
 
     connect(&session, &clsExternalSession::ListRefilled, this, &frmExternalManager::fillRunList);

@@ -1,5 +1,6 @@
 #include "frmRunManager.h"
 
+#include "WorkTie.h"
 #include "PromptService.h"
 #include "TopMost.h"
 #include "XmlUtil.h"
@@ -90,6 +91,10 @@ frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
     setObjectName(QStringLiteral("frmRunManager"));
     setWindowTitle(QStringLiteral("Run Manager"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // The run is checked when the application changes (a run recorded on
+    // another application is closed) and a replay ends with the work: the
+    // window stays open over a new work.
+    SetWorkTie(*this, WorkTie::FollowsWork);
 
     // Menus.
     QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));

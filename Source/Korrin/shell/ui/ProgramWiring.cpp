@@ -85,6 +85,7 @@
 #include "runs/ui/frmRunManager.h"
 #include "core/IChartSeam.h"
 #include "core/WindowPlacement.h"
+#include "core/ui/WorkWindows.h"
 #include "core/utlIExplorerHandler.h"
 #include "shell/ui/frmUserGuide.h"
 #include "model/LSCChartSeam.h"
@@ -198,6 +199,9 @@ void connectPlayout(frmMain& window)
     // Tools > Trace Chart ... traces in the "Chart Trace" tool window, placed
     // by the main window, whose play mode "Set Cursor" switches.
     dlgChartTrace::Install(&window);
+    // While it holds the charts in design, a refusal to delete its chart
+    // names it, and another chart may go.
+    mgrChartTraceMgr::InstallChartHooks();
     // Smart play-out: each check has a model-check manager, which takes the
     // checker chosen in the options at that moment with its folder; a check
     // shows its steps in the progress dialog.
@@ -210,6 +214,7 @@ void connectPlayout(frmMain& window)
                           options.TLVPCLocation(), options.NuSMVPCLocation()};
         chosen.specificationFile = Singletons::Get<mgrWorkspaceMgr>().Workspace().SpecificationPath();
         chosen.logEvents = options.LogEvents();
+        chosen.timeLimit = options.MCTimeLimit();
         return std::make_shared<utlMCManager>(chosen);
     });
     StepsProgressDialogs::Install([frame = QPointer<frmMain>(&window)] {
@@ -410,6 +415,11 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
         frmUserGuide::Show(document, frame);
     });
 
+    // Every window the main window owns ends with the work, unless it says
+    // otherwise: the command that replaces or closes the work closes it
+    // after what registered.
+    WorkWindows::Install(&window);
+
     // New windows (panels, tool windows) first open over the chart area.
     WindowPlacement::SetWorkArea([frame = QPointer<frmMain>(&window)] {
         if (!frame || !frame->isVisible())
@@ -462,6 +472,7 @@ void ProgramWiring::Connect(frmMain& window, clsFileCommands& files)
 
 void ProgramWiring::Disconnect()
 {
+    WorkWindows::Uninstall();
     disconnectItemHolders();
     ChartHooks::Reset();
     mgrSequenceMgr::SetPlayInStopper(nullptr);

@@ -12,8 +12,16 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repFuncLib.h"
+#include "application/ItemMeanings.h"
+#include "application/repClass.h"
+#include "application/repGUIObject.h"
+#include "application/repInternalObject.h"
+#include "application/repMethod.h"
+#include "application/repProperty.h"
+#include "application/repType.h"
 #include "application/utlExtensionHandler.h"
 #include "export/utlWordSpecHandler.h"
+#include "model/FunctionCalls.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
@@ -24,6 +32,7 @@
 #include "playin/mgrSubLSCMgr.h"
 #include "runs/mgrRunManager.h"
 #include "shell/clsFileSetWriter.h"
+#include "shell/clsWorkSpace.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
 
@@ -97,6 +106,45 @@ QDomDocument extensionFileDocument()
 {
     QDomDocument doc;
     doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
+    return doc;
+}
+
+QDomDocument extensionFileDocumentIn(const QString& folder, std::vector<RenamedLibrary>* renamed)
+{
+    QDomDocument doc = extensionFileDocument();
+    const repApplication& app = *Singletons::Get<repRepository>().Application();
+    const QDomElement libraries = doc.documentElement().firstChildElement(QStringLiteral("Func_Libs"));
+    for (QDomElement entry : xml::ChildElements(libraries)) {
+        const QString name = entry.text();
+        std::shared_ptr<repFuncLib> library;
+        for (int i = 1; i <= app.FuncLibs() && !library; ++i)
+            if (app.FuncLib(i)->XMLFile() == name)
+                library = app.FuncLib(i);
+        const QString from = library ? library->DescriptorFile() : QString();
+        if (from.isEmpty() || !ComponentLoader::IsRelativePath(name))
+            continue;
+        // Where the name leads from the folder, as the load takes it; a
+        // name that leads nowhere is looked for by its file name among the
+        // program's shipped plug-ins.
+        const QString relative = QString(name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString there = QDir(folder).filePath(relative);
+        if (QFileInfo::exists(there)) {
+            if (xml::SameFile(there, from))
+                continue;
+        } else {
+            bool shipped = false;
+            for (const QString& plugins : ComponentLoader::ProgramPluginFolders())
+                shipped = shipped || xml::SameFile(QDir(plugins).filePath(QFileInfo(relative).fileName()), from);
+            if (shipped)
+                continue;
+        }
+        const QString leads = clsWorkSpace::StoredName(from, folder);
+        while (!entry.firstChild().isNull())
+            entry.removeChild(entry.firstChild());
+        entry.appendChild(doc.createTextNode(leads));
+        if (renamed)
+            renamed->push_back({library, leads});
+    }
     return doc;
 }
 
@@ -349,6 +397,11 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
 
 bool clsFileCommands::SaveChangesFirst(int files)
 {
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work first: the question and the file
+    // saved include it.
+    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+        return false;
     using WorkFile = mgrWorkspaceMgr::WorkFile;
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
     const clsWorkSpace& work = manager.Workspace();
@@ -405,18 +458,65 @@ bool clsFileCommands::SaveChangesFirst(int files)
 
 // --- opening ------------------------------------------------------------------
 
+bool clsFileCommands::workReplacedByWorkspace() const
+{
+    // A workspace that names a specification replaces the charts, jump
+    // starts and assumptions after its application and extension: what the
+    // old work names is not carried onto them.
+    return m_openingWorkspace && m_workspaceNamesSpecification;
+}
+
+namespace {
+
+// What of the application extension (internal objects, classes, the user's
+// types and libraries, the user's members of GUI objects) `now` holds that
+// `next` does not hold as it is, as repApplication::Describe names it.
+QStringList extensionItemsLacking(const repApplication& now, const repApplication& next)
+{
+    QStringList lacking;
+    const auto check = [&](const AppItemRef& ref, const QString& suffix) {
+        const QString what = now.Describe(ref);
+        if (!what.isEmpty() && next.Describe(ref) != what)
+            lacking << what + suffix;
+    };
+    for (int i = 1; i <= now.IntObjects(); ++i)
+        check({AppItemKind::Item, now.IntObject(i)->ID(), {}}, {});
+    for (int i = 1; i <= now.Classes(); ++i)
+        check({AppItemKind::Item, now.Class(i)->ID(), {}}, {});
+    for (int i = 1; i <= now.AppTypes(); ++i)
+        if (const auto type = now.AppType(i); type && !type->IsOriginal())
+            check({AppItemKind::Item, type->ID(), {}}, {});
+    for (int i = 1; i <= now.FuncLibs(); ++i)
+        if (const auto library = now.FuncLib(i); library && library != now.GUIFuncLib())
+            check({AppItemKind::Library, library->Name(), {}}, {});
+    for (int i = 1; i <= now.GUIObjects(); ++i) {
+        const auto object = now.GUIObject(i);
+        if (!object || object->Class())
+            continue;
+        const QString of = QStringLiteral(" of GUI object ") + object->strName();
+        for (int p = 1; p <= object->AppProperties(); ++p)
+            if (const auto property = object->AppProperty(p); property && !property->IsOriginal())
+                check({AppItemKind::Property, object->ID(), QString::number(property->ID())}, of);
+        for (int m = 1; m <= object->AppMethods(); ++m)
+            if (const auto method = object->AppMethod(m); method && !method->IsOriginal())
+                check({AppItemKind::Method, object->ID(), QString::number(method->ID())}, of);
+    }
+    return lacking;
+}
+
+} // namespace
+
 bool clsFileCommands::OpenGUIApplication(const QString& path)
 {
-    // The application replaces the whole application model: what holds the
-    // work, and the run's replay, let go of it first.
-    if (!releaseWork(WorkHolders::kEverything))
-        return false;
-    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
-    fileExplorer().ClearApplicationSection(*app);
-    bool loaded = false;
+    // The application is tried first (the plug-in created through the
+    // loader's trial, its description read into a model of its own): a file
+    // that is refused, or a change the user declines, changes nothing and
+    // ends nothing of the work.
+    mgrGuiMgr& gui = Singletons::Get<mgrGuiMgr>();
+    std::unique_ptr<mgrGuiMgr::Trial> trial;
     QString failure;
     try {
-        loaded = Singletons::Get<mgrGuiMgr>().LoadGUI(path, app);
+        trial = gui.TryGUI(path);
     } catch (const std::exception& e) {
         failure = QString::fromLocal8Bit(e.what());
     } catch (...) {
@@ -427,12 +527,59 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
                                  .arg(QDir::toNativeSeparators(path))
                              + kLineBreak + failure,
                          kTitle);
-    // The explorer shows the model as it now is, loaded or not.
+    if (!trial)
+        return false; // the binding warned, naming the file; the name is not kept
+
+    // The application replaces the whole application model, the
+    // extension's items included. What the work names is checked against
+    // it by name and kind, and what the extension loses is named, in one
+    // question before anything changes.
+    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
+    const repApplication& next = *trial->model;
+    const QStringList lacking = extensionItemsLacking(*app, next);
+    const QString extensionFile = workPath(FileKind::Extension);
+    if (!workReplacedByWorkspace()) {
+        const QString file = QFileInfo(path).fileName();
+        const std::vector<ItemMeanings::Change> changes =
+            ItemMeanings::Changes(*app, [&next](const AppItemRef& ref) { return next.Describe(ref); });
+        if (!changes.empty() || !lacking.isEmpty()) {
+            QString text = QStringLiteral("The GUI application %1 replaces the whole application model.").arg(file);
+            if (!changes.empty())
+                text += kLineBreak + QStringLiteral("What the work names is not the same in it:") + kLineBreak
+                    + ItemMeanings::Lines(changes, QStringLiteral("in ") + file).join(kLineBreak);
+            if (!lacking.isEmpty()) {
+                text += kLineBreak + QStringLiteral("The application extension's items go with the model: %1.")
+                                         .arg(lacking.join(QStringLiteral(", ")));
+                if (!extensionFile.isEmpty())
+                    text += QStringLiteral(" The next save of the extension file %1 asks before it writes the file "
+                                           "without them.")
+                                .arg(QDir::toNativeSeparators(extensionFile));
+            }
+            text += kLineBreak + QStringLiteral("Open the GUI application all the same?");
+            if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::Question, kTitle) != MsgResult::Yes)
+                return false;
+        }
+    }
+    // What holds the work, and the run's replay, let go of it first.
+    if (!releaseWork(WorkHolders::kEverything))
+        return false;
+    fileExplorer().ClearApplicationSection(*app);
+    gui.TakeGUI(std::move(*trial), app);
+    // The explorer shows the model as it now is.
     fileExplorer().LoadApplication(*app);
     // The run belongs to the application it was recorded on.
     Singletons::Get<mgrRunManager>().ApplicationChanged();
-    if (!loaded)
-        return false; // the binding warned, naming the file; the name is not kept
+    // The extension file still holds what the model lost: its next save
+    // asks before it writes the file without it. (A workspace being opened
+    // reads its own extension next.)
+    if (!lacking.isEmpty() && !extensionFile.isEmpty() && !workReplacedByWorkspace()) {
+        if (!xml::SameFile(m_extensionLostFile, extensionFile))
+            m_extensionLost.clear();
+        m_extensionLostFile = extensionFile;
+        for (const QString& item : lacking)
+            if (!m_extensionLost.contains(item))
+                m_extensionLost << item;
+    }
 
     if (m_viewUserApp)
         m_viewUserApp();
@@ -448,27 +595,78 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
 bool clsFileCommands::OpenExtensionFile(const QString& path)
 {
     const QString message = QStringLiteral("Error Loading the XML application extension file");
-    const xml::LoadResult loaded = xml::LoadFile(path, utlExtensionHandler::kFileLimit);
-    if (!loaded.ok()) {
-        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + loaded.error);
+    const auto failed = [&](const QString& error) {
+        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + error);
         return false;
+    };
+    const xml::LoadResult loaded = xml::LoadFile(path, utlExtensionHandler::kFileLimit);
+    if (!loaded.ok())
+        return failed(loaded.error);
+    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
+    // Read and checked first: a file the reader refuses, or a change the
+    // user declines, ends nothing of the work.
+    const utlExtensionHandler::Trial trial = utlExtensionHandler(*app).Try(loaded.document);
+    if (!trial.refusal.isEmpty())
+        return failed(trial.refusal);
+    if (!workReplacedByWorkspace()) {
+        const std::vector<ItemMeanings::Change> changes = ItemMeanings::Changes(*app, trial.after);
+        if (!changes.empty()) {
+            const QString file = QFileInfo(path).fileName();
+            const QString text = QStringLiteral("The application extension %1 changes what the work names:").arg(file)
+                + kLineBreak + ItemMeanings::Lines(changes, QStringLiteral("with ") + file).join(kLineBreak)
+                + kLineBreak + QStringLiteral("Open the application extension all the same?");
+            if (Prompts::Get().MessageBox(text, MsgButtons::YesNo, MsgIcon::Question, kTitle) != MsgResult::Yes)
+                return false;
+        }
     }
     if (!releaseWork(WorkHolders::kEverything))
         return false;
-    const std::shared_ptr<repApplication> app = Singletons::Get<repRepository>().Application();
     fileExplorer().ClearApplicationSection(*app);
-    utlExtensionHandler extension(*Singletons::Get<repRepository>().Application());
+    QStringList librariesBefore;
+    for (int i = 1; i <= app->FuncLibs(); ++i)
+        librariesBefore << app->FuncLib(i)->Name();
+    utlExtensionHandler extension(*app);
     const QString error = extension.LoadFromXML(loaded.document);
     fileExplorer().LoadApplication(*app);
     Singletons::Get<mgrRunManager>().ApplicationChanged();
-    if (!error.isEmpty()) {
-        // The reader changed nothing, the workspace's name included.
-        loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + error);
-        return false;
+    if (!error.isEmpty())
+        return failed(error); // the reader changed nothing, the workspace's name included
+    // A library the file loaded answers the calls the work holds of its
+    // name: what no longer matches them is told.
+    if (!workReplacedByWorkspace()) {
+        std::vector<std::shared_ptr<repFuncLib>> loadedNow;
+        for (int i = 1; i <= app->FuncLibs(); ++i)
+            if (!librariesBefore.contains(app->FuncLib(i)->Name()))
+                loadedNow.push_back(app->FuncLib(i));
+        QStringList notices;
+        if (!loadedNow.empty()) {
+            const std::vector<FunctionCalls::Call> calls =
+                FunctionCalls::Of(*Singletons::Get<repRepository>().Specification());
+            for (const auto& library : loadedNow)
+                if (const QString notice = FunctionCalls::LoadNotice(calls, *library, *app); !notice.isEmpty())
+                    notices << notice;
+        }
+        if (!notices.isEmpty())
+            Prompts::Warning(notices.join(kLineBreak), kTitle);
     }
     workspace().SetExtensionFile(path);
     Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    // The work's extension is the file read now.
+    m_extensionLost.clear();
+    m_extensionLostFile.clear();
     return true;
+}
+
+bool clsFileCommands::extensionLossAccepted(const QString& path)
+{
+    if (m_extensionLost.isEmpty() || !xml::SameFile(path, m_extensionLostFile))
+        return true;
+    const QString question =
+        QStringLiteral("The application extension file %1 holds what the application model no longer has since "
+                       "another GUI application was opened: %2.")
+            .arg(QDir::toNativeSeparators(path), m_extensionLost.join(QStringLiteral(", ")))
+        + kLineBreak + QStringLiteral("Save the extension without them?");
+    return Prompts::Get().MessageBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitle) == MsgResult::Yes;
 }
 
 // The specification file a workspace's check read, kept for the open that
@@ -517,6 +715,8 @@ QString clsFileCommands::CannotOpenSpecification(const QString& path)
     // and refused for what opening it would refuse. A file that passes is
     // kept for the open that follows.
     m_readAhead.reset();
+    if (m_openingWorkspace)
+        m_workspaceNamesSpecification = true;
     const QFileInfo file(path);
     auto ahead = std::make_shared<ReadAhead>(
         ReadAhead{file.absoluteFilePath(), file.lastModified(), file.size(), repSpecification::OpenFile(path)});
@@ -560,7 +760,23 @@ bool clsFileCommands::OpenWorkspaceFile(const QString& path)
         return false;
     // A workspace opened again asks for its extension file again.
     m_extensionDeclinedFor.clear();
-    return Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
+    struct Opening {
+        clsFileCommands& files;
+        ~Opening()
+        {
+            files.m_openingWorkspace = false;
+            files.m_workspaceNamesSpecification = false;
+        }
+    } opening{*this};
+    m_openingWorkspace = true;
+    m_workspaceNamesSpecification = false;
+    const bool opened = Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
+    if (opened) {
+        // The work is the workspace's now, its extension file included.
+        m_extensionLost.clear();
+        m_extensionLostFile.clear();
+    }
+    return opened;
 }
 
 // --- saving -------------------------------------------------------------------
@@ -569,6 +785,8 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
     if (refusedName(FileKind::Extension, path))
         return false;
+    if (!extensionLossAccepted(path))
+        return false;
     const QString error = xml::SaveDocument(path, extensionFileDocument(), xml::WorkFileKind::Extension);
     if (!error.isEmpty()) {
         saveFailed(path, error);
@@ -576,6 +794,8 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
     }
     workspace().SetExtensionFile(path);
     Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    if (xml::SameFile(path, m_extensionLostFile))
+        m_extensionLost.clear();
     return true;
 }
 
@@ -702,9 +922,14 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         }
         writer.Add(file, doc, workFileKind(kind));
     };
+    // A copy in another folder names each function library by a path that
+    // leads from there to the descriptor it was read from.
+    std::vector<RenamedLibrary> renamed;
     if (!extension.isEmpty()) {
         saved.SetExtensionFile(extension);
-        add(FileKind::Extension, extension, extensionCopy, extensionFileDocument(), "extension");
+        add(FileKind::Extension, extension, extensionCopy,
+            copy ? extensionFileDocumentIn(QFileInfo(path).absolutePath(), &renamed) : extensionFileDocument(),
+            "extension");
     }
     if (!specification.isEmpty()) {
         saved.SetSpecificationFile(specification);
@@ -721,6 +946,17 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         if (Prompts::Get().MessageBox(question, MsgButtons::YesNo, MsgIcon::Question, kTitle) != MsgResult::Yes)
             return false;
     }
+    // A copy names the application by a path that leads from there to the
+    // file the loader loaded it from, where the name the work has leads to
+    // no file (the loader found the plug-in by its name).
+    if (const QString loadedFrom = Singletons::Get<mgrGuiMgr>().LibraryFile();
+        copy && !loadedFrom.isEmpty() && !saved.ApplicationPath().isEmpty()
+        && !QFileInfo::exists(saved.ApplicationPath()))
+        saved.SetApplicationFile(loadedFrom);
+    // The extension file that still holds what the model lost is written
+    // without it only when the user says so (No saves nothing).
+    if (!extension.isEmpty() && !extensionLossAccepted(extension))
+        return false;
     saved.SetWorkspaceFile(path);
     writer.Add(path, mgrWorkspaceMgr::WorkspaceDocument(saved, path), xml::WorkFileKind::Workspace);
     if (!writer.Write()) {
@@ -728,8 +964,14 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         return false;
     }
     manager.Workspace() = saved;
-    if (!extension.isEmpty())
+    // The libraries are named from now on as the copy names them.
+    for (const RenamedLibrary& library : renamed)
+        library.library->SetXMLFile(library.name);
+    if (!extension.isEmpty()) {
         manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+        if (xml::SameFile(extension, m_extensionLostFile))
+            m_extensionLost.clear();
+    }
     if (!specification.isEmpty())
         manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Workspace);

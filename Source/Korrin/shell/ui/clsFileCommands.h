@@ -29,6 +29,18 @@
 // the open one closes the chart windows of the old one. A GUI application
 // or an extension loaded tells the Run Manager, whose run belongs to the
 // application it was recorded on.
+//
+// Open GUI Application and Open Application Extension read, check and try
+// the file first (the plug-in through the loader's trial, its description
+// into a model of its own; the extension's merge worked out without
+// merging): a file that is refused ends nothing. What the work names that
+// the new application or the merge would name otherwise, or not at all, is
+// asked about once, with the items and their users, before anything
+// changes (No changes nothing); so is what of the extension a GUI
+// application drops, and the next save that writes the extension file it
+// was read from asks before it writes the file without it. A library an
+// extension loads tells which of the work's calls it does not answer as
+// they were made.
 #pragma once
 
 #include "shell/IFileCommands.h"
@@ -37,6 +49,7 @@
 #include "XmlUtil.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -72,8 +85,10 @@ public:
     QString GetFileNameToSave(FileKind kind, const QString& title, const QString& filter);
 
     // Offers to save the unsaved changes of the files a command is about to
-    // replace (a mask of the values below). False when the command must not
-    // go on (Cancel, or a save that did not happen).
+    // replace (a mask of the values below), once every window that keeps
+    // typed input has handed it to the work (WorkHolders::TakeTypedInput).
+    // False when the command must not go on (Cancel, or a save that did not
+    // happen).
     static constexpr int kExtensionChanges = 1;
     static constexpr int kSpecificationChanges = 2;
     static constexpr int kWorkspaceChanges = 4;
@@ -154,6 +169,13 @@ private:
     static QString documentWork();
     // After another specification replaced the open one.
     void closeReplacedCharts();
+    // While a workspace that names a specification is opened, its
+    // application and extension are not checked against the old work.
+    bool workReplacedByWorkspace() const;
+    // Before a save writes the extension to `path`: true unless that file
+    // holds what the model lost to another GUI application and the user
+    // does not want it written without it.
+    bool extensionLossAccepted(const QString& path);
 
     std::function<void()> m_viewUserApp;
     QString m_last[5];          // per kind, the name last chosen in its dialog
@@ -167,6 +189,12 @@ private:
     // no workspace was opened since.
     QString m_extensionDeclinedFor;
     QByteArray m_extensionDeclinedAs;
+    bool m_openingWorkspace = false;
+    bool m_workspaceNamesSpecification = false;
+    // The extension file whose items the model lost to another GUI
+    // application, and those items as the question names them.
+    QString m_extensionLostFile;
+    QStringList m_extensionLost;
     struct ReadAhead;
     std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
 };

@@ -177,8 +177,11 @@ dlgOptions::dlgOptions(QWidget* parent)
         m_checkerFolders[static_cast<std::size_t>(i)] = folder;
         connect(option, &QRadioButton::clicked, this, [this, i] { checkerClicked(i); });
     }
+    m_txtMCTimeLimit = numberBox("txtMCTimeLimit", smart);
     smartColumn->addWidget(m_chkPlayOutMC);
     smartColumn->addWidget(checkers);
+    addNumberRow(smartColumn, QStringLiteral("Time limit of a check on this computer (sec, 0 = none):"),
+                 m_txtMCTimeLimit, nullptr);
     smartColumn->addStretch(1);
     connect(m_chkPlayOutMC, &QCheckBox::clicked, this, &dlgOptions::enableCheckerChoices);
 
@@ -258,6 +261,7 @@ void dlgOptions::fill()
         m_checkerFolders[i]->setText(ShownFolder(m_storedFolders[i]));
     m_chkPlayOutMC->setChecked(o.PlayOutModelCheck());
     m_txtTimeUnitDuration->setText(QString::number(o.TimeUnitDuration()));
+    m_txtMCTimeLimit->setText(QString::number(o.MCTimeLimit()));
     m_chkAutoTimeAdvance->setChecked(o.AutoTimeAdvance());
     enableCheckerChoices();
 }
@@ -315,13 +319,14 @@ bool dlgOptions::ApplyAndClose()
         int least = std::numeric_limits<qint16>::min();
         std::optional<qint16> value;
     };
-    NumberField numbers[5] = {
+    NumberField numbers[6] = {
         {m_txtMsgSlope, "Message line slope (deg)"},
         {m_txtMouseSense, "Mouse Sensitivity"},
         {m_txtAreaDark, "Area color intensity"},
         {m_txtGUIWidth, "Width of GUI Icon in Object Map"},
         {m_txtTimeUnitDuration, "Duration of one time unit (msec)",
          clsOptions::LeastTimeUnitDuration(m_chkAutoTimeAdvance->isChecked())},
+        {m_txtMCTimeLimit, "Time limit of a check on this computer (sec, 0 = none)", 0, std::nullopt},
     };
     for (NumberField& field : numbers) {
         field.value = ParseOptionNumber(field.box->text());
@@ -349,6 +354,7 @@ bool dlgOptions::ApplyAndClose()
     o.SetAreaColorIntensity(*numbers[2].value);
     o.SetGUIWidthInObjMap(*numbers[3].value);
     o.SetTimeUnitDuration(*numbers[4].value);
+    o.SetMCTimeLimit(*numbers[5].value);
     o.SetShowMsgPrefix(m_chkShowMsgPrefix->isChecked());
     o.SetShowLoopInfo(m_chkShowLoopInfo->isChecked());
     o.SetShowMethodParams(m_chkShowMethodParams->isChecked());

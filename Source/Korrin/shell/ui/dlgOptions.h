@@ -88,6 +88,7 @@ private:
     QCheckBox* m_chkShowLSCCopyID;
     QCheckBox* m_chkAutoTimeAdvance;
     QLineEdit* m_txtTimeUnitDuration;
+    QLineEdit* m_txtMCTimeLimit;
     QCheckBox* m_chkPlayOutMC;
     // CMU - PC, CMU - Unix, TLV - PC, TLV - Unix, NuSMV - PC.
     std::array<QRadioButton*, 5> m_checkers{};

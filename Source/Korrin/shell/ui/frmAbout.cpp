@@ -4,6 +4,7 @@
 #include "application/ui/DialogRunner.h"
 
 #include "PromptService.h"
+#include "WorkTie.h"
 #include "core/SystemSettingsStore.h"
 
 #include <QCoreApplication>
@@ -52,6 +53,8 @@ frmAbout::frmAbout(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("About ") + kAboutTitle);
     setObjectName(QStringLiteral("frmAbout"));
+    // It tells of the program, not of the work.
+    SetWorkTie(*this, WorkTie::Independent);
 
     auto* picture = new QLabel(this);
     picture->setPixmap(icons::Program().pixmap(32, 32));

@@ -436,7 +436,7 @@ void frmMain::closeEvent(QCloseEvent* event)
                     });
                 });
             }
-            Singletons::Get<mgrExecutionMgr>().StopReaction();
+            Singletons::Get<mgrExecutionMgr>().StopReaction(true);
             return;
         }
         // What holds the work (play modes, dialogs, tool windows, replays

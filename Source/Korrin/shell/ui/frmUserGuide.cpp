@@ -1,5 +1,6 @@
 #include "frmUserGuide.h"
 
+#include "WorkTie.h"
 #include "application/ui/DialogLayout.h"
 #include "core/ui/NewWindowPlacement.h"
 #include "core/utlIExplorerHandler.h"
@@ -25,6 +26,8 @@ QPointer<frmUserGuide>& currentGuide()
 frmUserGuide::frmUserGuide(QWidget* parent) : QWidget(parent, Qt::Window), m_browser(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmUserGuide"));
+    // The guide shows nothing of the work: it stays open whatever the work.
+    SetWorkTie(*this, WorkTie::Independent);
     setWindowTitle(QStringLiteral("Korrin User Guide"));
     m_browser->setObjectName(QStringLiteral("txtGuide"));
     // Anchors inside the guide move within it; other links go to the

@@ -13,6 +13,9 @@
 #include "application/ui/dlgAppObject.h"
 #include "application/ui/dlgImpFunc.h"
 #include "application/ui/dlgType.h"
+#include "model/FunctionCalls.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
 
 #include <QMenu>
 
@@ -284,6 +287,12 @@ void mgrBrowserMgr::NewFuncLib()
     }
     AddNode(explorer::kFuncLibs, library->ID(), library->Name(), imgImplementedFuncs, explorer::kTagFuncLib);
     setExpanded(explorer::kFuncLibs, true);
+    // The calls the work holds of a library of that name are answered by
+    // this one now: what no longer matches them is told.
+    if (const QString notice =
+            FunctionCalls::LoadNotice(*Singletons::Get<repRepository>().Specification(), *library, *app);
+        !notice.isEmpty())
+        explorer::warn(notice);
 }
 
 void mgrBrowserMgr::UnloadFuncLib()
@@ -298,7 +307,9 @@ void mgrBrowserMgr::UnloadFuncLib()
     if (!explorer::confirm(explorer::about(QStringLiteral("Are you sure you want to unload this function library?"), QStringLiteral("Function library"), library->Name())))
         return;
     const QString key = m_selectedKey;
-    app->DeleteFuncLib(*library);
+    // The work's calls of the library keep it.
+    if (!app->UnloadFuncLib(*library))
+        return;
     selectAfterRemoval(key);
     RemoveNode(key);
 }
