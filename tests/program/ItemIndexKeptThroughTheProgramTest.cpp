@@ -6,8 +6,24 @@
 // stop, a run recorded, Add Specification), the next question (the one
 // every delete and new number asks) sees what the change added or took
 // away, answers what reading the whole work afresh answers, and reads no
-// more parts than the change touched.
-#include "TwoSampleChartsProgram.h"
+// more parts than the change touched. The same holds after the doors that
+// change the application under the work (an object or class made in the
+// explorer, a property added, the class box, a library loaded and its
+// Unload refused, Open GUI Application, a default assumption recorded from
+// the panel, a chart's Delete).
+#include "ExplorerItemsProgram.h"
+
+#include "application/repFuncLib.h"
+#include "application/repFunctionInfo.h"
+#include "application/repImpFunc.h"
+#include "application/ui/dlgAppObject.h"
+#include "model/repAssignment.h"
+#include "model/repAssumption.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "playin/ui/frmAssumption.h"
+#include "shell/mgrWorkspaceMgr.h"
 
 #include "application/ui/frmConfiguration.h"
 #include "core/ItemHolders.h"
@@ -19,6 +35,8 @@
 #include "runs/ui/frmRunManager.h"
 #include "core/mgrEnvironmentMgr.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QToolButton>
 
 namespace korrin::test {
@@ -226,6 +244,206 @@ TEST_F(ItemIndexKeptThroughTheProgram, EachChangeOfTheWorkIsSeenByTheNextQuestio
         // Asked again with nothing changed, it reads nothing.
         ask(read);
         EXPECT_EQ(read, 0);
+    }
+}
+
+
+// The doors that change what the application gives under the work: after
+// each, the next question answers what reading the whole work afresh
+// answers, and the one after it reads nothing again.
+class ItemIndexKeptUnderApplicationChanges : public ExplorerItemsProgram {
+protected:
+    // A condition of the chart on the object's property of that number.
+    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
+    {
+        chart.AddNewInstance(object->ID(), 0);
+        auto section = std::make_shared<repCondSection>();
+        section->SetSectionKind(repCondSection::kProperty);
+        section->SetAppObject(object);
+        section->SetAppProperty(object->GetPropertyByID(number));
+        section->SetValue(QStringLiteral("1"));
+        auto expression = std::make_shared<repCondExpression>();
+        expression->AddSection(section);
+        auto condition = std::make_shared<repCondition>();
+        condition->SetRootLSC(&chart);
+        condition->SetID(chart.GetNewElemID());
+        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
+        condition->SetExpression(expression);
+        condition->AddInstance(chart.Instance(1));
+        chart.AddElement(condition, false);
+    }
+    // An assignment of the chart computed by the library's function.
+    static void addCall(repLSC& chart, const std::shared_ptr<repImpFunc>& function)
+    {
+        auto term = std::make_shared<repFunctionInfo>();
+        term->SetFuncKind(repFunctionInfo::kImpFunc);
+        term->SetImpFunc(function);
+        for (int i = 1; i <= 2; ++i) {
+            auto variable = spec()->SymbolTable().GetNewVariable(chart);
+            variable->SetValue(QString::number(i + 2));
+            variable->SetIsConstant(true);
+            term->SetParam(i, variable);
+        }
+        auto assignment = std::make_shared<repAssignment>();
+        assignment->SetID(chart.GetNewElemID());
+        assignment->SetDisplayOrder(chart.GetNextDisplayOrder());
+        assignment->SetAssignmentKind(repAssignment::kFunction);
+        assignment->SetVariable(spec()->SymbolTable().GetNewVariable(chart));
+        assignment->SetFuncInfo(term);
+        assignment->AddInstance(chart.Instance(1));
+        chart.AddElement(assignment, false);
+    }
+    // An own property of the object, as the object dialog adds one.
+    static std::shared_ptr<repProperty> addProperty(IAppObject& owner, const QString& name)
+    {
+        auto property = std::make_shared<repProperty>();
+        property->SetID(app()->NewPropertyNumber(owner));
+        property->SetName(name);
+        property->SetIsOriginal(false);
+        property->SetAppType(app()->GetAppTypeByName(QStringLiteral("EngineVariant"), false));
+        EXPECT_TRUE(owner.AddProperty(property));
+        return property;
+    }
+    // The object's Properties in the explorer: the class box set to `cls`
+    // and ticked, then OK.
+    void setClassInDialog(const IAppObject& object, const QString& cls)
+    {
+        onDialog = [cls](QDialog& d) {
+            if (!qobject_cast<dlgAppObject*>(&d))
+                return;
+            auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbClasses"));
+            auto* tick = d.findChild<QCheckBox*>(QStringLiteral("chkClass"));
+            ASSERT_TRUE(box && tick);
+            box->setCurrentIndex(box->findText(cls));
+            tick->click();
+            press(d, "OKButton");
+        };
+        popup(object.ID(), "pmnuObjectProperties");
+        onDialog = nullptr;
+    }
+    static QList<frmAssumption*> assumptionWindows()
+    {
+        QList<frmAssumption*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<frmAssumption*>(w); window && window->isVisible())
+                shown << window;
+        return shown;
+    }
+};
+
+TEST_F(ItemIndexKeptUnderApplicationChanges, EachDoorThatChangesTheApplicationIsSeenByTheNextQuestion)
+{
+    openSamplePanel();
+    std::shared_ptr<repInternalObject> tank;
+    std::shared_ptr<repInternalObject> gauge;
+    std::shared_ptr<repLSC> chart;
+    std::shared_ptr<repFuncLib> kit;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        // Whether the step adds or takes away references the work names.
+        bool changes;
+    };
+    const Step steps[] = {
+        {"Add Internal Object, twice, and Add Class in the explorer",
+         [&] {
+             tank = addObject(QStringLiteral("Tank"));
+             gauge = addObject(QStringLiteral("Gauge"));
+             ASSERT_NE(addClass(QStringLiteral("Valve")), nullptr);
+             ASSERT_TRUE(tank && gauge);
+         },
+         false},
+        {"a property of the object and a chart's condition on it",
+         [&] {
+             addProperty(*tank, QStringLiteral("Level"));
+             chart = newChart();
+             ASSERT_NE(chart, nullptr);
+             chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+             addCondition(*chart, tank, 1);
+         },
+         true},
+        {"the class box refused: the chart names the object's own property",
+         [&] {
+             prompts->Clear();
+             setClassInDialog(*tank, QStringLiteral("Valve"));
+             ASSERT_EQ(messages().size(), 1);
+             ASSERT_EQ(tank->Class(), nullptr);
+         },
+         false},
+        {"the class box taken by an object no chart names",
+         [&] {
+             prompts->Clear();
+             setClassInDialog(*gauge, QStringLiteral("Valve"));
+             ASSERT_NE(gauge->Class(), nullptr);
+         },
+         false},
+        {"Load Function Library and a call of its function",
+         [&] {
+             prompts->Clear();
+             prompts->EnqueueText(pluginPath(QStringLiteral("NumberKit.xml")));
+             popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+             ASSERT_EQ(app()->FuncLibs(), 1);
+             kit = app()->FuncLib(1);
+             addCall(*chart, kit->GetImpFuncByID(4));
+         },
+         true},
+        {"Unload Function Library refused while the chart calls it",
+         [&] {
+             deleteFromExplorer(kit->ID(), "pmnuImpFuncUnload");
+             ASSERT_EQ(app()->GetFuncLibByName(QStringLiteral("NumberKit")), kit);
+         },
+         false},
+        {"a default assumption recorded from the panel",
+         [&] {
+             popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
+             ASSERT_EQ(assumptionWindows().size(), 1);
+             QPushButton* start = panelButton(QStringLiteral("Start"));
+             ASSERT_NE(start, nullptr);
+             QTest::mouseClick(start, Qt::LeftButton);
+             assumptionWindows().front()->CloseButton()->click();
+             ASSERT_EQ(spec()->Assumptions(), 1);
+         },
+         true},
+        {"Open GUI Application of the same panel: the objects made and the library go",
+         [&] {
+             Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+             prompts->Clear();
+             prompts->EnqueueText(pluginPath(QStringLiteral("BlendStation.so")));
+             prompts->Enqueue(MsgResult::Yes);
+             menu("mnuFileOpenUserApp");
+             ASSERT_EQ(app()->GetIntObjectByID(tank->ID()), nullptr);
+             ASSERT_EQ(app()->GetFuncLibByName(QStringLiteral("NumberKit")), nullptr);
+         },
+         false},
+        {"the library loaded again",
+         [&] {
+             prompts->Clear();
+             prompts->EnqueueText(pluginPath(QStringLiteral("NumberKit.xml")));
+             popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
+             ASSERT_NE(app()->GetFuncLibByName(QStringLiteral("NumberKit")), nullptr);
+         },
+         false},
+        {"the chart's Delete in the explorer",
+         [&] {
+             deleteFromExplorer(chart->ID(), "pmnuLSCDelete");
+             ASSERT_EQ(chartNamed(chart->Name()), nullptr);
+         },
+         true},
+    };
+    long long read = 0;
+    std::vector<std::string> previous = Lines(ItemIndex::UsesReadAfresh());
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<AppItemUse> uses = ChartHooks::Get().ItemUses();
+        EXPECT_EQ(Lines(uses), Lines(ItemIndex::UsesReadAfresh()));
+        read = ItemIndex::PartsRead();
+        EXPECT_EQ(Lines(ChartHooks::Get().ItemUses()), Lines(uses));
+        EXPECT_EQ(ItemIndex::PartsRead(), read) << "read again with nothing changed";
+        if (step.changes)
+            EXPECT_NE(Lines(uses), previous);
+        previous = Lines(uses);
     }
 }
 
