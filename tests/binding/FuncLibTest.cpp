@@ -94,9 +94,11 @@ TEST_F(FuncLibTest, DescriptorsThatCannotBeBoundFail)
     };
     const Case cases[] = {
         {"not XML", QStringLiteral("<Function_Library><LibName>x"), true},
-        {"no LibName", Descriptor(QString(), nk, cls, one), false},
-        {"no PathName", Descriptor(QStringLiteral("A"), QString(), cls, one), false},
-        {"no ModuleName", Descriptor(QStringLiteral("A"), nk, QString(), one), false},
+        {"no LibName", Descriptor(QString(), nk, cls, one), false, "The descriptor has no LibName element."},
+        {"no PathName", Descriptor(QStringLiteral("A"), QString(), cls, one), false,
+         "The descriptor has no PathName element."},
+        {"no ModuleName", Descriptor(QStringLiteral("A"), nk, QString(), one), false,
+         "The descriptor has no ModuleName element."},
         {"21 functions", Descriptor(QStringLiteral("A"), nk, cls, many), false,
          "Implemented_Functions holds 21 functions; a library holds at most 20."},
         {"no such plug-in", Descriptor(QStringLiteral("A"), QStringLiteral("Missing.dll"), cls, one), false,

@@ -11,6 +11,7 @@
 #include "model/repRepository.h"
 
 #include "CallText.h"
+#include "EchoDescriptor.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,15 +49,7 @@ protected:
     {
         const QString title = QFileInfo(library).completeBaseName();
         const QString file = QFileInfo(library).absolutePath() + QLatin1Char('/') + title + QStringLiteral(".xml");
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<Function_Library><LibName>%1</LibName><Implemented_Functions><Implemented_Function>"
-                                 "<ID>1</ID><Name>Echo</Name><Description>Answers a text.</Description><ReturnType>"
-                                 "EngineVariant</ReturnType><BinaryOp>False</BinaryOp><Params></Params>"
-                                 "</Implemented_Function></Implemented_Functions><Source_Files><PathName>%1.so"
-                                 "</PathName><ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>")
-                      .arg(title)
-                      .toUtf8());
+        WriteEchoDescriptor(file, title);
         return file;
     }
     // "Load Function Library" with the descriptor beside `library`.

@@ -8,6 +8,7 @@
 // sound, and the file built again loads; a library whose start-up code
 // throws is refused naming it on every path that loads a plug-in.
 #include "AssembledProgram.h"
+#include "EchoDescriptor.h"
 #include "PrintTexts.h"
 
 #include "application/mgrGuiMgr.h"
@@ -52,22 +53,8 @@ protected:
         const QString library = path(title + QStringLiteral(".so"));
         QFile::remove(library);
         EXPECT_TRUE(QFile::copy(plugin(builtAs), library)) << builtAs.toStdString();
-        describe(descriptor(title), title);
+        WriteEchoDescriptor(descriptor(title), title);
         return library;
-    }
-    // Writes the descriptor `file` of the library `title`.so beside it, with
-    // its class clsFuncs and the one function Echo.
-    static void describe(const QString& file, const QString& title)
-    {
-        QFile out(file);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(QStringLiteral("<Function_Library><LibName>%1</LibName><Implemented_Functions><Implemented_Function>"
-                                 "<ID>1</ID><Name>Echo</Name><Description>Answers a text.</Description><ReturnType>"
-                                 "EngineVariant</ReturnType><BinaryOp>False</BinaryOp><Params></Params>"
-                                 "</Implemented_Function></Implemented_Functions><Source_Files><PathName>%1.so"
-                                 "</PathName><ModuleName>clsFuncs</ModuleName></Source_Files></Function_Library>")
-                      .arg(title)
-                      .toUtf8());
     }
     QString descriptor(const QString& title) const { return path(title + QStringLiteral(".xml")); }
     // The explorer's "Load Function Library" with the descriptor of `title`.
@@ -426,7 +413,7 @@ TEST_F(PluginContractThroughTheProgramTest, ALibraryTheDynamicLoaderRefusesIsRef
                 if (asApplication) {
                     ASSERT_TRUE(QFile::copy(path(QLatin1String(c.title) + QStringLiteral(".so")), library));
                 }
-                describe(descriptor(title), title);
+                WriteEchoDescriptor(descriptor(title), title);
             }
             const QString refusal = QStringLiteral("The component library \"%1\" could not be loaded: %1: %2")
                                         .arg(library, QLatin1String(c.reason));
@@ -477,7 +464,7 @@ TEST_F(PluginContractThroughTheProgramTest, APluginInstalledAsItsAuthorInstallsI
     const QString alone = path(QStringLiteral("alone/plugins/NeedsHelper.so"));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(alone).absolutePath()));
     ASSERT_TRUE(QFile::copy(installed, alone));
-    describe(QFileInfo(alone).absolutePath() + QStringLiteral("/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
+    WriteEchoDescriptor(QFileInfo(alone).absolutePath() + QStringLiteral("/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
     prompts->EnqueueText(QFileInfo(alone).absolutePath() + QStringLiteral("/NeedsHelper.xml"));
     popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe "
@@ -491,7 +478,7 @@ TEST_F(PluginContractThroughTheProgramTest, APluginInstalledAsItsAuthorInstallsI
 
     // Installed, it finds its helper as a plain load does, and calls it.
     prompts->Clear();
-    describe(prefix + QStringLiteral("/plugins/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
+    WriteEchoDescriptor(prefix + QStringLiteral("/plugins/NeedsHelper.xml"), QStringLiteral("NeedsHelper"));
     prompts->EnqueueText(prefix + QStringLiteral("/plugins/NeedsHelper.xml"));
     popup(QStringLiteral("Function Libraries"), "pmnuFuncLibsLoad");
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();

@@ -46,30 +46,7 @@ protected:
     }
     // In Play Out with the checker chosen, station 2 goes to High; what was
     // shown.
-    QStringList Check(const char* option, const char* box)
-    {
-        OpenOvenShopWithModelChecking();
-        ChooseChecker(option, box, Checker());
-        button("PlayOut");
-        prompts->Clear();
-        polls = 0;
-        {
-            PlayoutMessages confirmed;
-            SetStation2High();
-        }
-        return messages();
-    }
-    static bool TheRunWasPlayed()
-    {
-        return ValueOf(QStringLiteral("ID1008")) == QLatin1String("100")
-               && ValueOf(QStringLiteral("ID1011")) != QLatin1String("Red");
-    }
-    void StopAndRestart()
-    {
-        button("Stop");
-        Restart();
-        WatchTheWaits();
-    }
+    QStringList Check(const char* option, const char* box) { return CheckIn(option, box, Checker()); }
 };
 
 TEST_F(CheckerAtWorkThroughTheProgramTest, ACheckerThatWritesABannerFirstIsWaitedForUntilItAnswers)

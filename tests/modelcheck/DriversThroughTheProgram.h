@@ -112,6 +112,35 @@ protected:
         menu("mnuToolsOptions");
         onDialog = nullptr;
     }
+    // In Play Out with the checker chosen on `folder`, station 2 goes to
+    // High; what was shown.
+    QStringList CheckIn(const char* option, const char* box, const QString& folder)
+    {
+        OpenOvenShopWithModelChecking();
+        ChooseChecker(option, box, folder);
+        button("PlayOut");
+        prompts->Clear();
+        polls = 0;
+        {
+            PlayoutMessages confirmed;
+            SetStation2High();
+        }
+        return messages();
+    }
+    // The checker's run was played: station 2's thermometer shows 100 and
+    // its lamp did not turn red.
+    static bool TheRunWasPlayed()
+    {
+        return ValueOf(QStringLiteral("ID1008")) == QLatin1String("100")
+               && ValueOf(QStringLiteral("ID1011")) != QLatin1String("Red");
+    }
+    // Stop, and a new start of the program with its polls watched.
+    void StopAndRestart()
+    {
+        button("Stop");
+        Restart();
+        WatchTheWaits();
+    }
     // The checker's two scripts: the first phase answers with the
     // counter-example, the simulation with the run.
     void FakeChecker(const QString& script, const QString& counterExample, const QString& run)

@@ -95,33 +95,7 @@ protected:
 
     // In Play Out with "CMU - Unix" on the shared folder, station 2 goes to
     // High; what was shown.
-    QStringList CheckThroughTheSharedFolder()
-    {
-        OpenOvenShopWithModelChecking();
-        ChooseChecker("optCMUUnix", "txtCMUUnix", Shared());
-        button("PlayOut");
-        prompts->Clear();
-        polls = 0;
-        {
-            PlayoutMessages confirmed;
-            SetStation2High();
-        }
-        return messages();
-    }
-    // The run the other computer answered with was played: station 2's
-    // thermometer shows 100 and its lamp did not turn red.
-    static bool TheRunWasPlayed()
-    {
-        return ValueOf(QStringLiteral("ID1008")) == QLatin1String("100")
-               && ValueOf(QStringLiteral("ID1011")) != QLatin1String("Red");
-    }
-    // Stop, and a new start of the program with its polls watched.
-    void StopAndRestart()
-    {
-        button("Stop");
-        Restart();
-        WatchTheWaits();
-    }
+    QStringList CheckThroughTheSharedFolder() { return CheckIn("optCMUUnix", "txtCMUUnix", Shared()); }
 
 private:
     std::unique_ptr<QProcess> m_other;

@@ -81,6 +81,34 @@ protected:
         ASSERT_NE(action, nullptr) << item;
         action->trigger();
     }
+
+    // The sample panel, a new chart in its window, the main window at
+    // `size`; play-in records the panel's Start and opens the Condition Form
+    // for an assertion.
+    struct ConditionFormInPlayIn {
+        std::shared_ptr<repLSC> chart;
+        frmDiagram* diagram = nullptr;
+        frmConditionForm* form = nullptr;
+    };
+    void openConditionForm(QSize size, ConditionFormInPlayIn& opened)
+    {
+        openSamplePanel();
+        opened.chart = newChart();
+        ASSERT_NE(opened.chart, nullptr);
+        opened.diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
+        ASSERT_NE(opened.diagram, nullptr);
+        window()->resize(size);
+        QCoreApplication::processEvents();
+        button("PlayIn");
+        QPushButton* start = panelButton(QStringLiteral("Start"));
+        ASSERT_NE(start, nullptr);
+        QTest::mouseClick(start, Qt::LeftButton);
+        ASSERT_GE(opened.chart->Instances(), 2);
+
+        button("Assertion");
+        opened.form = shownWindow<frmConditionForm>();
+        ASSERT_NE(opened.form, nullptr);
+    }
 };
 
 TEST_F(ElementEditingThroughTheProgramTest, ATypedValueIsRecordedAndItsVariableGoesWithItsMessage)
@@ -296,22 +324,11 @@ TEST_F(ElementEditingThroughTheProgramTest, AnAssignmentIsEditedFromItsElementMe
 // sight.
 TEST_F(ElementEditingThroughTheProgramTest, TheConditionFormOpensClearOfItsChart)
 {
-    openSamplePanel();
-    const std::shared_ptr<repLSC> chart = newChart();
-    ASSERT_NE(chart, nullptr);
-    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
-    ASSERT_NE(diagram, nullptr);
-    window()->resize(1000, 700);
-    QCoreApplication::processEvents();
-    button("PlayIn");
-    QPushButton* start = panelButton(QStringLiteral("Start"));
-    ASSERT_NE(start, nullptr);
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_GE(chart->Instances(), 2);
-
-    button("Assertion");
-    frmConditionForm* form = shownWindow<frmConditionForm>();
-    ASSERT_NE(form, nullptr);
+    ConditionFormInPlayIn opened;
+    ASSERT_NO_FATAL_FAILURE(openConditionForm(QSize(1000, 700), opened));
+    const std::shared_ptr<repLSC> chart = opened.chart;
+    frmDiagram* diagram = opened.diagram;
+    frmConditionForm* form = opened.form;
     // The chart drawn so far: its lifelines' heads and first rows.
     QWidget* board = diagram->Viewport();
     const QRect drawn(board->mapToGlobal(QPoint(0, 0)), QSize(80 * (chart->Instances() + 1), 200));
@@ -333,23 +350,12 @@ TEST_F(ElementEditingThroughTheProgramTest, TheConditionFormOpensClearOfItsChart
 // neither the Condition Form nor the panel the user picks from.
 TEST_F(ElementEditingThroughTheProgramTest, TheConditionSectionBoxOpensClearOfItsChart)
 {
-    openSamplePanel();
-    const std::shared_ptr<repLSC> chart = newChart();
-    ASSERT_NE(chart, nullptr);
-    auto* diagram = dynamic_cast<frmDiagram*>(window()->OpenDiagrams().Windows().front());
-    ASSERT_NE(diagram, nullptr);
     // A desktop's main window, room for the box beside the Condition Form.
-    window()->resize(1200, 800);
-    QCoreApplication::processEvents();
-    button("PlayIn");
-    QPushButton* start = panelButton(QStringLiteral("Start"));
-    ASSERT_NE(start, nullptr);
-    QTest::mouseClick(start, Qt::LeftButton);
-    ASSERT_GE(chart->Instances(), 2);
-
-    button("Assertion");
-    frmConditionForm* form = shownWindow<frmConditionForm>();
-    ASSERT_NE(form, nullptr);
+    ConditionFormInPlayIn opened;
+    ASSERT_NO_FATAL_FAILURE(openConditionForm(QSize(1200, 800), opened));
+    const std::shared_ptr<repLSC> chart = opened.chart;
+    frmDiagram* diagram = opened.diagram;
+    frmConditionForm* form = opened.form;
     // A right click on the panel's Display, Caption in its menu.
     std::shared_ptr<IAppObject> display;
     for (int i = 1; i <= app()->GUIObjects(); ++i)
@@ -373,7 +379,7 @@ TEST_F(ElementEditingThroughTheProgramTest, TheConditionSectionBoxOpensClearOfIt
     EXPECT_FALSE(box.intersects(form->frameGeometry()))
         << "box " << box.x() << "," << box.y() << " form " << form->frameGeometry().x() << ","
         << form->frameGeometry().y();
-    EXPECT_FALSE(box.intersects(start->window()->frameGeometry()));
+    EXPECT_FALSE(box.intersects(panelButton(QStringLiteral("Start"))->window()->frameGeometry()));
     press(*section, "CancelButton");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QTest::mouseClick(form->CancelButton(), Qt::LeftButton);

@@ -108,10 +108,15 @@ protected:
         on->SetToProperty(lamp->GetPropertyByID(1));
         on->SetValue(QStringLiteral("on"));
         ASSERT_TRUE(run.AddRunEvent(on));
-        QFile file(path(QStringLiteral("run.xml")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(run.FileText().toUtf8());
+        ASSERT_NO_FATAL_FAILURE(writeFile(QStringLiteral("run.xml"), run.FileText().toUtf8()));
         prompts->Clear();
+    }
+    // A file of the test's folder, written whole.
+    void writeFile(const QString& name, const QByteArray& text) const
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        ASSERT_EQ(file.write(text), text.size());
     }
 
     std::shared_ptr<IAppObject> lamp() const { return app().GetGuiObjectByID(QStringLiteral("ID1001")); }
@@ -354,10 +359,7 @@ TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsWhatHoldsIt)
 // what held the work holds it still.
 TEST_F(WorkHoldersEndToEndTest, AFileThatCannotBeOpenedEndsNothing)
 {
-    QFile broken(path(QStringLiteral("broken.xml")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("<Specification><UseCases>");
-    broken.close();
+    ASSERT_NO_FATAL_FAILURE(writeFile(QStringLiteral("broken.xml"), "<Specification><UseCases>"));
     const struct {
         const char* name;
         const char* command;
@@ -561,16 +563,12 @@ TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherTo
 // one message naming it, and what held the work holds it still.
 TEST_F(WorkHoldersEndToEndTest, AFileTheDoorRefusesAfterReadingItEndsNothing)
 {
-    QFile junk(path(QStringLiteral("Junk.so")));
-    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
-    junk.write("not a library\n");
-    junk.close();
-    QFile other(path(QStringLiteral("other.ext")));
-    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
-    other.write("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types><Type><ID>3</ID>"
-                "<Name>Gear</Name><Description>g</Description><Symbolic>False</Symbolic><Original>True</Original>"
-                "<Kind>String</Kind><Length>4</Length></Type></Types></Application_Extension>");
-    other.close();
+    ASSERT_NO_FATAL_FAILURE(writeFile(QStringLiteral("Junk.so"), "not a library\n"));
+    ASSERT_NO_FATAL_FAILURE(
+        writeFile(QStringLiteral("other.ext"),
+                  "<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types><Type><ID>3</ID>"
+                  "<Name>Gear</Name><Description>g</Description><Symbolic>False</Symbolic><Original>True</Original>"
+                  "<Kind>String</Kind><Length>4</Length></Type></Types></Application_Extension>"));
     const struct {
         const char* name;
         const char* command;

@@ -58,11 +58,17 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
-    // The descriptor must name the library, its file and its class.
+    // The descriptor must name the library, its file and its class; the
+    // first element missing is named, as every other refusal is.
     for (const QString& required :
          {QStringLiteral("LibName"), QStringLiteral("PathName"), QStringLiteral("ModuleName")}) {
-        if (!xml::HasDescendant(loaded.document, required))
+        if (!xml::HasDescendant(loaded.document, required)) {
+            Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n"
+                                                     "The descriptor has no %2 element.")
+                                          .arg(full, required),
+                                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
             return;
+        }
     }
     // One name, one library: a function term finds its library by name.
     // Refused before anything of the plug-in runs.
