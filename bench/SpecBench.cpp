@@ -9,7 +9,7 @@
 // load's processor time over that parse's, both summed over the run, so
 // other work on a shared machine moves it less than the times. Left out: the
 // explorer's tree and the windows a user's open fills afterwards.
-#include "BenchCharts.h"
+#include "SpecCharts.h"
 #include "XmlUtil.h"
 
 #include "application/repApplication.h"
@@ -41,8 +41,7 @@
 namespace {
 
 using namespace korrin;
-
-constexpr int kElementsPerChart = 40;
+using korrin::bench::BuildSpecification;
 
 // The processor time this thread has used, in seconds.
 double threadSeconds()
@@ -50,79 +49,6 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-void addCondition(repLSC& chart, const std::shared_ptr<repGUIObject>& object,
-                  const std::shared_ptr<repInstance>& inst, int i)
-{
-    auto condition = std::make_shared<repCondition>();
-    condition->SetID(chart.GetNewElemID());
-    condition->SetRootLSC(&chart);
-    condition->SetDisplayOrder(chart.GetNextDisplayOrder());
-    condition->SetPosition(chart.GetNextPosition(LSCKind::Condition));
-    condition->SetTemperature(Temperature::Hot);
-    auto expression = std::make_shared<repCondExpression>();
-    auto section = std::make_shared<repCondSection>();
-    section->SetSectionKind(repCondSection::kProperty);
-    section->SetAppObject(object);
-    section->SetAppProperty(object->GetPropertyByID(1));
-    section->SetOperator(1);
-    section->SetValue(QString::number(i));
-    expression->AddSection(section);
-    condition->SetExpression(expression);
-    condition->AddInstance(inst);
-    chart.AddElement(condition, true);
-}
-
-// A specification of `charts` charts of `elements` elements each in the
-// repository's place.
-void buildSpecification(int charts, int elements = kElementsPerChart)
-{
-    auto& repository = Singletons::Get<repRepository>();
-    repository.SetSpecification(std::make_shared<repSpecification>());
-    repSpecification::InstallChartHooks();
-    auto app = repository.Application();
-    auto oven = app->GetGuiObjectByID(QStringLiteral("ID1001"));
-    std::shared_ptr<repGUIObject> ovenObject = std::dynamic_pointer_cast<repGUIObject>(oven);
-    if (!ovenObject) {
-        ovenObject = bench::AddPanelObject(*app, QStringLiteral("ID1001"), QStringLiteral("Oven"), false);
-        bench::AddPanelObject(*app, QStringLiteral("ID1002"), QStringLiteral("Lamp"), false);
-    }
-    auto specification = repository.Specification();
-    std::shared_ptr<repUseCase> useCase;
-    for (int c = 1; c <= charts; ++c) {
-        if (!useCase || useCase->LSCs() == repUseCase::kMaxLSCs) {
-            useCase = std::make_shared<repUseCase>();
-            useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, specification->UseCases() + 1));
-            useCase->SetName(QStringLiteral("Use case %1").arg(specification->UseCases() + 1));
-            specification->AddUseCase(useCase);
-        }
-        auto chart = std::make_shared<repLSC>();
-        chart->InitSelf(c);
-        chart->SetName(QStringLiteral("Chart %1").arg(c));
-        auto user = chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        auto ovenInst = chart->AddNewInstance(QStringLiteral("ID1001"), 0);
-        auto lampInst = chart->AddNewInstance(QStringLiteral("ID1002"), 0);
-        auto variable = specification->SymbolTable().GetNewVariable(*chart);
-        for (int i = chart->Elements() + 1; i <= elements; ++i) {
-            if (i % 4 == 0) {
-                addCondition(*chart, ovenObject, ovenInst, i);
-                continue;
-            }
-            auto message = std::make_shared<repMessage>();
-            if (i % 4 == 1) {
-                message->InitSelf(*chart, repMessage::kPropertyChange, user, ovenInst,
-                                  ovenObject->GetPropertyByID(1), QString::number(i));
-                if (variable && i == 5)
-                    message->SetVariable(variable);
-            } else {
-                message->InitSelf(*chart, repMessage::kLabel, ovenInst, lampInst, nullptr,
-                                  QStringLiteral("step %1").arg(i));
-            }
-            chart->AddElement(message, true);
-        }
-        useCase->AddLSC(chart);
-    }
 }
 
 QString savedText()
@@ -135,7 +61,7 @@ QString savedText()
 void BM_SaveSpecification(benchmark::State& state)
 {
     const int charts = static_cast<int>(state.range(0));
-    buildSpecification(charts);
+    BuildSpecification(charts);
     for (auto _ : state) {
         QString text = savedText();
         benchmark::DoNotOptimize(text);
@@ -168,7 +94,7 @@ void BM_LoadSpecification(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     const int charts = static_cast<int>(state.range(0));
-    buildSpecification(charts, static_cast<int>(state.range(1)));
+    BuildSpecification(charts, static_cast<int>(state.range(1)));
     const QByteArray bytes = savedText().toUtf8();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("spec.xml"));

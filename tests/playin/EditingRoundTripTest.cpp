@@ -102,6 +102,9 @@ public:
     // Random editing sequences `first` to `first + count - 1` of the seed
     // (below).
     void RunGenerated(unsigned long seed, unsigned long first, unsigned long count);
+    // Whether RunGenerated also holds the index of item references, after
+    // every step, to what reading the whole work afresh answers.
+    bool compareIndex = false;
     // For the editing cases.
     using PlayInFixture::Recorder;
     using PlayInFixture::Stack;
@@ -653,6 +656,19 @@ public:
             if (app->Describe(use.ref).isEmpty())
                 out += (use.user + QStringLiteral(": ") + ItemIndex::Label(use.ref)).toStdString() + "\n";
         return out;
+    }
+    // Each use the index answers, as a line.
+    static std::vector<std::string> IndexLines(const std::vector<AppItemUse>& uses)
+    {
+        std::vector<std::string> lines;
+        for (const AppItemUse& use : uses)
+            lines.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                                .arg(use.user, use.chart)
+                                .arg(use.holder)
+                                .arg(int(use.ref.kind))
+                                .arg(use.ref.item, use.ref.member)
+                                .toStdString());
+        return lines;
     }
     // Each sequence starts from the panel's objects as they were made: the
     // members steps added go, those they deleted come back, the clipboard
@@ -2313,6 +2329,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
             for (const auto& chart : spec()->AllLSCs())
                 ASSERT_EQ(OwnersFollowPlaces(*chart), "") << chart->Name().toStdString() << ": " << where();
             ASSERT_EQ(DanglingReferences(), "") << where();
+            if (compareIndex)
+                ASSERT_EQ(IndexLines(ItemIndex::Uses()), IndexLines(ItemIndex::UsesReadAfresh())) << where();
         }
         Env().SetTemp(Temperature::Cold);
         ASSERT_EQ(SharedIDs(), std::vector<int>{}) << where();
@@ -2325,6 +2343,8 @@ void EditingRoundTripTest::RunGenerated(unsigned long seed, unsigned long first,
             for (const auto& chart : spec()->AllLSCs())
                 ASSERT_EQ(OwnersFollowPlaces(*chart), "") << chart->Name().toStdString() << ": " << where();
             ASSERT_EQ(DanglingReferences(), "") << where();
+            if (compareIndex)
+                ASSERT_EQ(IndexLines(ItemIndex::Uses()), IndexLines(ItemIndex::UsesReadAfresh())) << where();
         }
     }
 }
@@ -2333,6 +2353,18 @@ TEST_F(EditingRoundTripTest, GeneratedSequencesOpenAgain)
 {
     RunGenerated(EnvNumber("KORRIN_ROUNDTRIP_SEED", 20261217ul), EnvNumber("KORRIN_ROUNDTRIP_FIRST", 0ul),
                  EnvNumber("KORRIN_ROUNDTRIP_COUNT", 250ul));
+}
+
+// The index of item references, kept part by part between questions,
+// answers after every step of the generated sequences (play-in's
+// recordings and dialogs, the chart window's deletes, drags and notes, the
+// explorer's commands, files opened, the object and class dialogs, Copy and
+// Paste LSC) what reading the whole work afresh answers.
+TEST_F(EditingRoundTripTest, TheIndexKeptAnswersAsTheWholeWorkReadAfreshAfterEveryStep)
+{
+    compareIndex = true;
+    RunGenerated(EnvNumber("KORRIN_INDEX_SEED", 20261217ul), EnvNumber("KORRIN_INDEX_FIRST", 0ul),
+                 EnvNumber("KORRIN_INDEX_COUNT", 250ul));
 }
 
 // Sequences long random runs found failing, kept as they were drawn: a

@@ -4,13 +4,16 @@
 // again, a workspace whose specification cannot be opened changes nothing,
 // opening another workspace closes the chart windows of the one before,
 // and an opened workspace asks to save its specification on exit only once
-// the specification was changed. With KORRIN_SHOT_DIR set, pictures of the screen and of every
+// the specification was changed. The index of item references kept from
+// each sample's open answers what reading its whole work afresh answers. With KORRIN_SHOT_DIR set, pictures of the screen and of every
 // chart window go there.
 #include "AssembledProgram.h"
 
 #include "XmlUtil.h"
 #include "core/IChartWindow.h"
 #include "core/clsChartWindowRegistry.h"
+#include "core/ItemHolders.h"
+#include "model/ItemIndex.h"
 #include "model/LSCChartSeam.h"
 #include "model/repLSC.h"
 #include "model/repRepository.h"
@@ -160,6 +163,39 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
 
 // Tools > Translate LSC on every chart of every sample: English sentences,
 // with a verb where the value (a state, a number) cannot be one.
+// The index keeps each chart of a sample as the open read it (no chart is
+// written for the first question after the open), and answers what
+// reading the whole work afresh answers: the references the open takes
+// are those the writers write, function terms of the samples' libraries
+// included.
+TEST_F(SampleWorkspacesThroughTheProgram, EachSamplesIndexFromItsOpenAnswersAsItsWorkReadAfresh)
+{
+    const auto lines = [](const std::vector<AppItemUse>& uses) {
+        std::vector<std::string> out;
+        for (const AppItemUse& use : uses)
+            out.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                              .arg(use.user, use.chart)
+                              .arg(use.holder)
+                              .arg(int(use.ref.kind))
+                              .arg(use.ref.item, use.ref.member)
+                              .toStdString());
+        return out;
+    };
+    for (const char* sample : kSamples) {
+        SCOPED_TRACE(sample);
+        ItemIndex::Forget();
+        openSample(QString::fromLatin1(sample));
+        ASSERT_FALSE(spec()->AllLSCs().empty());
+        const long long before = ItemIndex::PartsRead();
+        const std::vector<AppItemUse> uses = ItemIndex::Uses();
+        // The variables, the jump starts, the default assumptions and the
+        // holders.
+        EXPECT_EQ(ItemIndex::PartsRead() - before, 3 + static_cast<long long>(ItemHolders::All().size()));
+        EXPECT_FALSE(uses.empty());
+        EXPECT_EQ(lines(uses), lines(ItemIndex::UsesReadAfresh()));
+    }
+}
+
 TEST_F(SampleWorkspacesThroughTheProgram, EveryChartOfEverySampleTranslatesIntoEnglish)
 {
     QStringList translations;

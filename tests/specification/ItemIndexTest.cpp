@@ -3,16 +3,28 @@
 // a reference or listed as naming no application item, so a new element is
 // classified on purpose; every reference written is found, with the owner a
 // property's reader gives it; and the holders that joined are all read.
+// Between questions it keeps each part of the work: a reference changed in
+// place in the model is seen by the next question, which reads that part
+// alone and answers what reading the whole work afresh answers.
 #include "SpecTestSupport.h"
 
 #include "PrintTexts.h"
 
 #include "application/repMethod.h"
 #include "application/repUser.h"
+#include "core/ItemDigest.h"
 #include "core/ItemHolders.h"
 #include "model/ItemIndex.h"
+#include "model/ReferenceDigest.h"
 #include "model/repMethodInfo.h"
+#include "model/repAbsInstance.h"
 #include "model/repAssignment.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "application/repConfigObject.h"
+#include "application/repConfigProperty.h"
+#include "application/repType.h"
 #include "runs/clsRun.h"
 #include "runs/clsRunEvent.h"
 
@@ -209,6 +221,159 @@ TEST_F(ItemIndexTest, EveryReferenceWrittenIsFoundWithTheOwnerItsReaderGivesIt)
     for (const AppItemUse& use : uses)
         typed = typed || (use.user == QLatin1String("LSC Calls") && use.ref.item.startsWith(QLatin1String("ID10")));
     EXPECT_TRUE(typed);
+}
+
+// Each use as a line, for comparing what two questions answer.
+std::vector<std::string> Lines(const std::vector<AppItemUse>& uses)
+{
+    std::vector<std::string> lines;
+    for (const AppItemUse& use : uses)
+        lines.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
+                            .arg(use.user, use.chart)
+                            .arg(use.holder)
+                            .arg(int(use.ref.kind))
+                            .arg(use.ref.item, use.ref.member)
+                            .toStdString());
+    return lines;
+}
+
+template <class Element>
+std::shared_ptr<Element> FirstOf(const repLSC& chart, const std::function<bool(const Element&)>& which = nullptr)
+{
+    for (int d = 1; d <= chart.Elements(); ++d)
+        if (auto element = std::dynamic_pointer_cast<Element>(chart.Element(d)))
+            if (!which || which(*element))
+                return element;
+    return nullptr;
+}
+
+// What the index reads from the element a chart's writer writes.
+std::vector<std::string> WrittenUses(const repLSC& chart)
+{
+    QDomDocument doc;
+    std::vector<AppItemUse> uses;
+    ItemIndex::Read(chart.SaveXML(doc), QString(), ItemIndex::kSpecification, uses);
+    return Lines(uses);
+}
+
+// Every reference element, and every value that decides what one names,
+// changed in place through the model, as no door tells the index of: the
+// next question sees it, reads again only the parts that hold it, and
+// answers what reading the whole work afresh answers; and each chart read
+// from the model, as the load keeps it, names what its written element
+// names. The table holds a change of every element the index reads as a
+// reference, so a reference element the writers come to write is held to
+// it too.
+TEST_F(ItemIndexTest, AReferenceChangedInPlaceIsSeenByTheNextQuestionWhichReadsItsPartAlone)
+{
+    BuildWork();
+    // The run joins with its digest, as the run manager's holder does.
+    ItemHolders::Holder holder;
+    holder.name = QStringLiteral("run");
+    holder.write = [this](const ItemHolders::Take& take) {
+        QDomDocument doc;
+        take(m_run.SaveXML(doc), QString());
+    };
+    holder.digest = [this](ItemDigest& digest) { m_run.Digest(digest); };
+    struct Holding {
+        int id;
+        ~Holding() { ItemHolders::Remove(id); }
+    } holding{ItemHolders::Add(std::move(holder))};
+
+    const std::shared_ptr<repLSC> rich = m_spec->UseCase(1)->LSC(1);
+    const std::shared_ptr<repLSC> calls = m_spec->UseCase(1)->LSC(2);
+    ASSERT_TRUE(rich && calls);
+    auto shake = std::make_shared<repMethod>();
+    shake->SetID(5);
+    shake->SetName(QStringLiteral("Shake"));
+    m_oven->AddMethod(shake);
+    auto level = std::make_shared<repType>();
+    level->SetID(QStringLiteral("ID10009"));
+    level->SetName(QStringLiteral("Level"));
+    Singletons::Get<repRepository>().Application()->AddAppType(level);
+
+    const auto call = [&] { return FirstOf<repMessage>(*calls, [](const repMessage& m) { return m.MethodInfo() != nullptr; }); };
+    const auto setting = [&] {
+        return FirstOf<repAssignment>(*calls, [](const repAssignment& a) { return a.AssignmentKind() == repAssignment::kProperty; });
+    };
+    const auto computing = [&] {
+        return FirstOf<repAssignment>(*calls, [](const repAssignment& a) { return a.AssignmentKind() == repAssignment::kFunction; });
+    };
+    const auto section = [&] { return FirstOf<repCondition>(*calls)->Expression()->Section(1); };
+    const auto changing = [&] {
+        return FirstOf<repMessage>(*rich, [](const repMessage& m) { return m.ToProperty() && m.Variable(); });
+    };
+    const auto reread = [](const std::shared_ptr<repFunctionInfo>& term, const repLSC& chart, const QString& library,
+                           const QString& function) {
+        ASSERT_EQ(term->LoadXML(chart, Parse(QStringLiteral("<FunctionInfo><Func_Kind>3</Func_Kind><FuncLib_Name>%1"
+                                                            "</FuncLib_Name><Implemented_Func>%2</Implemented_Func>"
+                                                            "<Parameters/></FunctionInfo>")
+                                                 .arg(library, function))),
+                  QString());
+    };
+    const auto jumpStartObject = [&] { return m_spec->InitConf(1)->ObjConfig(1); };
+    const auto event = [&](int i) { return m_run.RunEvent(i); };
+    const auto variable = [&] { return m_spec->SymbolTable().LSCVariables(calls->ID()).front(); };
+
+    struct Case {
+        const char* what; // the element changed, as "parent/element"
+        std::function<void()> change;
+        int parts; // the parts read again
+    };
+    const Case cases[] = {
+        {"Instance/AppObjID", [&] { calls->Instance(3)->SetAppObjectID(QStringLiteral("ID2001")); }, 1},
+        {"AbsInstance/AppObjID", [&] { rich->AbsInstance(1)->SetAppObjectID(QStringLiteral("ID1002")); }, 1},
+        {"Message/ToProperty", [&] { changing()->SetToProperty(m_oven->GetPropertyByID(2)); }, 1},
+        {"MethodInfo/Object", [&] { call()->MethodInfo()->SetAppObject(m_lamp); }, 1},
+        {"MethodInfo/Method", [&] { call()->MethodInfo()->SetMethod(shake); }, 1},
+        {"FunctionInfo/FuncLib_Name", [&] { reread(computing()->FuncInfo(), *calls, QStringLiteral("Atlas"), QStringLiteral("2")); }, 1},
+        {"FunctionInfo/Implemented_Func", [&] { reread(computing()->FuncInfo(), *calls, QStringLiteral("Atlas"), QStringLiteral("7")); }, 1},
+        {"CondSection/ObjID", [&] { section()->SetAppObject(m_lamp); }, 1},
+        {"CondSection/PropID", [&] { section()->SetAppProperty(m_oven->GetPropertyByID(2)); }, 1},
+        {"Assignment/AppObjID", [&] { setting()->SetAppObject(m_oven); }, 1},
+        {"Assignment/Property", [&] { setting()->SetAppProperty(m_oven->GetPropertyByID(2)); }, 1},
+        {"Variable/TypeID", [&] { variable()->SetAppType(level); }, 1},
+        {"ObjectConfig/ObjID", [&] { jumpStartObject()->SetAppObject(m_oven); }, 1},
+        {"PropertyConfig/PropID", [&] { jumpStartObject()->PropConfig(1)->SetAppProperty(m_oven->GetPropertyByID(2)); }, 1},
+        {"RunEvent/FromObjID", [&] { event(1)->SetFromObj(m_h1); }, 1},
+        {"RunEvent/ToObjID", [&] { event(2)->SetToObj(m_lamp); }, 1},
+        {"RunEvent/ToProperty", [&] { event(1)->SetToProperty(m_oven->GetPropertyByID(1)); }, 1},
+        {"RunEvent/Method", [&] { event(2)->SetMethod(shake); }, 1},
+        // What decides what a reference names, or who names it.
+        {"LSC/Name", [&] { calls->SetName(QStringLiteral("Phone calls")); }, 2},
+        {"Message/FromInst", [&] { changing()->SetFromInst(rich->Instance(3)); }, 1},
+        {"FunctionInfo/Func_Kind", [&] { computing()->FuncInfo()->SetFuncKind(repFunctionInfo::kIdentity); }, 1},
+        {"Variable/LSCID", [&] { variable()->SetLSCID(rich->ID()); }, 1},
+        {"Instance/Condition", [&] { rich->Instance(4)->BindingCondition()->Expression()->AddSection(PropSection(m_h1, 1, 1, QStringLiteral("3"))); }, 1},
+        {"DefaultAssumption/Name", [&] { m_spec->Assumption(m_spec->Assumptions())->SetName(QStringLiteral("Warm")); }, 1},
+        {"Configuration/Name", [&] { m_spec->InitConf(1)->SetName(QStringLiteral("Dawn")); }, 1},
+        {"Run/Name", [&] { m_run.SetName(QStringLiteral("Day")); }, 1},
+        // A reference added and one taken away.
+        {"Conditions/Condition", [&] { Cond(*rich, {rich->Instance(2)}, QStringLiteral("added"))->SetExpression(Expr({PropSection(m_oven, 2, 1, QStringLiteral("9"))})); }, 1},
+        {"Messages/Message", [&] { calls->DeleteElement(call()); }, 1},
+    };
+    QStringList changed;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        changed << QString::fromLatin1(c.what);
+        const std::vector<std::string> before = Lines(ItemIndex::Uses());
+        ASSERT_EQ(before, Lines(ItemIndex::UsesReadAfresh()));
+        const long long read = ItemIndex::PartsRead();
+        c.change();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<std::string> after = Lines(ItemIndex::Uses());
+        EXPECT_EQ(ItemIndex::PartsRead() - read, c.parts);
+        EXPECT_NE(after, before);
+        EXPECT_EQ(after, Lines(ItemIndex::UsesReadAfresh()));
+        // Nothing else changed: the next question reads nothing.
+        const long long again = ItemIndex::PartsRead();
+        EXPECT_EQ(Lines(ItemIndex::Uses()), after);
+        EXPECT_EQ(ItemIndex::PartsRead(), again);
+        for (const auto& chart : m_spec->AllLSCs())
+            EXPECT_EQ(Lines(ReferenceDigest::ChartUses(*chart)), WrittenUses(*chart)) << chart->Name().toStdString();
+    }
+    for (const QString& element : ItemIndex::ReferenceElements())
+        EXPECT_TRUE(changed.contains(element)) << element.toStdString() << " is changed by no case";
 }
 
 TEST_F(ItemIndexTest, EveryHolderThatJoinedIsReadAndLeavesWhenItGoes)

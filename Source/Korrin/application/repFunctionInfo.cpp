@@ -204,6 +204,28 @@ QString repFunctionInfo::LoadXML(const repLSC& chart, const QDomElement& element
     return QString();
 }
 
+repFunctionInfo::WrittenCall repFunctionInfo::Call() const
+{
+    WrittenCall call;
+    if (m_FuncKind != kImpFunc)
+        return call;
+    const std::shared_ptr<repImpFunc> function = boundFunction();
+    const std::shared_ptr<repFuncLib> lib = function ? function->FuncLib() : nullptr;
+    if (function && lib) {
+        call.library = true;
+        call.libraryName = lib->Name();
+        call.function = true;
+        call.functionText = xml::NumberText(function->ID());
+    } else if (m_hasRef) {
+        // Written back as it was read.
+        call.library = m_libNamed;
+        call.libraryName = m_libRef;
+        call.function = true;
+        call.functionText = m_funcRef;
+    }
+    return call;
+}
+
 QDomElement repFunctionInfo::SaveXML(QDomDocument& doc) const
 {
     QDomElement info = doc.createElement(QStringLiteral("FunctionInfo"));
@@ -212,17 +234,11 @@ QDomElement repFunctionInfo::SaveXML(QDomDocument& doc) const
         xml::AppendText(doc, info, QStringLiteral("String_Func"), m_StringFunc);
         xml::AppendBool(doc, info, QStringLiteral("With_Params"), m_WithParams);
     } else if (m_FuncKind == kImpFunc) {
-        const std::shared_ptr<repImpFunc> function = boundFunction();
-        const std::shared_ptr<repFuncLib> lib = function ? function->FuncLib() : nullptr;
-        if (function && lib) {
-            xml::AppendText(doc, info, QStringLiteral("FuncLib_Name"), lib->Name());
-            xml::AppendNumber(doc, info, QStringLiteral("Implemented_Func"), function->ID());
-        } else if (m_hasRef) {
-            // Written back as it was read.
-            if (m_libNamed)
-                xml::AppendText(doc, info, QStringLiteral("FuncLib_Name"), m_libRef);
-            xml::AppendText(doc, info, QStringLiteral("Implemented_Func"), m_funcRef);
-        }
+        const WrittenCall call = Call();
+        if (call.library)
+            xml::AppendText(doc, info, QStringLiteral("FuncLib_Name"), call.libraryName);
+        if (call.function)
+            xml::AppendText(doc, info, QStringLiteral("Implemented_Func"), call.functionText);
     }
     QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
     for (int i = 1; i <= m_Params; ++i) {

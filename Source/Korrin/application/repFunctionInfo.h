@@ -69,6 +69,19 @@ public:
     QString FuncLibRef() const { return m_libRef; }
     QString FuncRef() const { return m_funcRef; }
 
+    // The call SaveXML writes for a kind-3 term: the bound function's
+    // library name and number, else the stored reference as read (the
+    // library's name only where the file named one); nothing for the other
+    // kinds or a term without a reference. The index's digest of a chart
+    // reads the same.
+    struct WrittenCall {
+        bool library = false;
+        QString libraryName;
+        bool function = false;
+        QString functionText;
+    };
+    WrittenCall Call() const;
+
     // Kinds 1 and 2 always; kind 3 when it has a function (or a stored
     // reference to one) and every parameter 1..Params is set.
     bool IsConsistent() const;

@@ -11,6 +11,9 @@
 //
 // A holder hands the index each element it holds as its own writer writes
 // it, so that a new kind of reference is found where it is written. A
+// holder that can say cheaply what its references are read from gives a
+// digest of it (core/ItemDigest.h): while the digest reads the same, the
+// index keeps what it read last time and the holder writes nothing. A
 // holder that can let go of what it holds (the explorer's clipboard)
 // gives a release: a delete then goes on, the holder lets go, and the user
 // is told once. The users of every other holder refuse the delete.
@@ -28,6 +31,8 @@
 class QDomElement;
 
 namespace korrin {
+
+class ItemDigest;
 
 enum class AppItemKind {
     // An object, a class or a type, by its repository ID.
@@ -72,6 +77,10 @@ public:
         // For messages and tests: "specification", "clipboard" ...
         QString name;
         std::function<void(const Take& take)> write;
+        // Adds to the digest every value that what `write` hands over names
+        // an item by, or that decides what it names, with the accessors its
+        // writers use. Unset: the holder writes at every question.
+        std::function<void(ItemDigest& digest)> digest;
         // Lets go of what it holds and answers the sentence that tells the
         // user so. Unset: the holder's users refuse a delete.
         std::function<QString()> release;

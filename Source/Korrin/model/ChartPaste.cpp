@@ -4,6 +4,8 @@
 #include "model/IContentOwner.h"
 #include "model/ILSCElement.h"
 #include "model/ItemIndex.h"
+#include "model/ReferenceDigest.h"
+#include "core/ItemDigest.h"
 #include "model/clsAssumptionList.h"
 #include "model/clsLSCAssumption.h"
 #include "model/repAssumption.h"
@@ -141,6 +143,22 @@ QDomDocument ChartPaste::Written(const repLSC& chart, const repSpecification& sp
     root.appendChild(useCases);
     root.appendChild(doc.createElement(QStringLiteral("Scenario_Recs")));
     return doc;
+}
+
+void ChartPaste::Digest(const repLSC& chart, const repSpecification& specification, ItemDigest& digest)
+{
+    const std::vector<std::shared_ptr<repVariable>> variables = chartVariables(chart, specification);
+    digest.Add(static_cast<long long>(variables.size()));
+    for (const auto& variable : variables)
+        ReferenceDigest::Variable(*variable, digest);
+    const auto link = chart.DefaultAssumption();
+    const std::shared_ptr<repAssumption> assumption = link ? link->Assumption() : nullptr;
+    digest.Add(assumption != nullptr);
+    if (assumption)
+        ReferenceDigest::Assumption(*assumption, digest);
+    // The chart's ID names it to its variables.
+    digest.Add(chart.ID());
+    ReferenceDigest::Chart(chart, digest);
 }
 
 std::vector<clsClipBoard::Named> ChartPaste::NamedItems(const repLSC& chart, const repSpecification& specification,

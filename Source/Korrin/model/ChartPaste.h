@@ -28,6 +28,7 @@
 
 namespace korrin {
 
+class ItemDigest;
 class repApplication;
 class repLSC;
 class repRepository;
@@ -42,6 +43,9 @@ public:
 
     // The chart as a specification of its own writes it.
     static QDomDocument Written(const repLSC& chart, const repSpecification& specification);
+    // Adds what Written writes that names an item or decides what a
+    // reference names (model/ReferenceDigest.h).
+    static void Digest(const repLSC& chart, const repSpecification& specification, ItemDigest& digest);
 
     struct Result {
         std::shared_ptr<repLSC> chart;

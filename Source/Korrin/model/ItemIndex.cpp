@@ -1,18 +1,33 @@
 #include "model/ItemIndex.h"
 
 #include "application/repApplication.h"
-#include "model/repRepository.h"
-#include "model/repLSC.h"
-#include "model/repSpecification.h"
+#include "application/repInitConfigurations.h"
+#include "core/ItemDigest.h"
 #include "core/Singletons.h"
+#include "model/ReferenceDigest.h"
+#include "model/clsAssumptionList.h"
+#include "model/repLSC.h"
+#include "model/repRepository.h"
+#include "model/repSpecification.h"
+#include "model/repUseCase.h"
 
 #include "XmlUtil.h"
 
 #include <QDomDocument>
 #include <QDomElement>
 #include <QHash>
+#include <QVarLengthArray>
+
+#include <map>
+#include <unordered_map>
 
 namespace korrin {
+
+// A reference as a key of a hash (found by its namespace).
+static size_t qHash(const AppItemRef& ref, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, int(ref.kind), ref.item, ref.member);
+}
 
 namespace {
 
@@ -34,14 +49,116 @@ struct Scope {
     QHash<int, QString> lifelines;
 };
 
+// The elements a reading tells apart by their names.
+enum class Tag {
+    Other,
+    Specification,
+    Chart,
+    Variable,
+    Instance,
+    Message,
+    MethodInfo,
+    FunctionInfo,
+    CondSection,
+    Assignment,
+    DefaultAssumption,
+    Configuration,
+    ObjectConfig,
+    Run,
+    RunEvent,
+    // Lists that name only the chart's own lifelines and elements, and its
+    // notes: they hold no reference, and a chart's largest lists are passed
+    // by.
+    Passed,
+};
+
+Tag tagOf(const QString& name)
+{
+    static const QHash<QString, Tag> tags{
+        {QStringLiteral("Specification"), Tag::Specification},
+        {QStringLiteral("LSC"), Tag::Chart},
+        {QStringLiteral("Variable"), Tag::Variable},
+        {QStringLiteral("Instance"), Tag::Instance},
+        {QStringLiteral("AbsInstance"), Tag::Instance},
+        {QStringLiteral("Message"), Tag::Message},
+        {QStringLiteral("MethodInfo"), Tag::MethodInfo},
+        {QStringLiteral("FunctionInfo"), Tag::FunctionInfo},
+        {QStringLiteral("CondSection"), Tag::CondSection},
+        {QStringLiteral("Assignment"), Tag::Assignment},
+        {QStringLiteral("DefaultAssumption"), Tag::DefaultAssumption},
+        {QStringLiteral("Configuration"), Tag::Configuration},
+        {QStringLiteral("ObjectConfig"), Tag::ObjectConfig},
+        {QStringLiteral("Run"), Tag::Run},
+        {QStringLiteral("RunEvent"), Tag::RunEvent},
+        {QStringLiteral("InstanceLocations"), Tag::Passed},
+        {QStringLiteral("InstanceIDs"), Tag::Passed},
+        {QStringLiteral("Notes"), Tag::Passed},
+    };
+    return tags.value(name, Tag::Other);
+}
+
+// The children of an element that its reading takes, in one pass over
+// them: the first child of each name asked for, and every child that holds
+// elements of its own, in order. A child without elements of its own names
+// nothing by itself (what a reference names is read by its parent), so it
+// is passed by.
+class Children {
+public:
+    static constexpr int kMaxFields = 4;
+
+    template <std::size_t N>
+    Children(const QDomElement& element, const char* const (&names)[N]) : m_count(static_cast<int>(N))
+    {
+        static_assert(N <= kMaxFields);
+        for (int i = 0; i < m_count; ++i)
+            m_names[i] = QLatin1String(names[i]);
+        read(element);
+    }
+    explicit Children(const QDomElement& element) { read(element); }
+
+    // The first child of the i-th name asked for; null when none.
+    const QDomElement& Field(int i) const { return m_fields[i]; }
+    QString Text(int i) const { return m_fields[i].text(); }
+    bool Has(int i) const { return !m_fields[i].isNull(); }
+    // The children that hold elements, in order.
+    const QVarLengthArray<QDomElement, 16>& Holding() const { return m_holding; }
+
+private:
+    void read(const QDomElement& element)
+    {
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
+            if (!node.isElement())
+                continue;
+            QDomElement child = node.toElement();
+            if (m_count > 0) {
+                const QString name = child.tagName();
+                for (int i = 0; i < m_count; ++i)
+                    if (m_fields[i].isNull() && name == m_names[i]) {
+                        m_fields[i] = child;
+                        break;
+                    }
+            }
+            if (holdsElements(child))
+                m_holding.push_back(std::move(child));
+        }
+    }
+    static bool holdsElements(const QDomElement& element)
+    {
+        for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling())
+            if (node.isElement())
+                return true;
+        return false;
+    }
+
+    int m_count = 0;
+    QLatin1String m_names[kMaxFields];
+    QDomElement m_fields[kMaxFields];
+    QVarLengthArray<QDomElement, 16> m_holding;
+};
+
 QString childText(const QDomElement& element, const char* name)
 {
     return element.firstChildElement(QLatin1String(name)).text();
-}
-
-bool hasChild(const QDomElement& element, const char* name)
-{
-    return !element.firstChildElement(QLatin1String(name)).isNull();
 }
 
 void add(Reading& r, const Scope& scope, AppItemKind kind, const QString& item, const QString& member = QString())
@@ -72,25 +189,31 @@ QString lifelineObject(const Scope& scope, const QString& text)
     return id ? scope.lifelines.value(*id) : QString();
 }
 
-void walk(Reading& r, const QDomElement& element, Scope scope);
+void walk(Reading& r, const QDomElement& element, const Scope& scope);
 
-void walkChildren(Reading& r, const QDomElement& element, const Scope& scope)
+void walkAll(Reading& r, const Children& children, const Scope& scope)
 {
-    for (const QDomElement& child : xml::ChildElements(element))
+    for (const QDomElement& child : children.Holding())
         walk(r, child, scope);
 }
 
-void readChart(Reading& r, const QDomElement& chart, Scope scope)
+void readChart(Reading& r, const QDomElement& chart, const Scope& outer)
 {
-    const QString name = childText(chart, "Name");
+    static const char* const names[] = {"Name", "Instances"};
+    const Children children(chart, names);
+    Scope scope;
+    const QString name = children.Text(0);
     scope.user = QStringLiteral("LSC ") + name;
     scope.chart = r.where.isEmpty() ? name : QString();
-    scope.lifelines.clear();
-    for (const QDomElement& line : xml::ChildElements(chart.firstChildElement(QStringLiteral("Instances")))) {
-        if (const std::optional<int> id = xml::ParseInt(childText(line, "ID")))
-            scope.lifelines.insert(*id, childText(line, "AppObjID"));
+    static const char* const line[] = {"ID", "AppObjID"};
+    for (QDomElement instance = children.Field(1).firstChildElement(); !instance.isNull();
+         instance = instance.nextSiblingElement()) {
+        const Children fields(instance, line);
+        if (const std::optional<int> id = xml::ParseInt(fields.Text(0)))
+            scope.lifelines.insert(*id, fields.Text(1));
     }
-    walkChildren(r, chart, scope);
+    Q_UNUSED(outer);
+    walkAll(r, children, scope);
 }
 
 void readSpecification(Reading& r, const QDomElement& specification, const Scope& scope)
@@ -99,121 +222,336 @@ void readSpecification(Reading& r, const QDomElement& specification, const Scope
         for (const QDomElement& chart : xml::ChildElements(useCase.firstChildElement(QStringLiteral("LSCs"))))
             if (const std::optional<int> number = xml::ParseInt(childText(chart, "ID")))
                 r.chartNames.insert(repRepository::RepIndex(elem_type::kChart, *number), childText(chart, "Name"));
-    walkChildren(r, specification, scope);
+    walkAll(r, Children(specification), scope);
 }
 
 void readFunction(Reading& r, const QDomElement& function, const Scope& scope)
 {
+    static const char* const names[] = {"Func_Kind", "FuncLib_Name", "Implemented_Func"};
+    const Children children(function, names);
     // Only a term of an implemented function names a function; without a
     // library's name it is the application's own.
-    if (xml::ParseInt(childText(function, "Func_Kind")) != 3)
+    if (xml::ParseInt(children.Text(0)) != 3)
         return;
-    const QString library = childText(function, "FuncLib_Name");
-    if (hasChild(function, "FuncLib_Name"))
+    const QString library = children.Text(1);
+    if (children.Has(1))
         add(r, scope, AppItemKind::Library, library);
-    if (hasChild(function, "Implemented_Func"))
-        add(r, scope, AppItemKind::Function, library, childText(function, "Implemented_Func"));
+    if (children.Has(2))
+        add(r, scope, AppItemKind::Function, library, children.Text(2));
 }
 
-void walk(Reading& r, const QDomElement& element, Scope scope)
+// A scope of its own for the user the element names by its Name.
+Scope named(const Scope& outer, const QString& user)
 {
-    const QString tag = element.tagName();
-    // The lists that name only the chart's own lifelines and elements, and
-    // its notes, hold no reference: a chart's largest lists are passed by.
-    if (tag == QLatin1String("InstanceLocations") || tag == QLatin1String("InstanceIDs")
-        || tag == QLatin1String("Notes"))
+    Scope scope = outer;
+    scope.user = user;
+    scope.chart.clear();
+    return scope;
+}
+
+void walk(Reading& r, const QDomElement& element, const Scope& scope)
+{
+    switch (tagOf(element.tagName())) {
+    case Tag::Passed:
         return;
-    if (tag == QLatin1String("Specification")) {
+    case Tag::Specification:
         readSpecification(r, element, scope);
-    } else if (tag == QLatin1String("LSC")) {
+        return;
+    case Tag::Chart:
         readChart(r, element, scope);
-    } else if (tag == QLatin1String("Variable")) {
-        const auto chart = r.chartNames.constFind(childText(element, "LSCID"));
+        return;
+    case Tag::Variable: {
+        static const char* const names[] = {"LSCID", "TypeID", "strName"};
+        const Children children(element, names);
+        Scope own = scope;
+        const auto chart = r.chartNames.constFind(children.Text(0));
         if (chart != r.chartNames.constEnd()) {
-            scope.user = QStringLiteral("LSC ") + chart.value();
-            scope.chart = r.where.isEmpty() ? chart.value() : QString();
-        } else if (scope.user.isEmpty()) {
-            scope.user = QStringLiteral("Variable ") + childText(element, "strName");
+            own.user = QStringLiteral("LSC ") + chart.value();
+            own.chart = r.where.isEmpty() ? chart.value() : QString();
+        } else if (own.user.isEmpty()) {
+            own.user = QStringLiteral("Variable ") + children.Text(2);
         }
-        add(r, scope, AppItemKind::Item, childText(element, "TypeID"));
-    } else if (tag == QLatin1String("Instance") || tag == QLatin1String("AbsInstance")) {
-        add(r, scope, AppItemKind::Item, childText(element, "AppObjID"));
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("Message")) {
-        if (hasChild(element, "ToProperty"))
+        add(r, own, AppItemKind::Item, children.Text(1));
+        return;
+    }
+    case Tag::Instance: {
+        static const char* const names[] = {"AppObjID"};
+        const Children children(element, names);
+        add(r, scope, AppItemKind::Item, children.Text(0));
+        walkAll(r, children, scope);
+        return;
+    }
+    case Tag::Message: {
+        static const char* const names[] = {"ToProperty", "FromInst", "ToInst"};
+        const Children children(element, names);
+        if (children.Has(0))
             add(r, scope, AppItemKind::Property,
-                propertyOwner(lifelineObject(scope, childText(element, "FromInst")),
-                              lifelineObject(scope, childText(element, "ToInst"))),
-                childText(element, "ToProperty"));
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("MethodInfo")) {
-        const QString object = childText(element, "Object");
+                propertyOwner(lifelineObject(scope, children.Text(1)), lifelineObject(scope, children.Text(2))),
+                children.Text(0));
+        walkAll(r, children, scope);
+        return;
+    }
+    case Tag::MethodInfo: {
+        static const char* const names[] = {"Object", "Method"};
+        const Children children(element, names);
+        const QString object = children.Text(0);
         add(r, scope, AppItemKind::Item, object);
-        if (hasChild(element, "Method"))
-            add(r, scope, AppItemKind::Method, object, childText(element, "Method"));
-    } else if (tag == QLatin1String("FunctionInfo")) {
+        if (children.Has(1))
+            add(r, scope, AppItemKind::Method, object, children.Text(1));
+        return;
+    }
+    case Tag::FunctionInfo:
         readFunction(r, element, scope);
-    } else if (tag == QLatin1String("CondSection")) {
-        const QString object = childText(element, "ObjID");
+        return;
+    case Tag::CondSection: {
+        static const char* const names[] = {"ObjID", "PropID"};
+        const Children children(element, names);
+        const QString object = children.Text(0);
         add(r, scope, AppItemKind::Item, object);
-        if (hasChild(element, "PropID"))
-            add(r, scope, AppItemKind::Property, object, childText(element, "PropID"));
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("Assignment")) {
-        const QString object = childText(element, "AppObjID");
+        if (children.Has(1))
+            add(r, scope, AppItemKind::Property, object, children.Text(1));
+        walkAll(r, children, scope);
+        return;
+    }
+    case Tag::Assignment: {
+        static const char* const names[] = {"AppObjID", "Property"};
+        const Children children(element, names);
+        const QString object = children.Text(0);
         add(r, scope, AppItemKind::Item, object);
-        if (hasChild(element, "Property"))
-            add(r, scope, AppItemKind::Property, object, childText(element, "Property"));
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("DefaultAssumption")) {
-        scope.user = QStringLiteral("Default Assumption: ") + childText(element, "Name");
-        scope.chart.clear();
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("Configuration")) {
-        scope.user = QStringLiteral("Jump Start ") + childText(element, "Name");
-        scope.chart.clear();
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("ObjectConfig")) {
-        const QString object = childText(element, "ObjID");
+        if (children.Has(1))
+            add(r, scope, AppItemKind::Property, object, children.Text(1));
+        walkAll(r, children, scope);
+        return;
+    }
+    case Tag::DefaultAssumption: {
+        static const char* const names[] = {"Name"};
+        const Children children(element, names);
+        walkAll(r, children, named(scope, QStringLiteral("Default Assumption: ") + children.Text(0)));
+        return;
+    }
+    case Tag::Configuration: {
+        static const char* const names[] = {"Name"};
+        const Children children(element, names);
+        walkAll(r, children, named(scope, QStringLiteral("Jump Start ") + children.Text(0)));
+        return;
+    }
+    case Tag::ObjectConfig: {
+        static const char* const names[] = {"ObjID", "PropertyConfigs"};
+        const Children children(element, names);
+        const QString object = children.Text(0);
         add(r, scope, AppItemKind::Item, object);
-        for (const QDomElement& entry : xml::ChildElements(element.firstChildElement(QStringLiteral("PropertyConfigs"))))
+        for (const QDomElement& entry : xml::ChildElements(children.Field(1)))
             add(r, scope, AppItemKind::Property, object, childText(entry, "PropID"));
-    } else if (tag == QLatin1String("Run")) {
-        scope.user = QStringLiteral("Run ") + childText(element, "Name");
-        scope.chart.clear();
-        walkChildren(r, element, scope);
-    } else if (tag == QLatin1String("RunEvent")) {
-        const QString sender = childText(element, "FromObjID");
-        const QString receiver = childText(element, "ToObjID");
+        return;
+    }
+    case Tag::Run: {
+        static const char* const names[] = {"Name"};
+        const Children children(element, names);
+        walkAll(r, children, named(scope, QStringLiteral("Run ") + children.Text(0)));
+        return;
+    }
+    case Tag::RunEvent: {
+        static const char* const names[] = {"FromObjID", "ToObjID", "ToProperty", "Method"};
+        const Children children(element, names);
+        const QString sender = children.Text(0);
+        const QString receiver = children.Text(1);
         add(r, scope, AppItemKind::Item, sender);
         add(r, scope, AppItemKind::Item, receiver);
         // An empty ToProperty names none, as the event's reader takes it.
-        if (const QString property = childText(element, "ToProperty"); !property.trimmed().isEmpty())
+        if (const QString property = children.Text(2); !property.trimmed().isEmpty())
             add(r, scope, AppItemKind::Property, propertyOwner(sender, receiver), property);
-        if (hasChild(element, "Method"))
-            add(r, scope, AppItemKind::Method, receiver, childText(element, "Method"));
-    } else {
-        walkChildren(r, element, scope);
+        if (children.Has(3))
+            add(r, scope, AppItemKind::Method, receiver, children.Text(3));
+        return;
     }
+    case Tag::Other:
+        walkAll(r, Children(element), scope);
+        return;
+    }
+}
+
+void readInto(const QDomElement& written, const QString& where, int holder, QHash<QString, QString> chartNames,
+              std::vector<AppItemUse>& out)
+{
+    Reading r{out, where, holder, std::move(chartNames)};
+    walk(r, written, Scope());
+}
+
+// The names of the specification's charts by their IDs, as the reading of
+// the written specification finds them from the IDs and names written.
+QHash<QString, QString> chartNamesOf(const repSpecification& specification)
+{
+    QHash<QString, QString> names;
+    for (const auto& chart : specification.AllLSCs())
+        names.insert(repRepository::RepIndex(elem_type::kChart,
+                                             repRepository::RevRepIndex(elem_type::kChart, chart->ID())),
+                     chart->Name());
+    return names;
+}
+
+// --- The parts kept between questions ---------------------------------------
+
+struct Part {
+    ItemDigest digest;
+    std::vector<AppItemUse> uses;
+};
+
+struct ChartPart {
+    std::weak_ptr<const repLSC> chart;
+    Part part;
+};
+
+struct Kept {
+    Part variables;
+    Part jumpStarts;
+    Part assumptions;
+    // By the chart's address, while the chart is the one kept.
+    std::unordered_map<const repLSC*, ChartPart> charts;
+    std::map<int, Part> holders;
+    long long partsRead = 0;
+    std::size_t lastCount = 0;
+};
+
+Kept& kept()
+{
+    static Kept parts;
+    return parts;
+}
+
+// The part read again when its digest changed; `read` fills its uses.
+template <class Digest, class ReadPart>
+const std::vector<AppItemUse>& refreshed(Part& part, Digest digest, ReadPart read)
+{
+    part.digest.Begin();
+    digest(part.digest);
+    if (part.digest.Finish()) {
+        part.uses.clear();
+        read(part.uses);
+        part.digest.MarkRead();
+        ++kept().partsRead;
+    }
+    return part.uses;
+}
+
+void append(std::vector<AppItemUse>& out, const std::vector<AppItemUse>& uses)
+{
+    out.insert(out.end(), uses.begin(), uses.end());
+}
+
+ChartPart& chartPart(const std::shared_ptr<repLSC>& chart)
+{
+    ChartPart& entry = kept().charts[chart.get()];
+    if (entry.chart.owner_before(chart) || chart.owner_before(entry.chart) || entry.chart.expired()) {
+        // A new chart, or another one at the address of one gone.
+        entry.chart = chart;
+        entry.part.digest.Clear();
+        entry.part.uses.clear();
+    }
+    return entry;
+}
+
+// The parts of the repository's specification, in the order its writer
+// writes them.
+void specificationUses(const repSpecification& specification, std::vector<AppItemUse>& out)
+{
+    Kept& k = kept();
+    append(out, refreshed(
+                    k.variables, [&](ItemDigest& d) { ReferenceDigest::Variables(specification, d); },
+                    [&](std::vector<AppItemUse>& uses) {
+                        QDomDocument doc;
+                        readInto(specification.SaveVariablesXML(doc), QString(), ItemIndex::kSpecification,
+                                 chartNamesOf(specification), uses);
+                    }));
+    for (int u = 1; u <= specification.UseCases(); ++u) {
+        const std::shared_ptr<repUseCase> useCase = specification.UseCase(u);
+        for (int c = 1; useCase && c <= useCase->LSCs(); ++c) {
+            const std::shared_ptr<repLSC> chart = useCase->LSC(c);
+            if (!chart)
+                continue;
+            append(out, refreshed(
+                            chartPart(chart).part, [&](ItemDigest& d) { ReferenceDigest::Chart(*chart, d); },
+                            [&](std::vector<AppItemUse>& uses) {
+                                QDomDocument doc;
+                                readInto(chart->SaveXML(doc), QString(), ItemIndex::kSpecification, {}, uses);
+                            }));
+        }
+    }
+    append(out, refreshed(
+                    k.jumpStarts, [&](ItemDigest& d) { ReferenceDigest::JumpStarts(specification, d); },
+                    [&](std::vector<AppItemUse>& uses) {
+                        QDomDocument doc;
+                        readInto(specification.InitConfigurations().SaveXML(doc), QString(),
+                                 ItemIndex::kSpecification, {}, uses);
+                    }));
+    append(out, refreshed(
+                    k.assumptions, [&](ItemDigest& d) { ReferenceDigest::Assumptions(specification, d); },
+                    [&](std::vector<AppItemUse>& uses) {
+                        QDomDocument doc;
+                        readInto(specification.DefaultAssumptions().SaveXML(doc), QString(),
+                                 ItemIndex::kSpecification, {}, uses);
+                    }));
+}
+
+// The repository's specification, the work's own; null without one.
+std::shared_ptr<repSpecification> workSpecification()
+{
+    return Singletons::Exists<repRepository>() ? Singletons::Get<repRepository>().Specification() : nullptr;
+}
+
+// The kept charts that are gone, and the holders that left.
+void dropGone()
+{
+    Kept& k = kept();
+    for (auto it = k.charts.begin(); it != k.charts.end();)
+        it = it->second.chart.expired() ? k.charts.erase(it) : std::next(it);
+    for (auto it = k.holders.begin(); it != k.holders.end();)
+        it = ItemHolders::Find(it->first) ? std::next(it) : k.holders.erase(it);
 }
 
 } // namespace
 
 void ItemIndex::Read(const QDomElement& written, const QString& where, int holder, std::vector<AppItemUse>& out)
 {
-    Reading r{out, where, holder, {}};
-    walk(r, written, Scope());
+    readInto(written, where, holder, {}, out);
 }
 
 std::vector<AppItemUse> ItemIndex::Uses()
 {
+    Kept& k = kept();
     std::vector<AppItemUse> out;
+    // As many as the last question found: the answer is seldom longer.
+    out.reserve(k.lastCount);
     // The repository's specification first: the work's own, refusing.
-    if (Singletons::Exists<repRepository>())
-        if (const auto& specification = Singletons::Get<repRepository>().Specification()) {
-            QDomDocument doc;
-            Read(specification->SaveXML(doc), QString(), kSpecification, out);
+    if (const std::shared_ptr<repSpecification> specification = workSpecification())
+        specificationUses(*specification, out);
+    for (const auto& [id, holder] : ItemHolders::All()) {
+        if (!holder->write)
+            continue;
+        const int number = id;
+        const auto read = [holder, number](std::vector<AppItemUse>& uses) {
+            holder->write([&uses, number](const QDomElement& written, const QString& where) {
+                Read(written, where, number, uses);
+            });
+        };
+        if (holder->digest) {
+            append(out, refreshed(k.holders[id], holder->digest, read));
+        } else {
+            read(out);
+            ++k.partsRead;
         }
+    }
+    dropGone();
+    k.lastCount = out.size();
+    return out;
+}
+
+std::vector<AppItemUse> ItemIndex::UsesReadAfresh()
+{
+    std::vector<AppItemUse> out;
+    if (const std::shared_ptr<repSpecification> specification = workSpecification()) {
+        QDomDocument doc;
+        Read(specification->SaveXML(doc), QString(), kSpecification, out);
+    }
     for (const auto& [id, holder] : ItemHolders::All()) {
         if (!holder->write)
             continue;
@@ -223,6 +561,21 @@ std::vector<AppItemUse> ItemIndex::Uses()
         });
     }
     return out;
+}
+
+long long ItemIndex::PartsRead()
+{
+    return kept().partsRead;
+}
+
+void ItemIndex::Forget()
+{
+    Kept& k = kept();
+    k.variables = Part();
+    k.jumpStarts = Part();
+    k.assumptions = Part();
+    k.charts.clear();
+    k.holders.clear();
 }
 
 QString ItemIndex::Label(const AppItemRef& ref)
@@ -275,6 +628,23 @@ void ItemIndex::NoteRead(const QDomElement& element)
     scope->m_variableCharts.resize(scope->m_uses.size(), chart);
 }
 
+void ItemIndex::NoteChartRead(const std::shared_ptr<repLSC>& chart)
+{
+    ReadingScope* scope = openReading();
+    if (!scope || !chart)
+        return;
+    // The chart's part stands while the chart reads as it does now.
+    Part& part = chartPart(chart).part;
+    part.digest.Begin();
+    ReferenceDigest::Chart(*chart, part.digest);
+    part.digest.Finish();
+    part.uses = ReferenceDigest::ChartUses(*chart);
+    part.digest.MarkRead();
+    ++kept().partsRead;
+    scope->m_uses.insert(scope->m_uses.end(), part.uses.begin(), part.uses.end());
+    scope->m_variableCharts.resize(scope->m_uses.size());
+}
+
 QStringList ItemIndex::Dangling(const ReadingScope& read, const repSpecification& specification,
                                 const repApplication& app)
 {
@@ -282,18 +652,16 @@ QStringList ItemIndex::Dangling(const ReadingScope& read, const repSpecification
     if (app.GUIObjects() == 0 && app.IntObjects() == 0 && app.Classes() == 0)
         return lines;
     // Each reference is looked up once.
-    QHash<QString, bool> known;
+    QHash<AppItemRef, bool> known;
     for (std::size_t i = 0; i < read.m_uses.size(); ++i) {
         const AppItemUse& use = read.m_uses[i];
         // A function is found by its library's name once the library loads;
         // what the program numbers is told.
         if (use.ref.kind == AppItemKind::Library || use.ref.kind == AppItemKind::Function)
             continue;
-        const QString key = QString::number(int(use.ref.kind)) + QLatin1Char('|') + use.ref.item + QLatin1Char('|')
-            + use.ref.member;
-        auto found = known.find(key);
+        auto found = known.find(use.ref);
         if (found == known.end())
-            found = known.insert(key, !app.Describe(use.ref).isEmpty());
+            found = known.insert(use.ref, !app.Describe(use.ref).isEmpty());
         if (found.value())
             continue;
         QString user = use.user;

@@ -24,6 +24,17 @@
 // Users: "LSC <name>" for a chart and its variables, "Default
 // Assumption: <name>", "Jump Start <name>", "Run <name>", each followed
 // by the holder's words.
+//
+// The index is kept between questions, part by part: the specification's
+// variables, each of its charts, its jump starts and its default
+// assumptions, and each holder that gives a digest of what it holds. A
+// part's digest (model/ReferenceDigest.h, core/ItemDigest.h) reads from
+// the model the values its writers write where a reference stands; a
+// question reads each digest, and writes and reads again only the parts
+// whose digest changed, so that it costs about what the references are,
+// not what the work is. A chart read from a file is kept as its reader
+// took it, with the digest of the chart it made; a holder without a digest
+// writes at every question.
 #pragma once
 
 #include "core/ItemHolders.h"
@@ -38,6 +49,7 @@
 namespace korrin {
 
 class repApplication;
+class repLSC;
 class repSpecification;
 
 class ItemIndex {
@@ -48,8 +60,19 @@ public:
     // Every reference the work holds now: the repository's specification
     // (its charts with their variables, default assumptions and jump
     // starts), then each holder that joined, each in the order its writer
-    // writes it.
+    // writes it. The parts that did not change since the last question are
+    // answered from what was kept.
     static std::vector<AppItemUse> Uses();
+    // The same, every part written and read afresh, nothing kept or
+    // changed: what Uses must answer, for the checks of the index and for
+    // measuring it.
+    static std::vector<AppItemUse> UsesReadAfresh();
+    // How many parts (the variables, a chart, the jump starts, the default
+    // assumptions, a holder) the index has written and read since the
+    // program started, and read from a file as the loader took them.
+    static long long PartsRead();
+    // Forgets every part kept: the next question writes and reads them all.
+    static void Forget();
     // The references in one element a holder wrote.
     static void Read(const QDomElement& written, const QString& where, int holder, std::vector<AppItemUse>& out);
 
@@ -77,6 +100,12 @@ public:
     };
     // Notes what an element a reader takes names, while a scope is open.
     static void NoteRead(const QDomElement& element);
+    // Notes what the chart a reader made of a chart element names, while a
+    // scope is open, read from the chart as its writer would write it
+    // (ReferenceDigest::ChartUses): the index keeps it as the chart's part,
+    // with the chart's digest as it stands now, so that the load reads each
+    // reference once.
+    static void NoteChartRead(const std::shared_ptr<repLSC>& chart);
     // The references noted that name an item the program numbers (an
     // object, a class, a type, a property, a method) that the application
     // lacks ("LSC Brew: property 3 of ID2001"), each once, in reading order:

@@ -291,6 +291,13 @@ void repAssignment::BindTo(const repApplication& app)
     m_rawProperty = m_AppProperty ? QString() : propertyText;
 }
 
+QString repAssignment::PropertyText() const
+{
+    if (m_AssignmentKind != kProperty)
+        return QString();
+    return m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawProperty;
+}
+
 QString repAssignment::ObjectIDText() const
 {
     if (m_AssignmentKind != kProperty)
@@ -324,7 +331,7 @@ QDomElement repAssignment::SaveXML(QDomDocument& doc) const
         const QString objectText = ObjectIDText();
         if (!objectText.isEmpty())
             xml::AppendText(doc, assignment, QStringLiteral("AppObjID"), objectText);
-        const QString propertyText = m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawProperty;
+        const QString propertyText = PropertyText();
         if (!propertyText.isEmpty())
             xml::AppendText(doc, assignment, QStringLiteral("Property"), propertyText);
     }

@@ -134,6 +134,16 @@ public:
     void BindTo(const repApplication& app);
     // A new Assignment element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
+    // What SaveXML writes as a property assignment's property: its number,
+    // else the text read that named none; empty for other kinds or none.
+    // The index's digest of the chart reads it with ObjectIDText.
+    QString PropertyText() const;
+    // The Property read that named no property of the object; empty once
+    // one is set or when none was read.
+    const QString& UnresolvedProperty() const { return m_rawProperty; }
+    // The FunctionInfo element of a function assignment read without a
+    // term, as text, which SaveXML writes back; empty when there is none.
+    const QString& UnresolvedFunctionInfo() const { return m_rawFunctionInfo; }
 
     // ILSCElement.
     int Kind() const override;

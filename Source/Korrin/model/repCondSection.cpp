@@ -296,6 +296,13 @@ void repCondSection::BindTo(const repApplication& app)
     m_kept = KeptRead{};
 }
 
+QString repCondSection::PropIDText() const
+{
+    if (m_SectionKind != kProperty)
+        return QString();
+    return m_AppProperty ? xml::NumberText(m_AppProperty->ID()) : m_rawPropID;
+}
+
 QDomElement repCondSection::SaveXML(QDomDocument& doc) const
 {
     QDomElement section = doc.createElement(kElement);
@@ -312,10 +319,8 @@ QDomElement repCondSection::SaveXML(QDomDocument& doc) const
         xml::AppendNumber(doc, section, QStringLiteral("RHSKind"), m_RHSKind);
     }
     if (m_SectionKind == kProperty) {
-        if (m_AppProperty)
-            xml::AppendNumber(doc, section, QStringLiteral("PropID"), m_AppProperty->ID());
-        else if (!m_rawPropID.isEmpty())
-            xml::AppendText(doc, section, QStringLiteral("PropID"), m_rawPropID);
+        if (const QString property = PropIDText(); !property.isEmpty())
+            xml::AppendText(doc, section, QStringLiteral("PropID"), property);
         xml::AppendBool(doc, section, QStringLiteral("ShowObjectName"), m_ShowObjectName);
     }
     if (m_LHSVariable)

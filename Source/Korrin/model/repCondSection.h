@@ -124,6 +124,17 @@ public:
     void BindTo(const repApplication& app);
     // A new CondSection element; the caller appends it.
     QDomElement SaveXML(QDomDocument& doc) const;
+    // What SaveXML writes as the property of a property section: its
+    // number, else the text read that named none; empty when it writes none
+    // (another kind of section, or no property). The index's digest of the
+    // chart reads the same.
+    QString PropIDText() const;
+    // The PropID read that named no property; empty once one is set or
+    // when none was read.
+    const QString& UnresolvedPropID() const { return m_rawPropID; }
+    // The FunctionInfo element read without a chart, which SaveXML writes
+    // back as read; null when the section holds none.
+    const QDomDocument* UnresolvedFunctionInfo() const { return m_rawFunctionInfo.get(); }
 
     // Value becomes the current value of the right-hand function term or
     // variable (kinds 3, 4 and 6 and literal right-hand sides unchanged).

@@ -439,18 +439,31 @@ void repMessage::BindTo(const repApplication& app)
         m_MethodInfo->BindTo(app);
 }
 
+QString repMessage::FromInstText() const
+{
+    const repInstance* from = FromInstPtr();
+    return from ? from->IDText() : m_rawFromInst;
+}
+
+QString repMessage::ToInstText() const
+{
+    const repInstance* to = ToInstPtr();
+    return to ? to->IDText() : m_rawToInst;
+}
+
+QString repMessage::ToPropertyText() const
+{
+    return m_ToProperty ? xml::NumberText(m_ToProperty->ID()) : m_rawToProperty;
+}
+
 QDomElement repMessage::SaveXML(QDomDocument& doc) const
 {
     QDomElement message = doc.createElement(QStringLiteral("Message"));
     xml::AppendNumber(doc, message, QStringLiteral("ID"), m_ID);
-    auto from = FromInst();
-    auto to = ToInst();
-    xml::AppendText(doc, message, QStringLiteral("FromInst"), from ? from->IDText() : m_rawFromInst);
-    xml::AppendText(doc, message, QStringLiteral("ToInst"), to ? to->IDText() : m_rawToInst);
-    if (m_ToProperty)
-        xml::AppendNumber(doc, message, QStringLiteral("ToProperty"), m_ToProperty->ID());
-    else if (!m_rawToProperty.isEmpty())
-        xml::AppendText(doc, message, QStringLiteral("ToProperty"), m_rawToProperty);
+    xml::AppendText(doc, message, QStringLiteral("FromInst"), FromInstText());
+    xml::AppendText(doc, message, QStringLiteral("ToInst"), ToInstText());
+    if (const QString property = ToPropertyText(); !property.isEmpty())
+        xml::AppendText(doc, message, QStringLiteral("ToProperty"), property);
     QString kind;
     if (m_MessageKind == kPropertyChange)
         kind = kChanged;

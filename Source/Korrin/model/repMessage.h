@@ -176,6 +176,13 @@ public:
     void BindTo(const repApplication& app);
     // A new Message element (not attached).
     QDomElement SaveXML(QDomDocument& doc) const;
+    // What SaveXML writes for the sender's and the receiver's lifeline
+    // (the lifeline's ID, else the text read that named none) and for the
+    // property changed (its number, else the text read; empty: none
+    // written). The index's digest of the chart reads the same.
+    QString FromInstText() const;
+    QString ToInstText() const;
+    QString ToPropertyText() const;
     // The ID texts read for the sender, the receiver, the property and the
     // variable that named nothing when the message was read; empty once
     // resolved or when the file named none.

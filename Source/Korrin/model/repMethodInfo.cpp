@@ -121,11 +121,16 @@ QString repMethodInfo::ObjectIDText() const
     return m_AppObject ? m_AppObject->ID() : m_rawObject;
 }
 
+QString repMethodInfo::MethodText() const
+{
+    return m_Method ? QString::number(m_Method->ID()) : m_rawMethod;
+}
+
 QDomElement repMethodInfo::SaveXML(QDomDocument& doc) const
 {
     QDomElement info = doc.createElement(QStringLiteral("MethodInfo"));
     xml::AppendText(doc, info, QStringLiteral("Object"), ObjectIDText());
-    xml::AppendText(doc, info, QStringLiteral("Method"), m_Method ? QString::number(m_Method->ID()) : m_rawMethod);
+    xml::AppendText(doc, info, QStringLiteral("Method"), MethodText());
     QDomElement parameters = xml::AppendText(doc, info, QStringLiteral("Parameters"), QString());
     for (int i = 1; i <= m_Params; ++i) {
         auto variable = Param(i);

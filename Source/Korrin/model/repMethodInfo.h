@@ -31,6 +31,11 @@ public:
     void SetAppObject(const std::shared_ptr<IAppObject>& v) { m_AppObject = v; }
     // The object's ID as the file names it: the object's, else the ID read.
     QString ObjectIDText() const;
+    // The method as the file names it: its number, else the text read.
+    QString MethodText() const;
+    // The Method read that named no method of the object; empty once one is
+    // set or when none was read.
+    const QString& UnresolvedMethod() const { return m_rawMethod; }
     int Params() const { return m_Params; }
     // Clamped to 0..5.
     void SetParams(int count);

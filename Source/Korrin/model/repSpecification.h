@@ -35,6 +35,7 @@ class repInitConfigurations;
 class repLSC;
 class repRepository;
 class repScenarioRec;
+class repVariable;
 class repSymbolTable;
 class repUseCase;
 
@@ -144,6 +145,11 @@ public:
     // LastOpenedLSCID; none when empty. Variables of run-time charts (not in
     // the specification, numbered from 701) are not written.
     QDomElement SaveXML(QDomDocument& doc, const QString& openLSCID = QString()) const;
+    // The variables SaveXML writes, in the table's order: all but those of
+    // run-time charts the specification does not hold; and its
+    // SymbolTable element, which holds them.
+    std::vector<std::shared_ptr<repVariable>> WrittenVariables() const;
+    QDomElement SaveVariablesXML(QDomDocument& doc) const;
     // Empties everything; the symbol table stays the same object.
     void ClearSpecification();
 

@@ -353,26 +353,38 @@ bool repSpecification::LoadFromFile(const QString& path, repRepository& reposito
     return LoadFromXML(loaded.document, repository, error, path);
 }
 
-QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const
+std::vector<std::shared_ptr<repVariable>> repSpecification::WrittenVariables() const
 {
-    QDomElement root = doc.createElement(kRoot);
-
     // The variables of run-time charts (live copies and played charts, not
     // part of the specification) stay out of the file.
     QSet<QString> chartIDs;
     for (const auto& chart : AllLSCs())
         chartIDs.insert(chart->ID());
-    repSymbolTable written;
+    std::vector<std::shared_ptr<repVariable>> written;
     for (int i = 1; i <= m_symbolTable->Variables(); ++i) {
-        const auto variable = m_symbolTable->Variable(i);
+        auto variable = m_symbolTable->Variable(i);
         const QString lscID = variable->LSCID();
         const bool runTime = repRepository::ElemType(lscID) == elem_type::kChart
                              && repRepository::RevRepIndex(elem_type::kChart, lscID) >= kFirstRunTimeChart
                              && !chartIDs.contains(lscID);
         if (!runTime)
-            written.AddVariable(variable);
+            written.push_back(std::move(variable));
     }
-    root.appendChild(written.SaveXML(doc));
+    return written;
+}
+
+QDomElement repSpecification::SaveVariablesXML(QDomDocument& doc) const
+{
+    repSymbolTable written;
+    for (const auto& variable : WrittenVariables())
+        written.AddVariable(variable);
+    return written.SaveXML(doc);
+}
+
+QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const
+{
+    QDomElement root = doc.createElement(kRoot);
+    root.appendChild(SaveVariablesXML(doc));
 
     QDomElement useCases = doc.createElement(QStringLiteral("UseCases"));
     for (const auto& useCase : m_useCases)

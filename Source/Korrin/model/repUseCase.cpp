@@ -92,10 +92,11 @@ QString repUseCase::LoadXML(const QDomElement& element, const repApplication& ap
         if (LSCs() >= kMaxLSCs)
             return QStringLiteral("The use case \"%1\" holds more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs);
         auto chart = std::make_shared<repLSC>();
-        // What the chart names is noted for the load's report.
-        ItemIndex::NoteRead(child);
         if (const QString problem = chart->LoadXML(child, app, assumptions); !problem.isEmpty())
             return QStringLiteral("Use case \"%1\": %2").arg(m_Name, problem);
+        // What the chart names is noted for the load's report, and kept by
+        // the index as the chart's references.
+        ItemIndex::NoteChartRead(chart);
         m_charts.push_back(chart);
         return QString();
     });

@@ -21,6 +21,7 @@
 #include "model/LSCChartSeam.h"
 #include "model/IPlayoutView.h"
 #include "model/RecordMemory.h"
+#include "model/ReferenceDigest.h"
 #include "model/repInstance.h"
 #include "model/repLSC.h"
 #include "model/repMessage.h"
@@ -29,6 +30,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repUseCase.h"
 #include "model/repVariable.h"
+#include "core/ItemDigest.h"
 #include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrObjectMapMgr.h"
@@ -637,6 +639,27 @@ void mgrExecutionMgr::JoinItemHolders()
 {
     ItemHolders::Holder holder;
     holder.name = QStringLiteral("execution configuration");
+    holder.digest = [](ItemDigest& digest) {
+        const bool playing = Singletons::Exists<mgrExecutionMgr>() && ChartHooks::Get().ChartsInPlay();
+        digest.Add(playing);
+        if (!playing)
+            return;
+        const clsRunningCopies& lists = Singletons::Get<mgrExecutionMgr>().RunningCopies();
+        digest.Add(lists.UnivLSCs());
+        for (int i = 1; i <= lists.UnivLSCs(); ++i) {
+            const auto chart = lists.UnivLSC(i);
+            digest.Add(chart != nullptr);
+            if (chart)
+                ReferenceDigest::Chart(*chart, digest);
+        }
+        digest.Add(lists.RegistLSCs());
+        for (int i = 1; i <= lists.RegistLSCs(); ++i) {
+            const auto chart = lists.RegistLSC(i);
+            digest.Add(chart != nullptr);
+            if (chart)
+                ReferenceDigest::Chart(*chart, digest);
+        }
+    };
     holder.write = [](const ItemHolders::Take& take) {
         if (!Singletons::Exists<mgrExecutionMgr>() || !ChartHooks::Get().ChartsInPlay())
             return;

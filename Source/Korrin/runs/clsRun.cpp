@@ -3,6 +3,7 @@
 #include "XmlUtil.h"
 #include "application/IAppObject.h"
 #include "clsRunEvent.h"
+#include "core/ItemDigest.h"
 
 #include <QDomDocument>
 #include <QHash>
@@ -49,6 +50,15 @@ void clsRun::DeleteSystemReactions()
     std::erase_if(m_events, [](const std::shared_ptr<clsRunEvent>& e) {
         return e->Event() != MessageEvent::Send || !e->FromObj() || !e->FromObj()->IsExternal();
     });
+}
+
+void clsRun::Digest(ItemDigest& digest) const
+{
+    digest.Add(m_id);
+    digest.Add(m_name);
+    digest.Add(static_cast<long long>(m_events.size()));
+    for (const auto& e : m_events)
+        e->Digest(digest);
 }
 
 QDomElement clsRun::SaveXML(QDomDocument& doc) const

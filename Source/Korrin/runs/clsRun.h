@@ -15,6 +15,7 @@ class QDomElement;
 
 namespace korrin {
 
+class ItemDigest;
 class clsRunEvent;
 
 class clsRun {
@@ -55,6 +56,8 @@ public:
 
     // A new Run element (not attached) with all its children.
     QDomElement SaveXML(QDomDocument& doc) const;
+    // Adds every value SaveXML writes (clsRunEvent::Digest).
+    void Digest(ItemDigest& digest) const;
     // Reads the first Run element of the document and appends its events
     // (renumbered from NextRunEventID). A document without Run, ID or
     // Name, with a number that is not a whole 16-bit number, an event that

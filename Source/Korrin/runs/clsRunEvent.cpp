@@ -7,6 +7,7 @@
 #include "application/repProperty.h"
 #include "application/repExtEnv.h"
 #include "application/repUser.h"
+#include "core/ItemDigest.h"
 #include "core/Singletons.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
@@ -18,6 +19,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -159,6 +161,26 @@ QString clsRunEvent::LoadXML(const QDomElement& element)
     m_method = targets.method;
     m_params = params;
     return QString();
+}
+
+void clsRunEvent::Digest(ItemDigest& digest) const
+{
+    digest.Add(m_id);
+    digest.Add(m_value);
+    digest.Add(m_eventKind == kSend);
+    digest.Add(m_fromObj ? m_fromObj->ID() : QString());
+    digest.Add(m_toObj ? m_toObj->ID() : QString());
+    digest.Add(m_toProperty != nullptr);
+    if (m_toProperty)
+        digest.Add(m_toProperty->ID());
+    digest.Add(m_method != nullptr);
+    if (m_method) {
+        digest.Add(m_method->ID());
+        const int params = std::min(m_method->Params(), static_cast<int>(kMaxParams));
+        digest.Add(params);
+        for (int i = 1; i <= params; ++i)
+            digest.Add(ParamValue(i));
+    }
 }
 
 QDomElement clsRunEvent::SaveXML(QDomDocument& doc) const

@@ -23,6 +23,7 @@ class QDomElement;
 namespace korrin {
 
 class IAppObject;
+class ItemDigest;
 class repInstance;
 class repMessage;
 class repMethod;
@@ -74,6 +75,11 @@ public:
     QString LoadXML(const QDomElement& element);
     // A new RunEvent element (not attached) in the document.
     QDomElement SaveXML(QDomDocument& doc) const;
+    // Adds every value SaveXML writes, so that the index of item
+    // references keeps what it read from the run while the run would write
+    // the same (the run file is read as well unless the run writes it as it
+    // stands).
+    void Digest(ItemDigest& digest) const;
 
     // The RunEvent element alone as text, no declaration and no
     // whitespace: the unit exchanged with a peer.

@@ -30,6 +30,7 @@
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
 #include "playout/mgrExecutionMgr.h"
+#include "core/ItemDigest.h"
 #include "core/ItemHolders.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "playout/utlLSCExecHandler.h"
@@ -40,6 +41,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 #include <utility>
 #include <vector>
@@ -742,11 +745,44 @@ int g_runHolder = 0;
 
 } // namespace
 
+namespace {
+
+// What tells the file at `path` from another one or from itself before a
+// change: whether it is there, its device and inode, its size and the times
+// of its last change.
+void fileDigest(const QString& path, ItemDigest& digest)
+{
+    digest.Add(path);
+    struct stat status {};
+    const bool there = !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    digest.Add(there);
+    if (!there)
+        return;
+    digest.Add(static_cast<long long>(status.st_dev));
+    digest.Add(static_cast<long long>(status.st_ino));
+    digest.Add(static_cast<long long>(status.st_size));
+    digest.Add(static_cast<long long>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec);
+    digest.Add(static_cast<long long>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec);
+}
+
+} // namespace
+
 void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
 {
+    const auto openFile = std::make_shared<std::function<QString()>>(std::move(runFile));
     ItemHolders::Holder holder;
     holder.name = QStringLiteral("run");
-    holder.write = [runFile = std::move(runFile)](const ItemHolders::Take& take) {
+    // The run and the file open in the Run Manager, which the holder reads
+    // unless the run writes it as it stands.
+    holder.digest = [openFile](ItemDigest& digest) {
+        const bool running = Singletons::Exists<mgrRunManager>();
+        digest.Add(running);
+        if (!running)
+            return;
+        Singletons::Get<mgrRunManager>().m_run->Digest(digest);
+        fileDigest(*openFile ? (*openFile)() : QString(), digest);
+    };
+    holder.write = [openFile](const ItemHolders::Take& take) {
         if (!Singletons::Exists<mgrRunManager>())
             return;
         const mgrRunManager& manager = Singletons::Get<mgrRunManager>();
@@ -755,7 +791,7 @@ void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
         // The file open in the Run Manager names what the run named when it
         // was saved or opened: unless the run writes it as it is, it is read
         // too.
-        const QString path = runFile ? runFile() : QString();
+        const QString path = *openFile ? (*openFile)() : QString();
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > clsRun::kFileLimit.maxBytes
             || file.readAll() == manager.m_run->FileText().toUtf8())

@@ -19,6 +19,7 @@
 #include "model/OperationHolds.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
+#include "core/ItemDigest.h"
 #include "core/ItemHolders.h"
 #include "core/clsClipBoard.h"
 #include "model/ChartPaste.h"
@@ -417,6 +418,13 @@ void mgrBrowserMgr::JoinItemHolders()
 {
     ItemHolders::Holder clipboard;
     clipboard.name = QStringLiteral("clipboard");
+    clipboard.digest = [](ItemDigest& digest) {
+        const std::shared_ptr<repLSC> chart =
+            Singletons::Exists<mgrEnvironmentMgr>() ? Singletons::Get<mgrEnvironmentMgr>().ClipBoard().LSC() : nullptr;
+        digest.Add(chart != nullptr);
+        if (chart)
+            ChartPaste::Digest(*chart, *specification(), digest);
+    };
     clipboard.write = [](const ItemHolders::Take& take) {
         if (!Singletons::Exists<mgrEnvironmentMgr>())
             return;

@@ -1,0 +1,212 @@
+// The questions the application model asks the index of item references
+// (model/ItemIndex.h) on a large work, as a user meets them: the assembled
+// program (started as main starts it, on the offscreen platform, with its
+// defaults: the index installed by the chart hooks, the run, the clipboard
+// and play-out's chart lists joined as holders), bench_spec's specification
+// of 400 charts of 48 elements (10.7 MB; SpecCharts.h) saved and opened
+// with File > Open Specification. Every chart names the Oven and its
+// property Value.
+//
+//   BM_NewPropertyNumber   the number of a new property of the Oven
+//                          (repApplication::NewPropertyNumber, which the
+//                          object dialog's Add Property asks)
+//   BM_NewObjectNumber     the number of a new internal object
+//                          (repApplication::HighestNumberInUse, which the
+//                          explorer's Add Internal Object asks)
+//   BM_DeleteUsers         Delete of the Oven's Value (repApplication::
+//                          DeleteProperty, the object dialog's Delete):
+//                          refused, its warning naming the 400 charts
+//   BM_NewNumberAfterEdit  the new property's number after a condition of
+//                          one chart was given another value and another
+//                          property of the Oven: the question reads that
+//                          chart again
+//
+// Each iteration is one question. The program is started and the file
+// opened once for all runs, and each run asks once before its timing: the
+// first question after the open reads what the open did not (the
+// variables, the jump starts, the default assumptions and the holders).
+// Left out: the dialogs' windows around the questions, the warning's window
+// (the prompt service answers it at once), and the open itself (bench_spec's
+// BM_LoadSpecification measures it).
+#include "SpecCharts.h"
+#include "ScriptedPrompts.h"
+#include "WorkingFolder.h"
+
+#include "application/repInternalObject.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "shell/ui/MainModule.h"
+#include "shell/ui/ProgramWiring.h"
+#include "shell/ui/frmMain.h"
+#include "XmlUtil.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QPointer>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace korrin;
+using namespace korrin::bench;
+
+constexpr int kCharts = 400;
+constexpr int kElements = 48;
+
+// The assembled program with bench_spec's 10.7 MB specification opened
+// from its file.
+class Program {
+public:
+    explicit Program(const QString& folder)
+    {
+        Singletons::Release();
+        MainModule::Main();
+        m_window = MainModule::MainWindow();
+        auto prompts = std::make_unique<ScriptedPrompts>();
+        m_prompts = prompts.get();
+        Prompts::Install(std::move(prompts));
+        // The specification is built in the program's repository, written
+        // to its file and opened again as a user opens it.
+        BuildSpecification(kCharts, kElements);
+        QDomDocument doc;
+        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
+        const QString path = QDir(folder).filePath(QStringLiteral("large.xml"));
+        QFile file(path);
+        const QByteArray bytes = xml::DocumentText(doc).toUtf8();
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("The specification cannot be written");
+        file.close();
+        m_prompts->Enqueue(MsgResult::No); // the specification built here is not saved
+        m_prompts->EnqueueText(path);
+        m_window->MenuAction(QStringLiteral("mnuFileOpenUserSpec"))->trigger();
+        if (spec()->AllLSCs().size() != static_cast<std::size_t>(kCharts))
+            qFatal("The specification did not open");
+        m_prompts->Clear();
+    }
+    ~Program()
+    {
+        if (m_window) {
+            m_prompts->Enqueue(MsgResult::No);
+            m_window->close();
+            delete m_window.data();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ProgramWiring::Disconnect();
+        Singletons::Release();
+    }
+    static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
+    static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
+    static std::shared_ptr<IAppObject> oven() { return app().GetAppObjectByID(QStringLiteral("ID1001")); }
+    ScriptedPrompts& prompts() { return *m_prompts; }
+
+private:
+    QPointer<frmMain> m_window;
+    ScriptedPrompts* m_prompts = nullptr;
+};
+
+// The one program of all runs, which main starts.
+Program* g_program = nullptr;
+
+Program& program()
+{
+    return *g_program;
+}
+
+void BM_NewPropertyNumber(benchmark::State& state)
+{
+    program();
+    const std::shared_ptr<IAppObject> oven = Program::oven();
+    Program::app().NewPropertyNumber(*oven);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Program::app().NewPropertyNumber(*oven));
+}
+
+void BM_NewObjectNumber(benchmark::State& state)
+{
+    program();
+    Program::app().HighestNumberInUse(elem_type::kInternalObject);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Program::app().HighestNumberInUse(elem_type::kInternalObject));
+}
+
+void BM_DeleteUsers(benchmark::State& state)
+{
+    Program& program = ::program();
+    const std::shared_ptr<IAppObject> oven = Program::oven();
+    Program::app().NewPropertyNumber(*oven);
+    const std::shared_ptr<repProperty> value = oven->GetPropertyByID(1);
+    for (auto _ : state) {
+        if (Program::app().DeleteProperty(*oven, *value))
+            state.SkipWithError("the property the charts name was deleted");
+        state.PauseTiming();
+        program.prompts().Clear();
+        state.ResumeTiming();
+    }
+}
+
+void BM_NewNumberAfterEdit(benchmark::State& state)
+{
+    program();
+    const std::shared_ptr<IAppObject> oven = Program::oven();
+    // A second property of the Oven, which the edits name in turn.
+    if (!oven->GetPropertyByID(2)) {
+        auto level = std::make_shared<repProperty>();
+        level->SetID(2);
+        level->SetName(QStringLiteral("Level"));
+        oven->AddProperty(level);
+    }
+    const std::vector<std::shared_ptr<repLSC>> charts = Program::spec()->AllLSCs();
+    Program::app().NewPropertyNumber(*oven);
+    static int edits = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The first condition of the next chart names the other property.
+        const std::shared_ptr<repLSC> chart = charts[static_cast<std::size_t>(edits % kCharts)];
+        ++edits;
+        for (int d = 1; d <= chart->Elements(); ++d)
+            if (const auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(d))) {
+                const auto section = condition->Expression()->Section(1);
+                section->SetAppProperty(oven->GetPropertyByID(section->AppProperty()->ID() == 1 ? 2 : 1));
+                section->SetValue(QString::number(edits));
+                break;
+            }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(Program::app().NewPropertyNumber(*oven));
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_NewPropertyNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewObjectNumber)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteUsers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewNumberAfterEdit)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
+    QDir::setCurrent(settings.path());
+    WorkingFolder::SetFolders(settings.path(), settings.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    {
+        Program started(settings.path());
+        g_program = &started;
+        benchmark::RunSpecifiedBenchmarks();
+        g_program = nullptr;
+    }
+    benchmark::Shutdown();
+    return 0;
+}
