@@ -20,6 +20,7 @@
 // message drawn at the top come while an element is being made, which then
 // stands after what was recorded before it, and messages are drawn above
 // the prechart, which stays the chart's first element.
+#include "IndexLines.h"
 #include "PlayInTestSupport.h"
 
 #include "ChartInvariants.h"
@@ -656,19 +657,6 @@ public:
             if (app->Describe(use.ref).isEmpty())
                 out += (use.user + QStringLiteral(": ") + ItemIndex::Label(use.ref)).toStdString() + "\n";
         return out;
-    }
-    // Each use the index answers, as a line.
-    static std::vector<std::string> IndexLines(const std::vector<AppItemUse>& uses)
-    {
-        std::vector<std::string> lines;
-        for (const AppItemUse& use : uses)
-            lines.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                                .arg(use.user, use.chart)
-                                .arg(use.holder)
-                                .arg(int(use.ref.kind))
-                                .arg(use.ref.item, use.ref.member)
-                                .toStdString());
-        return lines;
     }
     // Each sequence starts from the panel's objects as they were made: the
     // members steps added go, those they deleted come back, the clipboard

@@ -11,6 +11,7 @@
 // explorer, a property added, the class box, a library loaded and its
 // Unload refused, Open GUI Application, a default assumption recorded from
 // the panel, a chart's Delete).
+#include "IndexLines.h"
 #include "ExplorerItemsProgram.h"
 
 #include "application/repFuncLib.h"
@@ -41,19 +42,6 @@
 
 namespace korrin::test {
 namespace {
-
-std::vector<std::string> Lines(const std::vector<AppItemUse>& uses)
-{
-    std::vector<std::string> lines;
-    for (const AppItemUse& use : uses)
-        lines.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(use.user, use.chart)
-                            .arg(use.holder)
-                            .arg(int(use.ref.kind))
-                            .arg(use.ref.item, use.ref.member)
-                            .toStdString());
-    return lines;
-}
 
 class ItemIndexKeptThroughTheProgram : public TwoSampleChartsProgram {
 protected:
@@ -112,7 +100,7 @@ TEST_F(ItemIndexKeptThroughTheProgram, EachChangeOfTheWorkIsSeenByTheNextQuestio
     std::vector<AppItemUse> uses = ask(read);
     EXPECT_EQ(read, allParts() - static_cast<long long>(spec()->AllLSCs().size()));
     EXPECT_GT(usedBy(uses, QStringLiteral("LSC ") + first->Name()), 0);
-    EXPECT_EQ(Lines(uses), Lines(ItemIndex::UsesReadAfresh()));
+    EXPECT_EQ(IndexLines(uses), IndexLines(ItemIndex::UsesReadAfresh()));
 
     // Each step changes the work through a door of the program; `seen`
     // tells that the next question sees the change; `parts` is the most
@@ -236,7 +224,7 @@ TEST_F(ItemIndexKeptThroughTheProgram, EachChangeOfTheWorkIsSeenByTheNextQuestio
         ASSERT_FALSE(HasFatalFailure());
         uses = ask(read);
         EXPECT_TRUE(step.seen(uses));
-        EXPECT_EQ(Lines(uses), Lines(ItemIndex::UsesReadAfresh()));
+        EXPECT_EQ(IndexLines(uses), IndexLines(ItemIndex::UsesReadAfresh()));
         const long long most =
             step.parts >= 0 ? step.parts : static_cast<long long>(spec()->AllLSCs().size()) - before + 3;
         EXPECT_LE(read, most);
@@ -431,19 +419,19 @@ TEST_F(ItemIndexKeptUnderApplicationChanges, EachDoorThatChangesTheApplicationIs
          true},
     };
     long long read = 0;
-    std::vector<std::string> previous = Lines(ItemIndex::UsesReadAfresh());
+    std::vector<std::string> previous = IndexLines(ItemIndex::UsesReadAfresh());
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         ASSERT_FALSE(HasFatalFailure());
         const std::vector<AppItemUse> uses = ChartHooks::Get().ItemUses();
-        EXPECT_EQ(Lines(uses), Lines(ItemIndex::UsesReadAfresh()));
+        EXPECT_EQ(IndexLines(uses), IndexLines(ItemIndex::UsesReadAfresh()));
         read = ItemIndex::PartsRead();
-        EXPECT_EQ(Lines(ChartHooks::Get().ItemUses()), Lines(uses));
+        EXPECT_EQ(IndexLines(ChartHooks::Get().ItemUses()), IndexLines(uses));
         EXPECT_EQ(ItemIndex::PartsRead(), read) << "read again with nothing changed";
         if (step.changes)
-            EXPECT_NE(Lines(uses), previous);
-        previous = Lines(uses);
+            EXPECT_NE(IndexLines(uses), previous);
+        previous = IndexLines(uses);
     }
 }
 

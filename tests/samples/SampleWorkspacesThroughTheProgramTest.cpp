@@ -7,6 +7,7 @@
 // the specification was changed. The index of item references kept from
 // each sample's open answers what reading its whole work afresh answers. With KORRIN_SHOT_DIR set, pictures of the screen and of every
 // chart window go there.
+#include "IndexLines.h"
 #include "AssembledProgram.h"
 
 #include "XmlUtil.h"
@@ -170,17 +171,6 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSampleShowsItsPanelOverTheWorkArea
 // included.
 TEST_F(SampleWorkspacesThroughTheProgram, EachSamplesIndexFromItsOpenAnswersAsItsWorkReadAfresh)
 {
-    const auto lines = [](const std::vector<AppItemUse>& uses) {
-        std::vector<std::string> out;
-        for (const AppItemUse& use : uses)
-            out.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                              .arg(use.user, use.chart)
-                              .arg(use.holder)
-                              .arg(int(use.ref.kind))
-                              .arg(use.ref.item, use.ref.member)
-                              .toStdString());
-        return out;
-    };
     for (const char* sample : kSamples) {
         SCOPED_TRACE(sample);
         ItemIndex::Forget();
@@ -192,7 +182,7 @@ TEST_F(SampleWorkspacesThroughTheProgram, EachSamplesIndexFromItsOpenAnswersAsIt
         // holders.
         EXPECT_EQ(ItemIndex::PartsRead() - before, 3 + static_cast<long long>(ItemHolders::All().size()));
         EXPECT_FALSE(uses.empty());
-        EXPECT_EQ(lines(uses), lines(ItemIndex::UsesReadAfresh()));
+        EXPECT_EQ(IndexLines(uses), IndexLines(ItemIndex::UsesReadAfresh()));
     }
 }
 

@@ -6,6 +6,7 @@
 // Between questions it keeps each part of the work: a reference changed in
 // place in the model is seen by the next question, which reads that part
 // alone and answers what reading the whole work afresh answers.
+#include "IndexLines.h"
 #include "SpecTestSupport.h"
 
 #include "PrintTexts.h"
@@ -223,20 +224,6 @@ TEST_F(ItemIndexTest, EveryReferenceWrittenIsFoundWithTheOwnerItsReaderGivesIt)
     EXPECT_TRUE(typed);
 }
 
-// Each use as a line, for comparing what two questions answer.
-std::vector<std::string> Lines(const std::vector<AppItemUse>& uses)
-{
-    std::vector<std::string> lines;
-    for (const AppItemUse& use : uses)
-        lines.push_back(QStringLiteral("%1|%2|%3|%4|%5|%6")
-                            .arg(use.user, use.chart)
-                            .arg(use.holder)
-                            .arg(int(use.ref.kind))
-                            .arg(use.ref.item, use.ref.member)
-                            .toStdString());
-    return lines;
-}
-
 template <class Element>
 std::shared_ptr<Element> FirstOf(const repLSC& chart, const std::function<bool(const Element&)>& which = nullptr)
 {
@@ -253,7 +240,7 @@ std::vector<std::string> WrittenUses(const repLSC& chart)
     QDomDocument doc;
     std::vector<AppItemUse> uses;
     ItemIndex::Read(chart.SaveXML(doc), QString(), ItemIndex::kSpecification, uses);
-    return Lines(uses);
+    return IndexLines(uses);
 }
 
 // Every reference element, and every value that decides what one names,
@@ -356,21 +343,21 @@ TEST_F(ItemIndexTest, AReferenceChangedInPlaceIsSeenByTheNextQuestionWhichReadsI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         changed << QString::fromLatin1(c.what);
-        const std::vector<std::string> before = Lines(ItemIndex::Uses());
-        ASSERT_EQ(before, Lines(ItemIndex::UsesReadAfresh()));
+        const std::vector<std::string> before = IndexLines(ItemIndex::Uses());
+        ASSERT_EQ(before, IndexLines(ItemIndex::UsesReadAfresh()));
         const long long read = ItemIndex::PartsRead();
         c.change();
         ASSERT_FALSE(HasFatalFailure());
-        const std::vector<std::string> after = Lines(ItemIndex::Uses());
+        const std::vector<std::string> after = IndexLines(ItemIndex::Uses());
         EXPECT_EQ(ItemIndex::PartsRead() - read, c.parts);
         EXPECT_NE(after, before);
-        EXPECT_EQ(after, Lines(ItemIndex::UsesReadAfresh()));
+        EXPECT_EQ(after, IndexLines(ItemIndex::UsesReadAfresh()));
         // Nothing else changed: the next question reads nothing.
         const long long again = ItemIndex::PartsRead();
-        EXPECT_EQ(Lines(ItemIndex::Uses()), after);
+        EXPECT_EQ(IndexLines(ItemIndex::Uses()), after);
         EXPECT_EQ(ItemIndex::PartsRead(), again);
         for (const auto& chart : m_spec->AllLSCs())
-            EXPECT_EQ(Lines(ReferenceDigest::ChartUses(*chart)), WrittenUses(*chart)) << chart->Name().toStdString();
+            EXPECT_EQ(IndexLines(ReferenceDigest::ChartUses(*chart)), WrittenUses(*chart)) << chart->Name().toStdString();
     }
     for (const QString& element : ItemIndex::ReferenceElements())
         EXPECT_TRUE(changed.contains(element)) << element.toStdString() << " is changed by no case";
