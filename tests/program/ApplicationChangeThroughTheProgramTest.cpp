@@ -67,54 +67,6 @@ protected:
         chart->AddNewInstance(QStringLiteral("ID0001"), 0);
         return chart;
     }
-    // A condition of the chart on the object's property of that number.
-    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
-    {
-        chart.AddNewInstance(object->ID(), 0);
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(object);
-        section->SetAppProperty(object->GetPropertyByID(number));
-        section->SetValue(QStringLiteral("1"));
-        auto expression = std::make_shared<repCondExpression>();
-        expression->AddSection(section);
-        auto condition = std::make_shared<repCondition>();
-        condition->SetRootLSC(&chart);
-        condition->SetID(chart.GetNewElemID());
-        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
-        condition->SetExpression(expression);
-        condition->AddInstance(chart.Instance(1));
-        chart.AddElement(condition, false);
-    }
-    // An own property of the object (or class), as the object dialog adds one.
-    static std::shared_ptr<repProperty> addProperty(IAppObject& owner, const QString& name)
-    {
-        auto property = std::make_shared<repProperty>();
-        property->SetID(app()->NewPropertyNumber(owner));
-        property->SetName(name);
-        property->SetIsOriginal(false);
-        property->SetAppType(app()->GetAppTypeByName(QStringLiteral("EngineVariant"), false));
-        EXPECT_TRUE(owner.AddProperty(property));
-        return property;
-    }
-    // The object's Properties in the explorer: the class box set to `cls`
-    // (none: cleared) and clicked, then OK.
-    void setClassInDialog(const IAppObject& object, const QString& cls)
-    {
-        onDialog = [cls](QDialog& d) {
-            if (!qobject_cast<dlgAppObject*>(&d))
-                return;
-            auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbClasses"));
-            auto* tick = d.findChild<QCheckBox*>(QStringLiteral("chkClass"));
-            ASSERT_TRUE(box && tick);
-            if (!cls.isEmpty())
-                box->setCurrentIndex(box->findText(cls));
-            tick->click();
-            press(d, "OKButton");
-        };
-        popup(object.ID(), "pmnuObjectProperties");
-        onDialog = nullptr;
-    }
     // File > Save Workspace As: the workspace, the extension and the
     // specification under `name` in the test's folder.
     void saveWorkspaceAs(const QString& name)

@@ -1,14 +1,24 @@
 // The assembled program of the tests that make and delete application items
 // through the explorer: its Add Internal Object, Add Class and Add Type with
-// the name typed into the item's dialog, and an item's Delete answered Yes.
+// the name typed into the item's dialog, and an item's Delete answered Yes;
+// an object's class box, and a property and a chart's condition as the
+// object dialog and play-in make them.
 #pragma once
 
 #include "TwoSampleChartsProgram.h"
 
 #include "application/repClass.h"
 #include "application/repInternalObject.h"
+#include "application/repProperty.h"
 #include "application/repType.h"
+#include "application/ui/dlgAppObject.h"
+#include "model/repCondExpression.h"
+#include "model/repCondSection.h"
+#include "model/repCondition.h"
+#include "model/repLSC.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -46,6 +56,55 @@ protected:
         prompts->Clear();
         prompts->Enqueue(MsgResult::Yes);
         popup(key, item);
+    }
+
+    // A condition of the chart on the object's property of that number.
+    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
+    {
+        chart.AddNewInstance(object->ID(), 0);
+        auto section = std::make_shared<repCondSection>();
+        section->SetSectionKind(repCondSection::kProperty);
+        section->SetAppObject(object);
+        section->SetAppProperty(object->GetPropertyByID(number));
+        section->SetValue(QStringLiteral("1"));
+        auto expression = std::make_shared<repCondExpression>();
+        expression->AddSection(section);
+        auto condition = std::make_shared<repCondition>();
+        condition->SetRootLSC(&chart);
+        condition->SetID(chart.GetNewElemID());
+        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
+        condition->SetExpression(expression);
+        condition->AddInstance(chart.Instance(1));
+        chart.AddElement(condition, false);
+    }
+    // An own property of the object (or class), as the object dialog adds one.
+    static std::shared_ptr<repProperty> addProperty(IAppObject& owner, const QString& name)
+    {
+        auto property = std::make_shared<repProperty>();
+        property->SetID(app()->NewPropertyNumber(owner));
+        property->SetName(name);
+        property->SetIsOriginal(false);
+        property->SetAppType(app()->GetAppTypeByName(QStringLiteral("EngineVariant"), false));
+        EXPECT_TRUE(owner.AddProperty(property));
+        return property;
+    }
+    // The object's Properties in the explorer: the class box set to `cls`
+    // (none: cleared) and clicked, then OK.
+    void setClassInDialog(const IAppObject& object, const QString& cls)
+    {
+        onDialog = [cls](QDialog& d) {
+            if (!qobject_cast<dlgAppObject*>(&d))
+                return;
+            auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbClasses"));
+            auto* tick = d.findChild<QCheckBox*>(QStringLiteral("chkClass"));
+            ASSERT_TRUE(box && tick);
+            if (!cls.isEmpty())
+                box->setCurrentIndex(box->findText(cls));
+            tick->click();
+            press(d, "OKButton");
+        };
+        popup(object.ID(), "pmnuObjectProperties");
+        onDialog = nullptr;
     }
 
 private:

@@ -241,25 +241,6 @@ TEST_F(ItemIndexKeptThroughTheProgram, EachChangeOfTheWorkIsSeenByTheNextQuestio
 // answers, and the one after it reads nothing again.
 class ItemIndexKeptUnderApplicationChanges : public ExplorerItemsProgram {
 protected:
-    // A condition of the chart on the object's property of that number.
-    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
-    {
-        chart.AddNewInstance(object->ID(), 0);
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(object);
-        section->SetAppProperty(object->GetPropertyByID(number));
-        section->SetValue(QStringLiteral("1"));
-        auto expression = std::make_shared<repCondExpression>();
-        expression->AddSection(section);
-        auto condition = std::make_shared<repCondition>();
-        condition->SetRootLSC(&chart);
-        condition->SetID(chart.GetNewElemID());
-        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
-        condition->SetExpression(expression);
-        condition->AddInstance(chart.Instance(1));
-        chart.AddElement(condition, false);
-    }
     // An assignment of the chart computed by the library's function.
     static void addCall(repLSC& chart, const std::shared_ptr<repImpFunc>& function)
     {
@@ -280,34 +261,6 @@ protected:
         assignment->SetFuncInfo(term);
         assignment->AddInstance(chart.Instance(1));
         chart.AddElement(assignment, false);
-    }
-    // An own property of the object, as the object dialog adds one.
-    static std::shared_ptr<repProperty> addProperty(IAppObject& owner, const QString& name)
-    {
-        auto property = std::make_shared<repProperty>();
-        property->SetID(app()->NewPropertyNumber(owner));
-        property->SetName(name);
-        property->SetIsOriginal(false);
-        property->SetAppType(app()->GetAppTypeByName(QStringLiteral("EngineVariant"), false));
-        EXPECT_TRUE(owner.AddProperty(property));
-        return property;
-    }
-    // The object's Properties in the explorer: the class box set to `cls`
-    // and ticked, then OK.
-    void setClassInDialog(const IAppObject& object, const QString& cls)
-    {
-        onDialog = [cls](QDialog& d) {
-            if (!qobject_cast<dlgAppObject*>(&d))
-                return;
-            auto* box = d.findChild<QComboBox*>(QStringLiteral("cmbClasses"));
-            auto* tick = d.findChild<QCheckBox*>(QStringLiteral("chkClass"));
-            ASSERT_TRUE(box && tick);
-            box->setCurrentIndex(box->findText(cls));
-            tick->click();
-            press(d, "OKButton");
-        };
-        popup(object.ID(), "pmnuObjectProperties");
-        onDialog = nullptr;
     }
     static QList<frmAssumption*> assumptionWindows()
     {
