@@ -111,6 +111,30 @@ protected:
         ASSERT_NO_FATAL_FAILURE(writeFile(QStringLiteral("run.xml"), run.FileText().toUtf8()));
         prompts->Clear();
     }
+    // One sample's workspace open first, then the other's: an object of the
+    // first, by ID, that the second has under the same number, and a value
+    // the first takes.
+    struct SampleSwap {
+        const char* first;
+        const char* objectID;
+        const char* value;
+        const char* openedAfter;
+    };
+    static constexpr SampleSwap kSampleSwaps[] = {
+        {"OvenShop", "ID1001", "On", "StateToy"},
+        {"StateToy", "ID1003", "False", "OvenShop"},
+    };
+    // File > Open Workspace of the sample, the work not saved and, when it
+    // is asked, the run not saved either.
+    void openSample(const char* title)
+    {
+        Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+        prompts->Clear();
+        if (runs().RunUnsaved())
+            prompts->Enqueue(MsgResult::No); // the run is not saved
+        prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
+        menu("mnuFileOpenWorkspace");
+    }
     // A file of the test's folder, written whole.
     void writeFile(const QString& name, const QByteArray& text) const
     {
@@ -696,26 +720,9 @@ TEST_F(WorkHoldersEndToEndTest, RunOpenIsRefusedWhileAReplayWaitsAtAPlayOutMessa
 // which share the numbers of the run's objects.
 TEST_F(WorkHoldersEndToEndTest, ARunRecordedOnAnotherApplicationIsNotReplayedOnIt)
 {
-    const struct {
-        const char* recordedOn;
-        const char* objectID;
-        const char* value;
-        const char* openedAfter;
-    } cases[] = {
-        {"OvenShop", "ID1001", "On", "StateToy"},
-        {"StateToy", "ID1003", "False", "OvenShop"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.recordedOn) + " then " + c.openedAfter);
-        const auto openSample = [this](const char* title) {
-            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
-            prompts->Clear();
-            if (runs().RunUnsaved())
-                prompts->Enqueue(MsgResult::No); // the run is not saved
-            prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
-            menu("mnuFileOpenWorkspace");
-        };
-        openSample(c.recordedOn);
+    for (const SampleSwap& c : kSampleSwaps) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.openedAfter);
+        openSample(c.first);
         ASSERT_NO_FATAL_FAILURE(startPlayOut());
         frmRunManager* manager = openRunManager();
         ASSERT_NE(manager, nullptr);
@@ -752,25 +759,10 @@ TEST_F(WorkHoldersEndToEndTest, ARunRecordedOnAnotherApplicationIsNotReplayedOnI
 // events' objects.
 TEST_F(WorkHoldersEndToEndTest, EventsReceivedOnAnotherApplicationAreNotPlayedOnIt)
 {
-    const struct {
-        const char* receivedOn;
-        const char* objectID;
-        const char* value;
-        const char* openedAfter;
-    } cases[] = {
-        {"OvenShop", "ID1001", "On", "StateToy"},
-        {"StateToy", "ID1003", "False", "OvenShop"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.receivedOn) + " then " + c.openedAfter);
-        const auto openSample = [this](const char* title) {
-            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
-            runs().MarkRunSaved();
-            prompts->Clear();
-            prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/%1/%1.ews").arg(QLatin1String(title)));
-            menu("mnuFileOpenWorkspace");
-        };
-        openSample(c.receivedOn);
+    for (const SampleSwap& c : kSampleSwaps) {
+        SCOPED_TRACE(std::string(c.first) + " then " + c.openedAfter);
+        runs().MarkRunSaved();
+        openSample(c.first);
         menu("mnuToolsExternalMgr");
         const QPointer<frmExternalManager> manager = frmExternalManager::Current();
         ASSERT_FALSE(manager.isNull());
@@ -782,6 +774,7 @@ TEST_F(WorkHoldersEndToEndTest, EventsReceivedOnAnotherApplicationAreNotPlayedOn
                          + "</ToObjID><ToProperty>1</ToProperty></RunEvent>");
         ASSERT_EQ(session->Lines().size(), 2) << session->Reports().join('|').toStdString();
 
+        runs().MarkRunSaved();
         openSample(c.openedAfter);
         ASSERT_FALSE(manager.isNull());
         ASSERT_EQ(Singletons::Get<mgrExternalEventMgr>().Session(), session);
