@@ -17,6 +17,7 @@
 // until play-out replaces it with the manager of the next check.
 #pragma once
 
+#include "core/clsOptions.h"
 #include "playout/IModelCheckManager.h"
 
 #include <QString>
@@ -45,10 +46,6 @@ public:
     // first that is set chooses the driver.
     enum CheckerFlag { kCmuUnix, kCmuPC, kTLVUnix, kTLVPC, kNuSMVPC, kCheckerFlags };
 
-    // The time limit of a check on this computer when the options give
-    // none: an hour.
-    static constexpr int kDefaultTimeLimit = 3600;
-
     // What a check reads of the options, taken when play-out makes the
     // manager.
     struct Options {
@@ -61,8 +58,8 @@ public:
         // The run of a satisfy check is written to the event log.
         bool logEvents = false;
         // The most a check whose checker runs on this computer may take, in
-        // seconds (0: no limit).
-        int timeLimit = kDefaultTimeLimit;
+        // seconds (0: no limit); the option's default unless set.
+        int timeLimit = clsOptions::kDefaultMCTimeLimit;
     };
 
     // What each check kind has been asked; GetMessage looks messages up by
