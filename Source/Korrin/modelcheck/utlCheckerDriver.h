@@ -346,6 +346,10 @@ private:
     // program that has ended left there; warns and fails when another
     // program holds it or the hold cannot be made.
     bool takeSharedFolder(const QList<QPair<QString, QString>>& files, const QString& warning);
+    // Withdraws a cancelled request from a shared folder: the inputs it
+    // handed over are deleted while they are as written, and the request
+    // is remembered as one that may still be answered.
+    void withdraw();
     // Deletes the file while it is the one `identity` notes.
     bool removeIfUnchanged(const QString& path, const FileIdentity& identity) const;
     // Ends the check whose time limit has passed.
