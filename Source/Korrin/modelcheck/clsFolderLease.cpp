@@ -297,6 +297,12 @@ clsFolderLease::Taken clsFolderLease::Take(const QString& folder, const QString&
         taken.text = why;
         return taken;
     };
+    const auto held = [&] {
+        m_held = true;
+        m_written.start();
+        taken.outcome = Outcome::Held;
+        return taken;
+    };
     // A few rounds: another program may take or give back the folder
     // between two looks.
     for (int round = 0; round < 4; ++round) {
@@ -306,10 +312,7 @@ clsFolderLease::Taken clsFolderLease::Take(const QString& folder, const QString&
             return failed(QStringLiteral("%1 cannot be written: %2").arg(FileName(), error));
         if (::link(mine.constData(), hold.constData()) == 0) {
             ::unlink(mine.constData());
-            m_held = true;
-            m_written.start();
-            taken.outcome = Outcome::Held;
-            return taken;
+            return held();
         }
         if (errno != EEXIST) {
             // No hard links here: the hold is made exclusively, then written.
@@ -323,10 +326,7 @@ clsFolderLease::Taken clsFolderLease::Take(const QString& folder, const QString&
                     ::unlink(hold.constData());
                     return failed(QStringLiteral("%1 cannot be written.").arg(FileName()));
                 }
-                m_held = true;
-                m_written.start();
-                taken.outcome = Outcome::Held;
-                return taken;
+                return held();
             }
             if (errno != EEXIST)
                 return failed(QStringLiteral("%1 cannot be made: %2").arg(FileName(), qt_error_string(errno)));
@@ -341,10 +341,7 @@ clsFolderLease::Taken clsFolderLease::Take(const QString& folder, const QString&
         if (clsCheckFolder::IsOwnRequest(RequestOf(found.text))) {
             if (::rename(mine.constData(), hold.constData()) != 0)
                 return failed(QStringLiteral("%1 cannot be written: %2").arg(FileName(), qt_error_string(errno)));
-            m_held = true;
-            m_written.start();
-            taken.outcome = Outcome::Held;
-            return taken;
+            return held();
         }
         if (!holderEnded(found, now)) {
             ::unlink(mine.constData());
