@@ -1,6 +1,6 @@
 // Files as the tests of the checker drivers handle them: read and written
 // whole, answers written under another name and renamed as a checker does
-// once it has finished, and fake checker scripts that note the folder they
+// once it has finished, made older, and fake checker scripts that note the folder they
 // ran in and copy a fixture answer there.
 #pragma once
 
@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace korrin::test {
 
@@ -38,6 +41,18 @@ inline void Append(const QString& path, const QString& text)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Append)) << path.toStdString();
     file.write(text.toUtf8());
+}
+
+// The file with its access and modification times moved back by
+// `seconds`, as if it had last been written that long ago.
+inline void Age(const QString& path, int seconds)
+{
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
+    timespec times[2] = {status.st_atim, status.st_mtim};
+    times[0].tv_sec -= seconds;
+    times[1].tv_sec -= seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
 }
 
 // The text written whole into the folder under its name.

@@ -15,9 +15,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <functional>
 
 namespace korrin::test {
@@ -27,16 +24,6 @@ class FolderLeaseTest : public ::testing::Test {
 protected:
     QString Hold() const { return QDir(m_folder.path()).filePath(QStringLiteral("Korrin.lease")); }
     QString Folder() const { return m_folder.path(); }
-    // The hold's file with its modification time moved back by `seconds`.
-    void Age(int seconds) const
-    {
-        struct stat status {};
-        ASSERT_EQ(::stat(QFile::encodeName(Hold()).constData(), &status), 0);
-        timespec times[2] = {status.st_atim, status.st_mtim};
-        times[0].tv_sec -= seconds;
-        times[1].tv_sec -= seconds;
-        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Hold()).constData(), times, 0), 0);
-    }
     // This computer's line "machine ..." and this process's "start ...", as
     // a hold of this program writes them.
     QString OwnLine(const char* key)
@@ -87,13 +74,13 @@ TEST_F(FolderLeaseTest, AHoldIsTakenWhenItsProgramHasEndedAndRefusedWhileItRuns)
         {"another computer's, not renewed for two minutes",
          [&] {
              Write(Hold(), HoldText(QStringLiteral("far-away"), QStringLiteral("x/y"), 77, QStringLiteral("5")));
-             Age(120);
+             Age(Hold(), 120);
          },
          Outcome::Held, QString(), true},
         {"this computer's, its process running",
          [&] {
              Write(Hold(), HoldText(QStringLiteral("here"), machine, self, start));
-             Age(120);
+             Age(Hold(), 120);
          },
          Outcome::Refused, QStringLiteral("the Korrin of bob on the computer here (process %1)").arg(self), false},
         {"this computer's, its process id now another process's",

@@ -17,9 +17,6 @@
 
 #include <QSysInfo>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 namespace korrin::test {
 namespace {
 
@@ -156,12 +153,7 @@ TEST_F(SharedFolderThroughTheProgramTest, AProgramKilledDuringItsCheckLeavesNoth
             EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), "Red");
             StopAndRestart();
             // Not renewed for two minutes, by the folder's own clock.
-            struct stat status {};
-            ASSERT_EQ(::stat(QFile::encodeName(Hold()).constData(), &status), 0);
-            timespec times[2] = {status.st_atim, status.st_mtim};
-            times[0].tv_sec -= 120;
-            times[1].tv_sec -= 120;
-            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Hold()).constData(), times, 0), 0);
+            ASSERT_NO_FATAL_FAILURE(Age(Hold(), 120));
         }
 
         QString answerAtFirstPoll;
