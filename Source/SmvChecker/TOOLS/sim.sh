@@ -13,6 +13,8 @@
 # error output and ends with 127 or 126, which the program reports.
 # The checker lies beside the program, two folders above this script, which
 # may lie in a folder the user cannot write: only the exchange folder is.
+# Each bundled script finds the checker by itself (else on the PATH), with
+# no file beside it, so that a copy in a checker folder runs where it lies.
 here=$(cd "$(dirname "$0")" && pwd) || exit 1
 cd "${1:-$here}" || exit 1
 program=$(cd "$here/../.." && pwd) || exit 1
