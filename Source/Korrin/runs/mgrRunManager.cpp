@@ -553,7 +553,8 @@ void fileDigest(const QString& path, ItemDigest& digest)
 
 void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
 {
-    const auto openFile = std::make_shared<std::function<QString()>>(std::move(runFile));
+    // The file open in the Run Manager (none without one).
+    const auto openFile = [runFile = std::move(runFile)] { return runFile ? runFile() : QString(); };
     ItemHolders::Holder holder;
     holder.name = QStringLiteral("run");
     // The run and the file open in the Run Manager, which the holder reads
@@ -564,7 +565,7 @@ void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
         if (!running)
             return;
         Singletons::Get<mgrRunManager>().m_run->Digest(digest);
-        fileDigest(*openFile ? (*openFile)() : QString(), digest);
+        fileDigest(openFile(), digest);
     };
     holder.write = [openFile](const ItemHolders::Take& take) {
         if (!Singletons::Exists<mgrRunManager>())
@@ -575,7 +576,7 @@ void mgrRunManager::JoinItemHolders(std::function<QString()> runFile)
         // The file open in the Run Manager names what the run named when it
         // was saved or opened: unless the run writes it as it is, it is read
         // too.
-        const QString path = *openFile ? (*openFile)() : QString();
+        const QString path = openFile();
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly) || file.size() > clsRun::kFileLimit.maxBytes
             || file.readAll() == manager.m_run->FileText().toUtf8())
