@@ -39,8 +39,8 @@ QString writeWhole(const QString& path, const QString& text)
 
 } // namespace
 
-bool CodeCommands::replacingWithoutDescription(const std::vector<EngineCode::File>& files,
-                                               const std::map<QString, QString>& existing, const QDir& folder) const
+bool CodeCommands::mayReplaceCodeGeneratedBefore(const std::vector<EngineCode::File>& files,
+                                                 const std::map<QString, QString>& existing, const QDir& folder) const
 {
     if (!m_session.DescriptionPath().isEmpty())
         return true;
@@ -132,7 +132,7 @@ bool CodeCommands::GenerateCode()
         refuse(error);
         return false;
     }
-    if (!replacingWithoutDescription(files, existing, folder))
+    if (!mayReplaceCodeGeneratedBefore(files, existing, folder))
         return false;
 
     QStringList written;

@@ -38,8 +38,8 @@ private:
     // always; without one only when they replace no code generated before
     // (`existing`, by name; empty where there was none), or when the user,
     // asked whether to keep that code, answers No.
-    bool replacingWithoutDescription(const std::vector<EngineCode::File>& files,
-                                     const std::map<QString, QString>& existing, const QDir& folder) const;
+    bool mayReplaceCodeGeneratedBefore(const std::vector<EngineCode::File>& files,
+                                       const std::map<QString, QString>& existing, const QDir& folder) const;
 
     ComposerSession& m_session;
     DescriptionCommands& m_descriptions;

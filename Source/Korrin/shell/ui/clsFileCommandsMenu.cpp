@@ -1,5 +1,6 @@
 // The File menu's commands: each asks what the user chose and calls the
-// opening or saving routine of clsFileCommands.cpp.
+// opening routine of clsFileCommands.cpp or the saving routine of
+// clsFileCommandsSave.cpp.
 #include "clsFileCommands.h"
 #include "clsFileCommandsParts.h"
 

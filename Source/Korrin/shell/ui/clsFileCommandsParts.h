@@ -9,14 +9,10 @@
 #include <QDomDocument>
 #include <QString>
 
-#include <memory>
-#include <vector>
-
 namespace korrin {
 
 class clsWorkSpace;
 class mgrBrowserMgr;
-class repFuncLib;
 
 namespace file_commands {
 
@@ -39,23 +35,13 @@ clsWorkSpace& workspace();
 QString workPath(clsFileCommands::FileKind kind);
 mgrBrowserMgr& fileExplorer();
 QDomDocument extensionFileDocument();
-// A function library whose name a saved extension changed, and that name.
-struct RenamedLibrary {
-    std::shared_ptr<repFuncLib> library;
-    QString name;
-};
-// The extension as a workspace in `folder` writes it: a function library
-// named by a relative path that does not lead from `folder` to the
-// descriptor it was read from (nor, by its file name, to the program's
-// shipped plug-in that is that file) is named by the path that does, as the
-// workspace names its files (clsWorkSpace::StoredName); each one renamed
-// is listed in `renamed`.
-QDomDocument extensionFileDocumentIn(const QString& folder, std::vector<RenamedLibrary>* renamed);
 QDomDocument specificationFileDocument();
 QString wrongRoot(const xml::LoadResult& loaded);
 xml::LoadResult checkedSpecificationFile(const QString& path, xml::LoadResult loaded);
 xml::LoadResult readSpecificationFile(const QString& path);
 bool holdsOtherText(const QString& path, const QDomDocument& doc);
+// The kind the save checks know a work file of `kind` by.
+xml::WorkFileKind workFileKind(clsFileCommands::FileKind kind);
 
 } // namespace file_commands
 
