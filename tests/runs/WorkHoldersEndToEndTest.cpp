@@ -52,6 +52,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDomDocument>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -59,6 +60,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <string_view>
 
 namespace korrin::test {
 namespace {
@@ -336,6 +338,50 @@ protected:
     }
 
     // Back to design with no tool window open, nothing unsaved.
+    // A window that keeps what the user typed until it hands it to the
+    // work: the typing, and whether the work holds it.
+    struct TypingWindow {
+        const char* name;
+        std::function<void()> type;
+        std::function<bool()> inWork;
+        // The element the specification file keeps it in, and the name typed.
+        const char* element;
+        const char* typedName;
+    };
+    std::vector<TypingWindow> typingWindows()
+    {
+        return {
+            {"the Jump Start window",
+             [this] {
+                 popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
+                 frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
+                 ASSERT_NE(jumpStart, nullptr);
+                 jumpStart->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Morning"));
+                 jumpStart->findChild<QCheckBox*>(QStringLiteral("chkAutoApply"))->setChecked(true);
+             },
+             [this] {
+                 for (int i = 1; i <= spec().InitConfs(); ++i)
+                     if (spec().InitConf(i)->Name() == QLatin1String("Morning"))
+                         return spec().InitConf(i)->AutoApply();
+                 return false;
+             },
+             "Configuration", "Morning"},
+            {"the Default Assumption window",
+             [this] {
+                 popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
+                 frmAssumption* assumption = ShownWindow<frmAssumption>();
+                 ASSERT_NE(assumption, nullptr);
+                 assumption->NameBox()->setText(QStringLiteral("Calm"));
+             },
+             [this] {
+                 for (int i = 1; i <= spec().Assumptions(); ++i)
+                     if (spec().Assumption(i)->Name() == QLatin1String("Calm"))
+                         return true;
+                 return false;
+             },
+             "DefaultAssumption", "Calm"},
+        };
+    }
     void leaveNothingOpen()
     {
         if (frmRunManager* manager = dynamic_cast<frmRunManager*>(runs().Window()))
@@ -509,39 +555,7 @@ TEST_F(WorkHoldersEndToEndTest, TheJumpStartWindowsNewValueDialogGoesWithIt)
 // question asks about it, and after Yes the specification saved holds it.
 TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherToSave)
 {
-    const struct {
-        const char* name;
-        std::function<void()> type;
-        std::function<bool()> inWork;
-    } windows[] = {
-        {"the Jump Start window",
-         [this] {
-             popup(QStringLiteral("Jump Starts"), "pmnuAddJumpStart");
-             frmConfiguration* jumpStart = ShownWindow<frmConfiguration>();
-             ASSERT_NE(jumpStart, nullptr);
-             jumpStart->findChild<QLineEdit*>(QStringLiteral("txtName"))->setText(QStringLiteral("Morning"));
-             jumpStart->findChild<QCheckBox*>(QStringLiteral("chkAutoApply"))->setChecked(true);
-         },
-         [this] {
-             for (int i = 1; i <= spec().InitConfs(); ++i)
-                 if (spec().InitConf(i)->Name() == QLatin1String("Morning"))
-                     return spec().InitConf(i)->AutoApply();
-             return false;
-         }},
-        {"the Default Assumption window",
-         [this] {
-             popup(QStringLiteral("Default Assumptions"), "pmnuAddAssumption");
-             frmAssumption* assumption = ShownWindow<frmAssumption>();
-             ASSERT_NE(assumption, nullptr);
-             assumption->NameBox()->setText(QStringLiteral("Calm"));
-         },
-         [this] {
-             for (int i = 1; i <= spec().Assumptions(); ++i)
-                 if (spec().Assumption(i)->Name() == QLatin1String("Calm"))
-                     return true;
-             return false;
-         }},
-    };
+    const std::vector<TypingWindow> windows = typingWindows();
     const struct {
         const char* name;
         std::function<void()> run;
@@ -559,7 +573,7 @@ TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherTo
          }},
     };
     for (const auto& door : doors) {
-        for (const auto& typing : windows) {
+        for (const TypingWindow& typing : windows) {
             SCOPED_TRACE(std::string(door.name) + " with " + typing.name);
             ASSERT_NO_FATAL_FAILURE(typing.type());
             prompts->Clear();
@@ -574,6 +588,44 @@ TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherTo
                 ASSERT_NO_FATAL_FAILURE(startAgain());
             }
             EXPECT_TRUE(typing.inWork());
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// The commands that save the work without a question write what a window
+// keeps typed too: the specification file they write holds it.
+TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsWrittenByEverySave)
+{
+    const struct {
+        const char* name;
+        const char* save;
+    } saves[] = {
+        {"File > Save Workspace", "mnuFileSaveWorkspace"},
+        {"File > Save Specification", "mnuFileSaveSpec"},
+    };
+    for (const auto& save : saves) {
+        for (const TypingWindow& typing : typingWindows()) {
+            SCOPED_TRACE(std::string(save.name) + " with " + typing.name);
+            ASSERT_NO_FATAL_FAILURE(typing.type());
+            prompts->Clear();
+            menu(save.save);
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+            // The specification as written: an element of that kind with
+            // the typed name (and, for a jump start, Automatic Apply on).
+            QDomDocument written;
+            QFile file(path(QStringLiteral("work.xml")));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(written.setContent(&file));
+            bool found = false;
+            const QDomNodeList elements = written.elementsByTagName(QLatin1String(typing.element));
+            for (int i = 0; i < elements.size(); ++i) {
+                const QDomElement element = elements.at(i).toElement();
+                if (element.firstChildElement(QStringLiteral("Name")).text() == QLatin1String(typing.typedName))
+                    found = typing.element != std::string_view("Configuration")
+                            || element.firstChildElement(QStringLiteral("AutoApply")).text() == QLatin1String("True");
+            }
+            EXPECT_TRUE(found) << written.toString().toStdString();
             ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
         }
     }

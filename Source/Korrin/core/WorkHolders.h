@@ -26,10 +26,10 @@
 // ends with the work unless it says otherwise, and Release ends them after
 // the registered holders, as their close boxes do.
 //
-// Before a command asks whether to save the work, TakeTypedInput has every
-// holder that keeps typed input the work does not hold yet (a window that
-// stores its fields only as it ends) hand it to the work, so that the
-// question and the file saved include it.
+// Before a command asks whether to save the work, and before every save
+// writes it, TakeTypedInput has every holder that keeps typed input the
+// work does not hold yet (a window that stores its fields only as it ends)
+// hand it to the work, so that the question and the file saved include it.
 //
 // Current lists the holders of now with the charts they hold, for whoever
 // needs to know what still refers to the work.

@@ -11,6 +11,7 @@
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repFuncLib.h"
+#include "core/WorkHolders.h"
 #include "model/repRepository.h"
 #include "shell/clsFileSetWriter.h"
 #include "shell/clsWorkSpace.h"
@@ -96,6 +97,10 @@ bool clsFileCommands::extensionLossAccepted(const QString& path)
 
 bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work before it is written.
+    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+        return false;
     if (refusedName(FileKind::Extension, path))
         return false;
     if (!extensionLossAccepted(path))
@@ -114,6 +119,10 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 
 bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work before it is written.
+    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+        return false;
     if (refusedName(FileKind::Specification, path))
         return false;
     const QString error = xml::SaveDocument(path, specificationFileDocument(), xml::WorkFileKind::Specification);
@@ -151,6 +160,10 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
                              + kLineBreak + error + kLineBreak + QStringLiteral("No file of the workspace was changed."),
                          kTitle);
     };
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work before it is written.
+    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+        return false;
     if (refusedName(FileKind::Workspace, path))
         return false;
     // A place no save may write (a pipe, a device, a folder) is refused
