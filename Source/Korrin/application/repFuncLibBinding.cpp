@@ -17,7 +17,7 @@
 
 namespace korrin {
 
-QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader::Failure* failure)
+QString repFuncLib::ConnectToComponent(const QString& pathHint)
 {
     m_component.reset();
     m_componentFile.clear();
@@ -28,8 +28,7 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader:
         return QStringLiteral("The descriptor names no component class.");
     QString error;
     const QString hint = pathHint.isEmpty() ? m_pathName : pathHint;
-    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName, hint, &error,
-                                                           failure);
+    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName, hint, &error);
     if (!component)
         return error;
     m_component = std::move(component);
