@@ -96,6 +96,11 @@ struct FileIdentity {
     bool operator==(const FileIdentity&) const = default;
 };
 
+FileIdentity identityOf(const struct stat& st)
+{
+    return {st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+}
+
 struct LoadedFile {
     FileIdentity identity;
     void* handle = nullptr; // never closed; null when the file failed to start
@@ -454,10 +459,7 @@ QByteArray nameToLoadBy(const QString& path, const plugin_dependencies::FileId& 
 bool stillAt(const QString& path, const FileIdentity& identity)
 {
     struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0
-           && FileIdentity{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                           st.st_mtim.tv_nsec}
-                  == identity;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && identityOf(st) == identity;
 }
 
 // The loaded library of the file now at `path`, loading it when this file
@@ -487,8 +489,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         ::close(descriptor);
         return cannotLoad(code);
     }
-    const FileIdentity identity{st.st_dev, st.st_ino, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec),
-                                st.st_mtim.tv_nsec};
+    const FileIdentity identity = identityOf(st);
     const plugin_dependencies::FileId file{st.st_dev, st.st_ino};
     std::vector<LoadedFile>& files = loaded()[path];
     for (const LoadedFile& known : files) {
