@@ -32,8 +32,9 @@
 // the dynamic loader would bind it to that one (PluginDependencies.h). The
 // child ends as a process ends, so that what its start-up left outside the
 // process is cleaned up; a start-up that still throws in the program is
-// caught there and refused. Refusals name the user's file; private folders
-// are removed when their file is refused and when the program ends.
+// caught there and refused (PluginTrial.h). Refusals name the user's
+// file; private folders are removed when their file is refused and when
+// the program ends.
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against

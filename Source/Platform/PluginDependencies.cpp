@@ -170,6 +170,14 @@ QByteArray folderOf(const QByteArray& path)
     return slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.left(slash);
 }
 
+// `text` with $ORIGIN (the folder of the object it belongs to) put in.
+QByteArray withOrigin(QByteArray text, const QByteArray& origin)
+{
+    text.replace("${ORIGIN}", origin);
+    text.replace("$ORIGIN", origin);
+    return text;
+}
+
 // An object whose needs are followed: the plug-in, or a library its load
 // brings; `parent` is the object that needs it (-1 for the plug-in).
 struct Node {
@@ -184,9 +192,8 @@ struct Node {
 std::vector<QByteArray> folders(const QByteArray& list, const QByteArray& origin)
 {
     std::vector<QByteArray> result;
-    for (QByteArray entry : list.split(':')) {
-        entry.replace("${ORIGIN}", origin);
-        entry.replace("$ORIGIN", origin);
+    for (const QByteArray& listed : list.split(':')) {
+        QByteArray entry = withOrigin(listed, origin);
         if (entry.isEmpty() || entry.contains('$'))
             continue;
         while (entry.size() > 1 && entry.endsWith('/'))
@@ -239,9 +246,7 @@ std::optional<Found> searchGiven(const QByteArray& name, const std::vector<Node>
 {
     const Node& needer = nodes[static_cast<std::size_t>(at)];
     if (name.contains('/')) {
-        QByteArray path = name;
-        path.replace("${ORIGIN}", folderOf(needer.path));
-        path.replace("$ORIGIN", folderOf(needer.path));
+        const QByteArray path = withOrigin(name, folderOf(needer.path));
         ElfFile elf = readElf(path);
         if (elf.kind == ElfFile::Kind::Missing || elf.kind == ElfFile::Kind::OtherClass)
             return std::nullopt;
@@ -469,11 +474,7 @@ Plan Follow(const QByteArray& loadedAs)
         for (const QByteArray& name : needed) {
             if (!followed.insert(name).second)
                 continue;
-            QByteArray asLooked = name;
-            if (name.contains('/')) {
-                asLooked.replace("${ORIGIN}", folderOf(nodes[at].path));
-                asLooked.replace("$ORIGIN", folderOf(nodes[at].path));
-            }
+            const QByteArray asLooked = name.contains('/') ? withOrigin(name, folderOf(nodes[at].path)) : name;
             if (const link_map* map = heldByName(asLooked)) {
                 // The program's own libraries, and those a load found in the
                 // system's folders, are shared by every plug-in.

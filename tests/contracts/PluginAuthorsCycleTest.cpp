@@ -43,13 +43,19 @@ protected:
         }
         ASSERT_TRUE(QFile::copy(from, to)) << from.toStdString();
     }
-    // The descriptor of the library `title`.so beside it: its class
-    // clsFuncs and the one function Echo. The descriptor's path.
+    // The path of the descriptor of `library`: beside it, its title with
+    // .xml.
+    static QString descriptorOf(const QString& library)
+    {
+        return QFileInfo(library).absolutePath() + QLatin1Char('/') + QFileInfo(library).completeBaseName()
+               + QStringLiteral(".xml");
+    }
+    // The descriptor of the library beside it: its class clsFuncs and the
+    // one function Echo. The descriptor's path.
     static QString describe(const QString& library)
     {
-        const QString title = QFileInfo(library).completeBaseName();
-        const QString file = QFileInfo(library).absolutePath() + QLatin1Char('/') + title + QStringLiteral(".xml");
-        WriteEchoDescriptor(file, title);
+        const QString file = descriptorOf(library);
+        WriteEchoDescriptor(file, QFileInfo(library).completeBaseName());
         return file;
     }
     // "Load Function Library" with the descriptor beside `library`.
@@ -76,9 +82,7 @@ protected:
     {
         return QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe component library \"%2\" "
                               "could not be loaded: %3")
-            .arg(QDir::toNativeSeparators(QFileInfo(library).absolutePath() + QLatin1Char('/')
-                                          + QFileInfo(library).completeBaseName() + QStringLiteral(".xml")),
-                 library, reason);
+            .arg(QDir::toNativeSeparators(descriptorOf(library)), library, reason);
     }
 };
 
@@ -250,11 +254,7 @@ TEST_F(PluginAuthorsCycleTest, LoadFunctionLibraryNamesTheFileAndTheReasonOfEver
         SCOPED_TRACE(c.what);
         load(c.library);
         EXPECT_EQ(messages(), QStringList{QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                              .arg(QDir::toNativeSeparators(QFileInfo(c.library).absolutePath()
-                                                                            + QLatin1Char('/')
-                                                                            + QFileInfo(c.library).completeBaseName()
-                                                                            + QStringLiteral(".xml")),
-                                                   c.reason)});
+                                              .arg(QDir::toNativeSeparators(descriptorOf(c.library)), c.reason)});
         EXPECT_EQ(application()->FuncLibs(), 0);
     }
 }

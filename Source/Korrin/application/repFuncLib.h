@@ -9,7 +9,6 @@
 
 #include "application/ImpFuncElement.h"
 
-#include "ComponentLoader.h"
 #include "XmlUtil.h"
 
 #include "application/AppFileLimits.h"
@@ -78,9 +77,8 @@ public:
     // The binding to the library's plug-in (repFuncLibBinding.cpp).
     // Creates the component registered as the file title of PathName, a dot
     // and ModuleName, looked for first beside `pathHint`. Returns an error
-    // text, empty on success; on error the library has no component and
-    // `failure`, when given, tells why.
-    QString ConnectToComponent(const QString& pathHint = QString(), ComponentLoader::Failure* failure = nullptr);
+    // text, empty on success; on error the library has no component.
+    QString ConnectToComponent(const QString& pathHint = QString());
     // Reads the descriptor file, looking its types up in `app`, and creates
     // its component; `success` tells whether both worked. A relative path
     // that leads to no file is looked for by its file name among the
@@ -94,9 +92,11 @@ public:
     // refuses (repApplication::FuncLibNameRefusal: "GUIApp", a name a
     // loaded library has) shows that the library could not be loaded with
     // the file and the reason, before its plug-in is loaded; so does a
-    // plug-in whose start-up failed or that the dynamic loader refuses;
-    // other failures show nothing. XMLFile is set, to `path` as given, only
-    // on success.
+    // descriptor without LibName, PathName or ModuleName (naming the first
+    // missing), and every refusal of the loader (no such plug-in, class or
+    // interface, no version told, a start-up that failed, a file the
+    // dynamic loader refuses). XMLFile is set, to `path` as given, only on
+    // success.
     void LoadLibFromFile(const QString& path, repApplication& app, bool& success);
     // The value of one call text: from the GUI application for "GUIApp",
     // else from the component; "N/A" when the call fails in any way.

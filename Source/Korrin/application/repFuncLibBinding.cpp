@@ -17,7 +17,7 @@
 
 namespace korrin {
 
-QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader::Failure* failure)
+QString repFuncLib::ConnectToComponent(const QString& pathHint)
 {
     m_component.reset();
     m_componentFile.clear();
@@ -28,8 +28,7 @@ QString repFuncLib::ConnectToComponent(const QString& pathHint, ComponentLoader:
         return QStringLiteral("The descriptor names no component class.");
     QString error;
     const QString hint = pathHint.isEmpty() ? m_pathName : pathHint;
-    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName, hint, &error,
-                                                           failure);
+    auto component = ComponentLoader::Create<IFunctionLib>(title + QLatin1Char('.') + m_moduleName, hint, &error);
     if (!component)
         return error;
     m_component = std::move(component);
@@ -58,15 +57,18 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
         Prompts::Get().MessageBox(text, MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
         return;
     }
+    // Every refusal below names the descriptor and the reason.
+    const auto refuse = [&full](const QString& reason) {
+        Prompts::Get().MessageBox(
+            QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2").arg(full, reason), MsgButtons::Ok,
+            MsgIcon::Warning, QStringLiteral("Korrin"));
+    };
     // The descriptor must name the library, its file and its class; the
-    // first element missing is named, as every other refusal is.
+    // first element missing is named.
     for (const QString& required :
          {QStringLiteral("LibName"), QStringLiteral("PathName"), QStringLiteral("ModuleName")}) {
         if (!xml::HasDescendant(loaded.document, required)) {
-            Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n"
-                                                     "The descriptor has no %2 element.")
-                                          .arg(full, required),
-                                      MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+            refuse(QStringLiteral("The descriptor has no %1 element.").arg(required));
             return;
         }
     }
@@ -76,22 +78,18 @@ void repFuncLib::LoadLibFromFile(const QString& path, repApplication& app, bool&
     if (refusal.isEmpty())
         refusal = app.FuncLibNameRefusal(m_name);
     if (!refusal.isEmpty()) {
-        Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                      .arg(full, refusal),
-                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+        refuse(refusal);
         return;
     }
     // The component is looked for beside the descriptor first, so a library
     // that ships with its descriptor is found wherever both were put.
     const QString hint = QDir(QFileInfo(named).absolutePath()).filePath(QString(m_pathName).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (const QString error = ConnectToComponent(hint); !error.isEmpty()) {
-        // Every refusal is told, naming the descriptor and the loader's
-        // reason, as Open GUI Application tells its own: a plug-in of another
-        // Korrin or one that tells no version, one whose start-up failed, one
-        // the dynamic loader refuses, no such plug-in, class or interface.
-        Prompts::Get().MessageBox(QStringLiteral("The function library \"%1\" could not be loaded.\r\n%2")
-                                      .arg(full, error),
-                                  MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+        // Every refusal of the loader is told, as Open GUI Application tells
+        // its own: a plug-in of another Korrin or one that tells no version,
+        // one whose start-up failed, one the dynamic loader refuses, no such
+        // plug-in, class or interface.
+        refuse(error);
         return;
     }
     // The descriptor as it was named, so that an extension saved again
