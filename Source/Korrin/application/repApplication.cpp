@@ -355,10 +355,13 @@ std::vector<AppItemUse> repApplication::memberUses(const IAppObject& owner, AppI
     });
 }
 
-repApplication::MemberUsers repApplication::memberUsers(const IAppObject& owner, AppItemKind kind, int number) const
+namespace {
+
+// The users among a member's uses that refuse its delete.
+repApplication::MemberUsers refusingUsers(const std::vector<AppItemUse>& uses)
 {
-    MemberUsers users;
-    for (const AppItemUse& use : memberUses(owner, kind, number)) {
+    repApplication::MemberUsers users;
+    for (const AppItemUse& use : uses) {
         const ItemHolders::Holder* holder = ItemHolders::Find(use.holder);
         if (holder && holder->release)
             continue;
@@ -369,6 +372,13 @@ repApplication::MemberUsers repApplication::memberUsers(const IAppObject& owner,
             users.others << use.user;
     }
     return users;
+}
+
+} // namespace
+
+repApplication::MemberUsers repApplication::memberUsers(const IAppObject& owner, AppItemKind kind, int number) const
+{
+    return refusingUsers(memberUses(owner, kind, number));
 }
 
 repApplication::MemberUsers repApplication::PropertyUsers(const IAppObject& owner, const repProperty& property) const
@@ -399,12 +409,14 @@ bool repApplication::deleteMember(IAppObject& owner, AppItemKind kind, int numbe
 {
     const bool property = kind == AppItemKind::Property;
     const QString word = property ? QStringLiteral("Property") : QStringLiteral("Method");
-    const MemberUsers users = memberUsers(owner, kind, number);
+    // The index is asked once: who refuses, and who lets go.
+    const std::vector<AppItemUse> uses = memberUses(owner, kind, number);
+    const MemberUsers users = refusingUsers(uses);
     if (!users.empty()) {
         Prompts::Warning(MemberRefusal(word, users), kApplicationMsgTitle);
         return false;
     }
-    const std::vector<int> releasing = splitUses(memberUses(owner, kind, number)).releasing;
+    const std::vector<int> releasing = splitUses(uses).releasing;
     if (property) {
         const auto found = owner.GetPropertyByID(number);
         if (!found)
