@@ -23,12 +23,6 @@
 
 namespace korrin {
 
-// A reference as a key of a hash (found by its namespace).
-static size_t qHash(const AppItemRef& ref, size_t seed = 0) noexcept
-{
-    return qHashMulti(seed, int(ref.kind), ref.item, ref.member);
-}
-
 namespace {
 
 // What one holder's element is read with.
