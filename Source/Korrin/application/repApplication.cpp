@@ -693,14 +693,7 @@ QString repApplication::Describe(const AppItemRef& ref) const
     case AppItemKind::Method: {
         const auto object = owner(ref.item);
         const std::optional<int> number = memberNumber(ref.member);
-        if (!object || !number)
-            return QString();
-        if (ref.kind == AppItemKind::Property) {
-            const auto property = object->GetPropertyByID(*number);
-            return property ? QStringLiteral("property ") + property->Name() : QString();
-        }
-        const auto method = object->GetMethodByID(*number);
-        return method ? QStringLiteral("method ") + method->Name() : QString();
+        return object && number ? DescribeMember(*object, ref.kind, *number) : QString();
     }
     case AppItemKind::Library: {
         const auto library = GetFuncLibByName(ref.item);
@@ -712,6 +705,19 @@ QString repApplication::Describe(const AppItemRef& ref) const
         const auto function = library && number ? library->GetImpFuncByID(*number) : nullptr;
         return function ? QStringLiteral("function ") + function->Name() : QString();
     }
+    }
+    return QString();
+}
+
+QString repApplication::DescribeMember(const IAppObject& owner, AppItemKind kind, int number)
+{
+    if (kind == AppItemKind::Property) {
+        const auto property = owner.GetPropertyByID(number);
+        return property ? QStringLiteral("property ") + property->Name() : QString();
+    }
+    if (kind == AppItemKind::Method) {
+        const auto method = owner.GetMethodByID(number);
+        return method ? QStringLiteral("method ") + method->Name() : QString();
     }
     return QString();
 }
