@@ -191,7 +191,7 @@ void walkAll(Reading& r, const Children& children, const Scope& scope)
         walk(r, child, scope);
 }
 
-void readChart(Reading& r, const QDomElement& chart, const Scope& outer)
+void readChart(Reading& r, const QDomElement& chart)
 {
     static const char* const names[] = {"Name", "Instances"};
     const Children children(chart, names);
@@ -206,7 +206,6 @@ void readChart(Reading& r, const QDomElement& chart, const Scope& outer)
         if (const std::optional<int> id = xml::ParseInt(fields.Text(0)))
             scope.lifelines.insert(*id, fields.Text(1));
     }
-    Q_UNUSED(outer);
     walkAll(r, children, scope);
 }
 
@@ -252,7 +251,7 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         readSpecification(r, element, scope);
         return;
     case Tag::Chart:
-        readChart(r, element, scope);
+        readChart(r, element);
         return;
     case Tag::Variable: {
         static const char* const names[] = {"LSCID", "TypeID", "strName"};
