@@ -92,17 +92,17 @@ public:
     // The types in order, as a type box lists them.
     std::vector<std::shared_ptr<repType>> Types() const;
 
-    // One above the highest type number held or given (HighestTypeGiven);
+    // One above the highest type number held or given;
     // 1 when there is no type and none was given.
     int GetNewTypeID() const;
-    // The highest number the description has given a GUI object and a
-    // type: each item held counts, and each one removed, and what the file
-    // read recorded. Korrin's files name objects and types by number, so a
-    // number an item had is not proposed to a new one: the description file
-    // keeps these numbers (attributes of its root that Korrin's reader
-    // passes by) where they are above the numbers of the items it holds.
+    // The highest number the description has given a GUI object: each
+    // object held counts, and each one removed, and what the file read
+    // recorded. Korrin's files name objects and types by number, so a
+    // number an item had is not proposed to a new one (a type's alike,
+    // through GetNewTypeID): the description file keeps these numbers
+    // (attributes of its root that Korrin's reader passes by) where they are
+    // above the numbers of the items it holds.
     int HighestObjectGiven() const { return m_highestObject; }
-    int HighestTypeGiven() const { return m_highestType; }
     // Removes the first type whose ID is that of `type`.
     void DeleteType(const repType& type);
     // Removes this very type; false when the model does not hold it.

@@ -59,13 +59,6 @@ public:
     // (1 in a new library), or the lowest free positive number when that
     // would pass the 16-bit range.
     int NewFunctionID() const;
-    // The highest ID the library has given a function: each function held
-    // counts, and each one removed, and what the descriptor read recorded.
-    // Korrin's function terms call a function by its number, so a number a
-    // function had is not given to a new one: the descriptor keeps it (an
-    // attribute of its root, which the readers pass by) where it is above
-    // the IDs of the functions it holds.
-    int HighestFunctionGiven() const { return m_highestGiven; }
 
     // Reads a descriptor into this library (a fresh one): LibName,
     // PathName and ModuleName (each required, the first anywhere in the
@@ -94,6 +87,12 @@ private:
     QString m_pathName;
     QString m_moduleName;
     AppItemList<repImpFunc> m_functions{kMaxFunctions};
+    // The highest ID the library has given a function: each function held
+    // counts, and each one removed, and what the descriptor read recorded.
+    // Korrin's function terms call a function by its number, so a number a
+    // function had is not given to a new one: the descriptor keeps it (an
+    // attribute of its root, which the readers pass by) where it is above
+    // the IDs of the functions it holds.
     int m_highestGiven = 0;
     void noteGiven(int id);
 };

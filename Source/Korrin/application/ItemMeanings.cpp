@@ -18,16 +18,14 @@ std::vector<ItemMeanings::Change> ItemMeanings::Changes(const repApplication& no
     if (!uses)
         return changes;
     // Each reference is compared once: its change's position, or -1 for a
-    // reference that keeps its meaning, by the reference's key.
-    QHash<QString, int> seen;
+    // reference that keeps its meaning.
+    QHash<AppItemRef, int> seen;
     for (const AppItemUse& use : uses()) {
         if (const ItemHolders::Holder* holder = ItemHolders::Find(use.holder); holder && holder->release)
             continue;
         if (which && !which(use.ref))
             continue;
-        const QString key = QString::number(static_cast<int>(use.ref.kind)) + QLatin1Char('|') + use.ref.item
-            + QLatin1Char('|') + use.ref.member;
-        if (const auto known = seen.constFind(key); known != seen.cend()) {
+        if (const auto known = seen.constFind(use.ref); known != seen.cend()) {
             if (known.value() >= 0) {
                 QStringList& users = changes[static_cast<std::size_t>(known.value())].users;
                 if (!users.contains(use.user))
@@ -41,10 +39,10 @@ std::vector<ItemMeanings::Change> ItemMeanings::Changes(const repApplication& no
         if (!change.before.isEmpty())
             change.after = after(use.ref);
         if (change.before.isEmpty() || change.after == change.before) {
-            seen.insert(key, -1);
+            seen.insert(use.ref, -1);
             continue;
         }
-        seen.insert(key, static_cast<int>(changes.size()));
+        seen.insert(use.ref, static_cast<int>(changes.size()));
         change.users << use.user;
         changes.push_back(std::move(change));
     }

@@ -221,6 +221,10 @@ public:
     // Level", "method Fill", "function library Geo", "function Area", the
     // fixed objects by their names; empty when it names nothing here.
     QString Describe(const AppItemRef& ref) const;
+    // Describe's words for `owner`'s property (kind Property) or method
+    // (kind Method) of that number: "property Level", "method Fill"; empty
+    // when it has none.
+    static QString DescribeMember(const IAppObject& owner, AppItemKind kind, int number);
 
     // Reads an application description into a fresh model and, when every
     // item read without fault, puts it in place of this model's content.

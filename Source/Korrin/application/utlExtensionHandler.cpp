@@ -285,13 +285,8 @@ utlExtensionHandler::Trial utlExtensionHandler::Try(const QDomDocument& doc) con
         if (!number)
             return now;
         const bool property = ref.kind == AppItemKind::Property;
-        const auto member = [&](const IAppObject& owner) -> QString {
-            if (property) {
-                const auto p = owner.GetPropertyByID(*number);
-                return p ? QStringLiteral("property ") + p->Name() : QString();
-            }
-            const auto m = owner.GetMethodByID(*number);
-            return m ? QStringLiteral("method ") + m->Name() : QString();
+        const auto member = [&](const IAppObject& owner) {
+            return repApplication::DescribeMember(owner, ref.kind, *number);
         };
         if (const auto cls = entry->Class())
             return member(*cls);

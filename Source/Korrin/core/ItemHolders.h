@@ -23,6 +23,7 @@
 // start-up (ProgramWiring::Connect) and leave at its end.
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 #include <functional>
@@ -53,6 +54,12 @@ struct AppItemRef {
     QString member;
     friend bool operator==(const AppItemRef&, const AppItemRef&) = default;
 };
+
+// A reference as the key of a hash.
+inline size_t qHash(const AppItemRef& ref, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, int(ref.kind), ref.item, ref.member);
+}
 
 // One reference and where it stands.
 struct AppItemUse {

@@ -283,7 +283,7 @@ void repAssignment::BindTo(const repApplication& app)
     if (m_AssignmentKind != kProperty)
         return;
     const QString objectText = ObjectIDText();
-    const QString propertyText = m_AppProperty ? QString::number(m_AppProperty->ID()) : m_rawProperty;
+    const QString propertyText = PropertyText();
     m_AppObject = objectText.isEmpty() ? nullptr : app.GetAppObjectByID(objectText);
     m_rawAppObjID = m_AppObject ? QString() : objectText;
     const auto number = xml::ParseInt(propertyText);

@@ -425,8 +425,7 @@ void repMessage::BindTo(const repApplication& app)
 {
     // The property is the one of that number of the sender's object, or of
     // the receiver's when the User or Env sends, as the reader finds it.
-    if (m_ToProperty || !m_rawToProperty.isEmpty()) {
-        const QString number = m_ToProperty ? QString::number(m_ToProperty->ID()) : m_rawToProperty;
+    if (const QString number = ToPropertyText(); !number.isEmpty()) {
         const auto from = FromInst();
         const auto to = ToInst();
         const auto owner = from && repRepository::IsUserOrEnv(from->FixedAppObject()) ? to : from;

@@ -108,7 +108,7 @@ QString repMethodInfo::LoadXML(const repLSC& chart, const QDomElement& element, 
 void repMethodInfo::BindTo(const repApplication& app)
 {
     const QString objectID = ObjectIDText();
-    const QString methodText = m_Method ? QString::number(m_Method->ID()) : m_rawMethod;
+    const QString methodText = MethodText();
     m_AppObject = app.GetAppObjectByID(objectID);
     m_rawObject = m_AppObject ? QString() : objectID;
     const auto number = xml::ParseInt(methodText);
