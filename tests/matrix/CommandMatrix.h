@@ -32,7 +32,7 @@
 //     closed), then what runs is ended, and the pair is a finding; one that
 //     never returns to the event loop is named by a watchdog of its own
 //     before the test ends;
-//   - the work as written passes its readers (MatrixChecks.h);
+//   - the work as written passes its readers (MatrixWrittenWork.h);
 //   - the mode and the activity agree with what the windows show of them;
 //   - no live copy, chart window, play-in recording, open construct, the
 //     Condition Form's condition or Chart Trace holds a chart that is not
@@ -60,6 +60,7 @@
 
 #include "MatrixChecks.h"
 #include "MatrixCommands.h"
+#include "MatrixWrittenWork.h"
 #include "ProgramTestSupport.h"
 
 #include <QElapsedTimer>

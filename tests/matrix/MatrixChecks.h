@@ -1,14 +1,14 @@
 // What the matrix checks of the program after each command, apart from the
 // command itself: what the program shows (to tell whether a command did
 // anything), the objects of the work (to tell whether anything still holds
-// one the work let go of), the work as written read back by its readers,
-// and the mode and activity against what the windows show of them.
+// one the work let go of), the work as written read back by its readers
+// (MatrixWrittenWork.h), and the mode and activity against what the windows
+// show of them.
 #pragma once
 
 #include "core/ItemHolders.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -114,25 +114,6 @@ std::vector<WorkObject> WorkObjects();
 // but that the holder check finds no object for ("LSC Brew: ID2001"):
 // none, unless a kind of item was added to the index alone.
 QStringList ItemsUnknownToHolderCheck();
-
-// The work as written, read back by the readers that open it: the
-// specification (the loader's check), the extension (read into a fresh
-// application of the same description, and written again), the workspace
-// (checked, its files named as the work's, its options read back unchanged)
-// and the runs (read back whole). A text read once is not read again.
-class WrittenWork {
-public:
-    QStringList Faults();
-
-private:
-    QStringList extensionFaults();
-    QStringList workspaceFaults();
-    QStringList runFaults();
-
-    QByteArray m_extension;
-    QStringList m_extensionFaults;
-    QHash<QString, QStringList> m_runs;
-};
 
 // Where the mode and the activity and what the program shows of them
 // disagree, each in words.
