@@ -469,8 +469,9 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyRunsPlayAndLogTheCheckersRunA
         // From ANY configuration the start state is shown before it is set;
         // from CURRENT nothing is asked.
         ASSERT_EQ(messages().size(), any ? 1 : 0) << messages().join('\n').toStdString();
-        if (any)
+        if (any) {
             EXPECT_EQ(messages().first(), utlMCManager::ConfigurationNotice(QString()));
+        }
         // The Events Tracer lists the checker's run in the checker's order.
         const QStringList run = RunFound();
         QStringList details;
@@ -494,8 +495,9 @@ TEST_F(BundledCheckerThroughTheProgramTest, SatisfyRunsPlayAndLogTheCheckersRunA
         EXPECT_EQ(maximised(), QStringList());
         const std::optional<QRect> after = tracerPlace();
         ASSERT_TRUE(after.has_value());
-        if (before)
+        if (before) {
             EXPECT_EQ(*after, *before);
+        }
     }
 }
 

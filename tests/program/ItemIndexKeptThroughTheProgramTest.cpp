@@ -382,8 +382,9 @@ TEST_F(ItemIndexKeptUnderApplicationChanges, EachDoorThatChangesTheApplicationIs
         read = ItemIndex::PartsRead();
         EXPECT_EQ(IndexLines(ChartHooks::Get().ItemUses()), IndexLines(uses));
         EXPECT_EQ(ItemIndex::PartsRead(), read) << "read again with nothing changed";
-        if (step.changes)
+        if (step.changes) {
             EXPECT_NE(IndexLines(uses), previous);
+        }
         previous = IndexLines(uses);
     }
 }

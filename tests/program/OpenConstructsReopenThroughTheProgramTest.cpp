@@ -312,10 +312,12 @@ TEST_F(OpenConstructsReopenThroughTheProgram, DeletingTheOnlyLifelineOfTheOpenLo
 
     // What is recorded next stands at the top level.
     ASSERT_NO_FATAL_FAILURE(pressStart());
-    for (int d = 1; d <= chart->Elements(); ++d)
-        if (chart->Element(d)->Kind() == LSCKind::Message)
+    for (int d = 1; d <= chart->Elements(); ++d) {
+        if (chart->Element(d)->Kind() == LSCKind::Message) {
             EXPECT_TRUE(!chart->Element(d)->OwnerSubLSC()
                         || chart->Element(d)->OwnerSubLSC()->Kind() == LSCKind::PreChart);
+        }
+    }
     button("Stop");
     ASSERT_NO_FATAL_FAILURE(saveAndReopen(QStringLiteral("lifeline.xml")));
     ASSERT_NO_FATAL_FAILURE(expectClosedConstructs());

@@ -52,8 +52,9 @@ TEST_F(WorkHoldersEndToEndTest, EveryCommandThatReplacesTheWorkEndsWhatHoldsIt)
             EXPECT_EQ(copies().TracedCopies(), 0);
             EXPECT_TRUE(messages().filter(QStringLiteral("could not be closed")).isEmpty())
                 << messages().join('|').toStdString();
-            if (!window())
+            if (!window()) {
                 ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
             ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
         }
     }

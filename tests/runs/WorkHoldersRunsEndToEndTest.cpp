@@ -49,8 +49,9 @@ TEST_F(WorkHoldersEndToEndTest, RunOpenEndsWhatHoldsTheRunAlone)
         if (holdsTheRun) {
             EXPECT_EQ(runs().PlayedLSC(), nullptr);
             // In design the copies were the replay's (play-out's own go on).
-            if (mode() == mgrEnvironmentMgr::kIdle)
+            if (mode() == mgrEnvironmentMgr::kIdle) {
                 EXPECT_EQ(copies().Copies(), 0);
+            }
             EXPECT_EQ(lines(*manager).size(), 2);
         } else {
             EXPECT_EQ(holderNames(after), held.join(QStringLiteral(", ")));
