@@ -317,7 +317,7 @@ bool dlgOptions::ApplyAndClose()
         QLineEdit* box;
         const char* name;
         int least = std::numeric_limits<qint16>::min();
-        std::optional<qint16> value;
+        std::optional<qint16> value = std::nullopt;
     };
     NumberField numbers[6] = {
         {m_txtMsgSlope, "Message line slope (deg)"},
@@ -326,7 +326,7 @@ bool dlgOptions::ApplyAndClose()
         {m_txtGUIWidth, "Width of GUI Icon in Object Map"},
         {m_txtTimeUnitDuration, "Duration of one time unit (msec)",
          clsOptions::LeastTimeUnitDuration(m_chkAutoTimeAdvance->isChecked())},
-        {m_txtMCTimeLimit, "Time limit of a check on this computer (sec, 0 = none)", 0, std::nullopt},
+        {m_txtMCTimeLimit, "Time limit of a check on this computer (sec, 0 = none)", 0},
     };
     for (NumberField& field : numbers) {
         field.value = ParseOptionNumber(field.box->text());
