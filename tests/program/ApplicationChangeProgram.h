@@ -21,19 +21,6 @@ namespace korrin::test {
 
 class ApplicationChangeThroughTheProgram : public ExplorerItemsProgram {
 protected:
-    // A chart of a new use case with a lifeline of the User.
-    std::shared_ptr<repLSC> newChartNamed(const QString& name)
-    {
-        const std::shared_ptr<repLSC> chart = newChart();
-        EXPECT_NE(chart, nullptr);
-        if (!chart)
-            return nullptr;
-        chart->SetName(name);
-        if (QTreeWidgetItem* node = explorer().Node(chart->ID()))
-            node->setText(0, name);
-        chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        return chart;
-    }
     // File > Save Workspace As: the workspace, the extension and the
     // specification under `name` in the test's folder.
     void saveWorkspaceAs(const QString& name)

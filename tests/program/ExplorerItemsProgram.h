@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTreeWidgetItem>
 
 namespace korrin::test {
 
@@ -58,15 +59,32 @@ protected:
         popup(key, item);
     }
 
-    // A condition of the chart on the object's property of that number.
-    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
+    // A chart of a new use case, named, with a lifeline of the User.
+    std::shared_ptr<repLSC> newChartNamed(const QString& name)
     {
-        chart.AddNewInstance(object->ID(), 0);
+        const std::shared_ptr<repLSC> chart = newChart();
+        EXPECT_NE(chart, nullptr);
+        if (!chart)
+            return nullptr;
+        chart->SetName(name);
+        if (QTreeWidgetItem* node = explorer().Node(chart->ID()))
+            node->setText(0, name);
+        chart->AddNewInstance(QStringLiteral("ID0001"), 0);
+        return chart;
+    }
+    // A condition section on the object's property of that number.
+    static std::shared_ptr<repCondSection> propertySection(const std::shared_ptr<IAppObject>& object, int number)
+    {
         auto section = std::make_shared<repCondSection>();
         section->SetSectionKind(repCondSection::kProperty);
         section->SetAppObject(object);
         section->SetAppProperty(object->GetPropertyByID(number));
         section->SetValue(QStringLiteral("1"));
+        return section;
+    }
+    // A condition of the chart with that one section, on its first lifeline.
+    static void addCondition(repLSC& chart, const std::shared_ptr<repCondSection>& section)
+    {
         auto expression = std::make_shared<repCondExpression>();
         expression->AddSection(section);
         auto condition = std::make_shared<repCondition>();
@@ -76,6 +94,13 @@ protected:
         condition->SetExpression(expression);
         condition->AddInstance(chart.Instance(1));
         chart.AddElement(condition, false);
+    }
+    // A lifeline of the object, and a condition of the chart on the
+    // object's property of that number.
+    static void addCondition(repLSC& chart, const std::shared_ptr<IAppObject>& object, int number)
+    {
+        chart.AddNewInstance(object->ID(), 0);
+        addCondition(chart, propertySection(object, number));
     }
     // An own property of the object (or class), as the object dialog adds one.
     static std::shared_ptr<repProperty> addProperty(IAppObject& owner, const QString& name)

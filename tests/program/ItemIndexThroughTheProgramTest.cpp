@@ -97,40 +97,6 @@ protected:
             press(d, property ? "cmdDelProperty" : "cmdDelMethod");
         });
     }
-    // A chart of a new use case, its lifeline of the User first.
-    std::shared_ptr<repLSC> chartWithUser(const QString& name)
-    {
-        const std::shared_ptr<repLSC> chart = newChart();
-        EXPECT_NE(chart, nullptr);
-        if (!chart)
-            return nullptr;
-        chart->SetName(name);
-        if (QTreeWidgetItem* node = explorer().Node(chart->ID()))
-            node->setText(0, name);
-        chart->AddNewInstance(QStringLiteral("ID0001"), 0);
-        return chart;
-    }
-    static std::shared_ptr<repCondSection> propertySection(const std::shared_ptr<IAppObject>& object, int number)
-    {
-        auto section = std::make_shared<repCondSection>();
-        section->SetSectionKind(repCondSection::kProperty);
-        section->SetAppObject(object);
-        section->SetAppProperty(object->GetPropertyByID(number));
-        section->SetValue(QStringLiteral("1"));
-        return section;
-    }
-    static void addCondition(repLSC& chart, const std::shared_ptr<repCondSection>& section)
-    {
-        auto expression = std::make_shared<repCondExpression>();
-        expression->AddSection(section);
-        auto condition = std::make_shared<repCondition>();
-        condition->SetRootLSC(&chart);
-        condition->SetID(chart.GetNewElemID());
-        condition->SetDisplayOrder(chart.GetNextDisplayOrder());
-        condition->SetExpression(expression);
-        condition->AddInstance(chart.Instance(1));
-        chart.AddElement(condition, false);
-    }
     static std::shared_ptr<repConfiguration> jumpStart(const QString& name)
     {
         auto configuration = std::make_shared<repConfiguration>();
@@ -165,7 +131,7 @@ TEST_F(ItemIndexThroughTheProgram, WhatTheWorkNamesKeepsItsPropertyOrMethodInThe
     const Case cases[] = {
         {"a condition", true, false,
          [this](const std::shared_ptr<IAppObject>& object, int number) {
-             const auto chart = chartWithUser(QStringLiteral("Conditional"));
+             const auto chart = newChartNamed(QStringLiteral("Conditional"));
              chart->AddNewInstance(object->ID(), 0);
              addCondition(*chart, propertySection(object, number));
              return chart->Name();
@@ -173,7 +139,7 @@ TEST_F(ItemIndexThroughTheProgram, WhatTheWorkNamesKeepsItsPropertyOrMethodInThe
          true},
         {"a property assignment", true, false,
          [this](const std::shared_ptr<IAppObject>& object, int number) {
-             const auto chart = chartWithUser(QStringLiteral("Assigning"));
+             const auto chart = newChartNamed(QStringLiteral("Assigning"));
              auto assignment = std::make_shared<repAssignment>();
              assignment->SetID(chart->GetNewElemID());
              assignment->SetDisplayOrder(chart->GetNextDisplayOrder());
@@ -188,7 +154,7 @@ TEST_F(ItemIndexThroughTheProgram, WhatTheWorkNamesKeepsItsPropertyOrMethodInThe
          true},
         {"a message to an object of the class", true, true,
          [this](const std::shared_ptr<IAppObject>& object, int number) {
-             const auto chart = chartWithUser(QStringLiteral("Classy"));
+             const auto chart = newChartNamed(QStringLiteral("Classy"));
              const auto target = chart->AddNewInstance(object->ID(), 0);
              Constant(*chart, chart->Instance(1), target, object->GetPropertyByID(number), QStringLiteral("2"));
              return chart->Name();
@@ -196,7 +162,7 @@ TEST_F(ItemIndexThroughTheProgram, WhatTheWorkNamesKeepsItsPropertyOrMethodInThe
          true},
         {"a method call to an object of the class", false, true,
          [this](const std::shared_ptr<IAppObject>& object, int number) {
-             const auto chart = chartWithUser(QStringLiteral("Calling"));
+             const auto chart = newChartNamed(QStringLiteral("Calling"));
              const auto target = chart->AddNewInstance(object->ID(), 0);
              auto call = std::make_shared<repMethodInfo>();
              call->SetAppObject(object);
@@ -304,7 +270,7 @@ TEST_F(ItemIndexThroughTheProgram, AnObjectOnlyAJumpStartOrTheRunNamesStaysAndTh
 
     // The chart naming Gong is copied, then deleted: the clipboard alone
     // names Gong.
-    const std::shared_ptr<repLSC> chart = chartWithUser(QStringLiteral("Ringing"));
+    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Ringing"));
     chart->AddNewInstance(gong->ID(), 0);
     popup(chart->ID(), "pmnuLSCCopy");
     deleteFromExplorer(chart->ID(), "pmnuLSCDelete");
@@ -351,7 +317,7 @@ TEST_F(ItemIndexThroughTheProgram, AnObjectTheOpenRunFileOrPlayOutsChartListsNam
               refusal(QStringLiteral("Object"), QStringLiteral("Horn"), QStringLiteral("Run Loud in its file")));
     EXPECT_EQ(app()->GetIntObjectByID(horn->ID()), horn);
 
-    const std::shared_ptr<repLSC> chart = chartWithUser(QStringLiteral("Ringing"));
+    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Ringing"));
     chart->AddNewInstance(bell->ID(), 0);
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes); // the chart windows close first
@@ -374,7 +340,7 @@ TEST_F(ItemIndexThroughTheProgram, ANumberAFileStillNamesIsToldAtItsOpenAndNotGi
         addMember(*tank, true, QString::fromLatin1(name));
     ASSERT_EQ(tank->AppProperties(), 3);
     const int drain = tank->AppProperty(3)->ID();
-    const std::shared_ptr<repLSC> chart = chartWithUser(QStringLiteral("Draining"));
+    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Draining"));
     chart->AddNewInstance(tank->ID(), 0);
     addCondition(*chart, propertySection(tank, drain));
     const QString file = path(QStringLiteral("draining.xml"));
