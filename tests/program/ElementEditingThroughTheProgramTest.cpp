@@ -72,15 +72,6 @@ protected:
         return open;
     }
 
-    // The chart window's element menu on `element`, then `item`.
-    static void choose(frmDiagram& diagram, const std::shared_ptr<IgrpElem>& element, const char* item)
-    {
-        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
-        diagram.OpenElementMenu(QPoint(), false);
-        QAction* action = clsElementMenu::Current()->Item(QLatin1String(item));
-        ASSERT_NE(action, nullptr) << item;
-        action->trigger();
-    }
 
     // The sample panel, a new chart in its window, the main window at
     // `size`; play-in records the panel's Start and opens the Condition Form
@@ -157,7 +148,7 @@ TEST_F(ElementEditingThroughTheProgramTest, ATypedValueIsRecordedAndItsVariableG
     // Deleting the message removes its variable from the symbol table and
     // from the saved file.
     prompts->Enqueue(MsgResult::Yes);
-    choose(*diagram, message, "pmnuGrpElemDelete");
+    ChooseInElementMenu(*diagram, message, "pmnuGrpElemDelete");
     EXPECT_EQ(chart->Elements(), before);
     for (const auto& v : spec()->SymbolTable().LSCVariables(chart->ID()))
         EXPECT_NE(v, variable) << v->Name().toStdString();
@@ -251,7 +242,7 @@ TEST_F(ElementEditingThroughTheProgramTest, AnInstanceIsMadeSymbolicFromItsChart
         d.findChild<QRadioButton*>(QStringLiteral("optUniv"))->setChecked(true);
         press(d, "cmdNext");
     };
-    choose(*diagram, panel, "pmnuGrpElemSymbolic");
+    ChooseInElementMenu(*diagram, panel, "pmnuGrpElemSymbolic");
     ASSERT_FALSE(dialogs.isEmpty());
     EXPECT_EQ(dialogs.last(), QStringLiteral("Symbolic Instance Wizard"));
     dlgCondSection* section = nullptr;
@@ -276,7 +267,7 @@ TEST_F(ElementEditingThroughTheProgramTest, AnInstanceIsMadeSymbolicFromItsChart
         d.findChild<QRadioButton*>(QStringLiteral("optExist"))->setChecked(true);
         press(d, "cmdOK");
     };
-    choose(*diagram, panel, "pmnuGrpElemProperties");
+    ChooseInElementMenu(*diagram, panel, "pmnuGrpElemProperties");
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(panel->Quantification(), repInstance::kExistential);
 }
@@ -302,7 +293,7 @@ TEST_F(ElementEditingThroughTheProgramTest, AnAssignmentIsEditedFromItsElementMe
 
     // "Properties" opens the Assignment dialog on it, modeless; OK stores
     // the new value in place.
-    choose(*diagram, assignment, "pmnuGrpElemProperties");
+    ChooseInElementMenu(*diagram, assignment, "pmnuGrpElemProperties");
     dlgAssignment* dialog = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<dlgAssignment*>(w); shown && shown->isVisible())
@@ -444,7 +435,7 @@ TEST_F(ElementEditingThroughTheProgramTest, TheDefaultAssumptionBoxOpensTheAssum
     // opens the same editor on it.
     chart->SetDefaultAssumption(clsLSCAssumption::ForID(*chart, assumption->ID(), spec()->DefaultAssumptions()));
     ASSERT_NE(chart->DefaultAssumption(), nullptr);
-    choose(*diagram, chart->DefaultAssumption(), "pmnuGrpElemProperties");
+    ChooseInElementMenu(*diagram, chart->DefaultAssumption(), "pmnuGrpElemProperties");
     const QList<frmAssumption*> open = assumptionWindows();
     ASSERT_EQ(open.size(), 1);
     frmAssumption* editor = open.front();

@@ -67,15 +67,6 @@ protected:
         return static_cast<long long>(spec()->AllLSCs().size()) + 3
             + static_cast<long long>(ItemHolders::All().size());
     }
-    // The chart window's element menu on `element`, then `item`.
-    static void choose(frmDiagram& diagram, const std::shared_ptr<IgrpElem>& element, const char* item)
-    {
-        Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
-        diagram.OpenElementMenu(QPoint(), false);
-        QAction* action = clsElementMenu::Current()->Item(QLatin1String(item));
-        ASSERT_NE(action, nullptr) << item;
-        action->trigger();
-    }
     static void closeJumpStartWindows()
     {
         for (QWidget* w : QApplication::topLevelWidgets())
@@ -135,7 +126,7 @@ TEST_F(ItemIndexKeptThroughTheProgram, EachChangeOfTheWorkIsSeenByTheNextQuestio
              ASSERT_NE(last, nullptr);
              prompts->Clear();
              prompts->Enqueue(MsgResult::Yes);
-             choose(*secondWindow, last, "pmnuGrpElemDelete");
+             ChooseInElementMenu(*secondWindow, last, "pmnuGrpElemDelete");
          },
          [&](const std::vector<AppItemUse>& now) { return usedBy(now, secondUser) < before; }, 2},
         {"Copy of a chart",

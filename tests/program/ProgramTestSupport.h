@@ -14,6 +14,10 @@
 #include "model/repUseCase.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repProperty.h"
+#include "diagram/mgrDiagramListener.h"
+#include "diagram/ui/clsElementMenu.h"
+#include "diagram/ui/frmDiagram.h"
+#include "model/IgrpElem.h"
 #include "model/repMessage.h"
 #include "model/repSymbolTable.h"
 #include "model/repVariable.h"
@@ -21,6 +25,7 @@
 #include "playin/ui/dlgSetNewVal.h"
 #include "playout/ui/QtPlayoutQuestions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +43,18 @@ template <class W>
 W* shownWindow()
 {
     return ShownWindow<W>();
+}
+
+// The chart window's element menu on `element`, then `item` (a pop-up menu
+// cannot be clicked headless: the right press is what the window hears,
+// the choice its item's trigger).
+inline void ChooseInElementMenu(frmDiagram& diagram, const std::shared_ptr<IgrpElem>& element, const char* item)
+{
+    Singletons::Get<mgrDiagramListener>().SetCurGrpElem(element);
+    diagram.OpenElementMenu(QPoint(), false);
+    QAction* action = clsElementMenu::Current()->Item(QLatin1String(item));
+    ASSERT_NE(action, nullptr) << item;
+    action->trigger();
 }
 
 // Confirms every play-out message window as it shows, while it lives, and
