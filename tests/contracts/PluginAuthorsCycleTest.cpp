@@ -119,6 +119,117 @@ TEST_F(PluginAuthorsCycleTest, APluginFindsItselfWhereItLiesAndWhatItWritesBesid
     }
 }
 
+TEST_F(PluginAuthorsCycleTest, APluginBuiltAgainInPlaceTwentyTimesInOneRunFindsItselfInItsFolderEveryTime)
+{
+    // Built again in place, loaded, called and unloaded, twenty times in one
+    // run: each build is told a path to the library in its own folder, and
+    // what the last one wrote beside itself is there once Korrin ended.
+    const QString library = path(QStringLiteral("day/Writes.so"));
+    const QString written = path(QStringLiteral("day/Written.txt"));
+    QString toldLast;
+    for (int build = 1; build <= 20; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build));
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), library);
+        QFile::remove(written);
+        load(library);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        toldLast = answerAndUnload();
+        EXPECT_EQ(QDir::cleanPath(toldLast), library) << toldLast.toStdString();
+        EXPECT_TRUE(QFile::exists(written));
+    }
+    prompts->Enqueue(MsgResult::No); // the work is not saved
+    ASSERT_TRUE(quit());
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing beside " << library.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(toldLast));
+}
+
+TEST_F(PluginAuthorsCycleTest, APluginMovedToAnotherFolderAfterItsLoadFindsItselfInItsNewFolder)
+{
+    // Loaded, called and unloaded from one folder, then moved and loaded
+    // from its new place: it is told a path in its new folder, writes there
+    // once Korrin ended, and its new folder holds nothing Korrin put there.
+    struct Case {
+        const char* what;
+        const char* from; // the library's folder at its first load
+        const char* to;   // its folder once moved
+        bool wholeFolder; // the folder renamed, rather than the file moved
+    };
+    const Case cases[] = {
+        {"the file moved to another folder", "left", "moved", false},
+        {"its folder renamed", "old name", "new name", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window())
+            start();
+        const QString from = path(QLatin1String(c.from));
+        const QString to = path(QLatin1String(c.to));
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), from + QStringLiteral("/Writes.so"));
+        load(from + QStringLiteral("/Writes.so"));
+        EXPECT_EQ(answerAndUnload(), from + QStringLiteral("/Writes.so"));
+        ASSERT_TRUE(QFile::remove(from + QStringLiteral("/Written.txt")));
+        if (c.wholeFolder) {
+            ASSERT_TRUE(QDir().rename(from, to));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(to));
+            ASSERT_TRUE(QFile::rename(from + QStringLiteral("/Writes.so"), to + QStringLiteral("/Writes.so")));
+        }
+        load(to + QStringLiteral("/Writes.so"));
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        const QString told = answerAndUnload();
+        EXPECT_EQ(QFileInfo(told).absolutePath(), to) << told.toStdString();
+        prompts->Enqueue(MsgResult::No); // the work is not saved
+        ASSERT_TRUE(quit());
+        QFile file(to + QStringLiteral("/Written.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing in " << to.toStdString();
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(told));
+        EXPECT_FALSE(QFile::exists(from + QStringLiteral("/Written.txt")));
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                  (QStringList{QStringLiteral("Writes.so"), QStringLiteral("Writes.xml"), QStringLiteral("Written.txt")}));
+    }
+}
+
+TEST_F(PluginAuthorsCycleTest, AHelperBuiltAgainAloneUnderALoadedPluginIsNamedAndLoadsOnceBuiltBack)
+{
+    // The plug-in in plugins/, its helper libsolehelper in lib/ beside it,
+    // as its author installs them. Loaded, called and unloaded; then only
+    // the helper is built again, the plug-in's own file untouched.
+    const QString plugin = path(QStringLiteral("sole/plugins/Rebuilt.so"));
+    const QString helper = path(QStringLiteral("sole/lib/libsolehelper.so"));
+    const auto helperBuild = [](const char* variant) {
+        return built(QStringLiteral("rebuilt/%1/libsolehelper.so").arg(QLatin1String(variant)));
+    };
+    place(built(QStringLiteral("rebuilt/SoleHelperUser.so")), plugin);
+    const struct {
+        const char* what;
+        const char* helperBuild; // placed in lib/ before the load
+        QString refusal;         // empty: loaded, answering "sole plug-in, first helper"
+    } steps[] = {
+        {"first built", "sole-first", {}},
+        {"the helper alone built again", "sole-second",
+         refused(plugin, QStringLiteral("the library \"%1\" it depends on has changed since Korrin loaded it, and "
+                                        "Korrin cannot load a library again while it runs. Start Korrin again to "
+                                        "load it.")
+                             .arg(helper))},
+        {"the helper built back as it was", "sole-first", {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        place(helperBuild(step.helperBuild), helper);
+        load(plugin);
+        if (!step.refusal.isEmpty()) {
+            EXPECT_EQ(messages(), QStringList{step.refusal});
+            EXPECT_EQ(application()->FuncLibs(), 0);
+            if (application()->FuncLibs() != 0)
+                ADD_FAILURE() << "loaded, answering " << answerAndUnload().toStdString();
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(answerAndUnload(), QStringLiteral("sole plug-in, first helper"));
+        }
+    }
+}
+
 TEST_F(PluginAuthorsCycleTest, ARebuiltPluginRunsItsNewCodeOrTheUserIsToldWhichHelperNeedsARestart)
 {
     // The plug-in Rebuilt answers through its helper librebuilthelper, laid
