@@ -307,9 +307,9 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         QString why;
         view = plugin_views::copyBeside(path, descriptor, why);
         if (!view.made()) {
-            tell(QStringLiteral("The component library \"%1\" is the file Korrin loaded before from \"%2\": it stays "
-                                "loaded from there, and finds itself there, until Korrin starts again. No copy of "
-                                "it could be made in its new folder (%3).")
+            tell(QStringLiteral("The component library \"%1\" was loaded before from \"%2\" and stays loaded from "
+                                "there until Korrin starts again: it finds itself, and writes beside itself, there. "
+                                "No copy of it could be made in its new folder (%3).")
                      .arg(path, QDir::cleanPath(QFile::decodeName(naming.heldAs)), why));
             view = View{{}, naming.name};
         }

@@ -144,20 +144,27 @@ TEST_F(PluginAuthorsCycleTest, APluginBuiltAgainInPlaceTwentyTimesInOneRunFindsI
     EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(toldLast));
 }
 
-TEST_F(PluginAuthorsCycleTest, APluginMovedToAnotherFolderAfterItsLoadFindsItselfInItsNewFolder)
+TEST_F(PluginAuthorsCycleTest, APluginMovedToAnotherFolderAfterItsLoadFindsItselfInItsNewFolderOrTheUserIsTold)
 {
     // Loaded, called and unloaded from one folder, then moved and loaded
     // from its new place: it is told a path in its new folder, writes there
     // once Korrin ended, and its new folder holds nothing Korrin put there.
+    // Where its new folder takes no copy of it (here its name is as long as
+    // a name may be), the user is told, by name, that it stays loaded from
+    // its old place, which it is told and writes to.
+    const QString longTitle = QString(250, QLatin1Char('L'));
     struct Case {
         const char* what;
         const char* from; // the library's folder at its first load
         const char* to;   // its folder once moved
         bool wholeFolder; // the folder renamed, rather than the file moved
+        QString title;
+        bool stays; // loaded from its old place, the user told so
     };
     const Case cases[] = {
-        {"the file moved to another folder", "left", "moved", false},
-        {"its folder renamed", "old name", "new name", true},
+        {"the file moved to another folder", "left", "moved", false, QStringLiteral("Writes"), false},
+        {"its folder renamed", "old name", "new name", true, QStringLiteral("Writes"), false},
+        {"moved, with no room for a name beside it", "long left", "long moved", false, longTitle, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,28 +172,40 @@ TEST_F(PluginAuthorsCycleTest, APluginMovedToAnotherFolderAfterItsLoadFindsItsel
             start();
         const QString from = path(QLatin1String(c.from));
         const QString to = path(QLatin1String(c.to));
-        place(built(QStringLiteral("rebuilt/WritesBeside.so")), from + QStringLiteral("/Writes.so"));
-        load(from + QStringLiteral("/Writes.so"));
-        EXPECT_EQ(answerAndUnload(), from + QStringLiteral("/Writes.so"));
+        const QString name = c.title + QStringLiteral(".so");
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), from + QLatin1Char('/') + name);
+        load(from + QLatin1Char('/') + name);
+        EXPECT_EQ(answerAndUnload(), from + QLatin1Char('/') + name);
         ASSERT_TRUE(QFile::remove(from + QStringLiteral("/Written.txt")));
         if (c.wholeFolder) {
             ASSERT_TRUE(QDir().rename(from, to));
         } else {
             ASSERT_TRUE(QDir().mkpath(to));
-            ASSERT_TRUE(QFile::rename(from + QStringLiteral("/Writes.so"), to + QStringLiteral("/Writes.so")));
+            ASSERT_TRUE(QFile::rename(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name));
         }
-        load(to + QStringLiteral("/Writes.so"));
-        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        load(to + QLatin1Char('/') + name);
+        const QString folder = c.stays ? from : to;
+        if (c.stays) {
+            EXPECT_EQ(messages(),
+                      QStringList{QStringLiteral("The component library \"%1/%3\" was loaded before from \"%2/%3\" and "
+                                                 "stays loaded from there until Korrin starts again: it finds itself, "
+                                                 "and writes beside itself, there. No copy of it could be made in its "
+                                                 "new folder (File name too long).")
+                                      .arg(to, from, name)});
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        }
         const QString told = answerAndUnload();
-        EXPECT_EQ(QFileInfo(told).absolutePath(), to) << told.toStdString();
+        EXPECT_EQ(QFileInfo(told).absolutePath(), folder) << told.toStdString();
         prompts->Enqueue(MsgResult::No); // the work is not saved
         ASSERT_TRUE(quit());
-        QFile file(to + QStringLiteral("/Written.txt"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing in " << to.toStdString();
+        QFile file(folder + QStringLiteral("/Written.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing in " << folder.toStdString();
         EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(told));
-        EXPECT_FALSE(QFile::exists(from + QStringLiteral("/Written.txt")));
-        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                  (QStringList{QStringLiteral("Writes.so"), QStringLiteral("Writes.xml"), QStringLiteral("Written.txt")}));
+        QStringList kept{name, c.title + QStringLiteral(".xml")};
+        if (!c.stays)
+            kept << QStringLiteral("Written.txt");
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
     }
 }
 
