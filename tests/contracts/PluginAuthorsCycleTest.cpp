@@ -213,29 +213,43 @@ TEST_F(PluginAuthorsCycleTest, AHelperBuiltAgainAloneUnderALoadedPluginIsNamedAn
 {
     // The plug-in in plugins/, its helper libsolehelper in lib/ beside it,
     // as its author installs them. Loaded, called and unloaded; then only
-    // the helper is built again, the plug-in's own file untouched.
+    // the helper is built again, the plug-in's own file untouched: written
+    // over in place (and back, before anything calls the helper, whose
+    // mapped pages read the file), or as a new file.
     const QString plugin = path(QStringLiteral("sole/plugins/Rebuilt.so"));
     const QString helper = path(QStringLiteral("sole/lib/libsolehelper.so"));
     const auto helperBuild = [](const char* variant) {
         return built(QStringLiteral("rebuilt/%1/libsolehelper.so").arg(QLatin1String(variant)));
     };
     place(built(QStringLiteral("rebuilt/SoleHelperUser.so")), plugin);
+    const QString changed =
+        refused(plugin, QStringLiteral("the library \"%1\" it depends on has changed since Korrin loaded it, and "
+                                       "Korrin cannot load a library again while it runs. Start Korrin again to "
+                                       "load it.")
+                            .arg(helper));
     const struct {
         const char* what;
         const char* helperBuild; // placed in lib/ before the load
+        bool inPlace;            // written over the file there, rather than a new file
         QString refusal;         // empty: loaded, answering "sole plug-in, first helper"
     } steps[] = {
-        {"first built", "sole-first", {}},
-        {"the helper alone built again", "sole-second",
-         refused(plugin, QStringLiteral("the library \"%1\" it depends on has changed since Korrin loaded it, and "
-                                        "Korrin cannot load a library again while it runs. Start Korrin again to "
-                                        "load it.")
-                             .arg(helper))},
-        {"the helper built back as it was", "sole-first", {}},
+        {"first built", "sole-first", false, {}},
+        {"the helper alone written over in place with another build", "sole-second", true, changed},
+        {"the helper written back in place as it was", "sole-first", true, {}},
+        {"the helper alone built again", "sole-second", false, changed},
+        {"the helper built back as it was", "sole-first", false, {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
-        place(helperBuild(step.helperBuild), helper);
+        if (step.inPlace) {
+            QFile from(helperBuild(step.helperBuild));
+            QFile to(helper);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(to.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+            ASSERT_EQ(to.write(from.readAll()), from.size());
+        } else {
+            place(helperBuild(step.helperBuild), helper);
+        }
         load(plugin);
         if (!step.refusal.isEmpty()) {
             EXPECT_EQ(messages(), QStringList{step.refusal});
