@@ -3,6 +3,7 @@
 #include "PluginTrial.h"
 #include "PluginViews.h"
 
+#include "PromptService.h"
 #include "SettingsStore.h"
 
 #include <QCoreApplication>
@@ -13,15 +14,18 @@
 #include <dlfcn.h>
 #include <elf.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -117,35 +121,80 @@ using plugin_views::View;
 using plugin_views::removeView;
 using plugin_views::viewOf;
 
-// The name under which the program loads the file at `path` (known as
-// `file`): the path itself, so that the library finds itself where it lies,
-// unless the dynamic loader holds an earlier file loaded by that name (a
-// library stays loaded, and the dynamic loader answers a name it holds with
-// the library it holds); then the same path spelt anew, with "./" before the
-// library's name, which leads to the same file in the same folder. Empty
-// when no spelling is free.
-QByteArray nameToLoadBy(const QString& path, const plugin_dependencies::FileId& file)
+// The path `named` spelt the `n`th way: the path itself for 0; else, after
+// the folder's slash, one "./" or "/" for each binary digit of n, highest
+// first ("./" for a one). Every spelling leads to the same file in the same
+// folder, no two are alike, and they grow with the number's digits only,
+// so a library built again thousands of times in one run still has one.
+QByteArray spelling(const QByteArray& named, unsigned long long n)
+{
+    const qsizetype slash = named.lastIndexOf('/');
+    QByteArray between;
+    for (int digit = std::bit_width(n) - 1; digit >= 0; --digit)
+        between += (n >> digit) & 1U ? "./" : "/";
+    return named.left(slash + 1) + between + named.mid(slash + 1);
+}
+
+// The folder of `path` as the system resolves it; `path`'s own folder when
+// it leads nowhere.
+QByteArray realFolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash <= 0 ? QByteArray(slash == 0 ? "/" : ".") : path.left(slash);
+    char* real = ::realpath(folder.constData(), nullptr);
+    const QByteArray result = real ? QByteArray(real) : QFile::encodeName(QDir::cleanPath(QFile::decodeName(folder)));
+    std::free(real);
+    return result;
+}
+
+// How the file at `path` (known as `file`) can be loaded from its own
+// folder. The dynamic loader answers a name it holds with the library it
+// holds by that name, and a file it holds, by whatever name, with that
+// load: so the path is spelt anew until a spelling is free (Free), or leads
+// to the file the dynamic loader holds (Held when that load lies in the
+// same folder; HeldElsewhere, with `heldAs` its path, when the file was
+// loaded from another folder and moved here since). None is free only when
+// every spelling is longer than a path may be.
+struct Naming {
+    enum Kind { Free, Held, HeldElsewhere, None } kind = None;
+    QByteArray name;
+    QByteArray heldAs;
+};
+
+Naming nameToLoadBy(const QString& path, const plugin_dependencies::FileId& file)
 {
     const QByteArray named = QFile::encodeName(path);
-    const qsizetype slash = named.lastIndexOf('/');
-    for (int dots = 0; dots < 16; ++dots) {
-        QByteArray spelt = named;
-        for (int i = 0; i < dots; ++i)
-            spelt.insert(slash + 1, "./");
+    for (unsigned long long n = 0;; ++n) {
+        QByteArray spelt = spelling(named, n);
+        if (spelt.size() >= PATH_MAX)
+            return {};
         void* held = ::dlopen(spelt.constData(), RTLD_LAZY | RTLD_NOLOAD);
         if (!held) {
             ::dlerror();
-            return spelt;
+            return {Naming::Free, std::move(spelt), {}};
         }
         // The dynamic loader holds this very file already (loaded by
         // another name, or by another part of the program): the load is
-        // that one.
+        // that one, if it was loaded from this folder.
         const bool same = plugin_dependencies::MappedFile(held) == file;
+        link_map* map = nullptr;
+        const QByteArray heldAs = same && ::dlinfo(held, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name
+                                      ? QByteArray(map->l_name)
+                                      : QByteArray();
         ::dlclose(held);
-        if (same)
-            return spelt;
+        if (!same)
+            continue;
+        if (realFolderOf(heldAs) == realFolderOf(named))
+            return {Naming::Held, std::move(spelt), {}};
+        return {Naming::HeldElsewhere, std::move(spelt), heldAs};
     }
-    return {};
+}
+
+// Tells the user, as the library is loaded, what it will not find where it
+// lies.
+void tell(const QString& text)
+{
+    Prompts::Information(text, QStringLiteral("Korrin"));
 }
 
 // Whether `path` still leads to the file read as `identity`.
@@ -157,15 +206,19 @@ bool stillAt(const QString& path, const FileIdentity& identity)
 
 // The loaded library of the file now at `path`, loading it when this file
 // was never loaded; null with `error` and `failure` set when it cannot be
-// loaded or failed to start. Before anything of it runs, the libraries it
-// depends on are followed: one the program holds for another plug-in, or
-// an earlier build of its own, that its own folder and search path do not
-// lead to now refuses it. It is tried in a child process first, by the
-// name the program then loads it by: its own path, so that it finds itself
-// and what lies beside it where it lies. Should the path lead to another
-// file once it was tried (a new build renamed into its place meanwhile),
-// the program loads the file it opened and tried, through a private view of
-// its folder (tried there again first).
+// loaded or failed to start. Before anything of it runs, and again each
+// time a file loaded before is asked for, the libraries it depends on are
+// followed: one the program holds for another plug-in, or an earlier build
+// of its own, that its own folder and search path do not lead to now
+// refuses it. It is tried in a child process first, by the name the
+// program then loads it by: its own path, spelt anew when the dynamic
+// loader holds an earlier build by that name, so that it finds itself and
+// what lies beside it where it lies. A file the dynamic loader holds from
+// another folder (moved here since), a path no spelling is left for, and a
+// path that leads to another file once the child tried it (a new build
+// renamed into its place meanwhile) are loaded from a copy of the file
+// opened, under a fresh name in the same folder, removed once loaded; where
+// the folder takes no copy, the user is told where the library stays.
 void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure& failure)
 {
     failure = ComponentLoader::Failure::Other;
@@ -185,31 +238,60 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     const FileIdentity identity = identityOf(st);
     const plugin_dependencies::FileId file{st.st_dev, st.st_ino};
     std::vector<LoadedFile>& files = loaded()[path];
+    // The libraries it depends on are looked at on every load, the file's
+    // own load known or not: a helper built again under a plug-in loaded
+    // before would otherwise go unnoticed, the earlier build running.
+    const auto followed = [&] {
+        const plugin_dependencies::Plan plan = plugin_dependencies::Follow(QFile::encodeName(path));
+        if (!plan.refusal.isEmpty()) {
+            error = notLoadedText(path, plan.refusal);
+            failure = ComponentLoader::Failure::NotLoadable;
+        }
+        return plan;
+    };
     for (const LoadedFile& known : files) {
         if (known.identity == identity) {
             ::close(descriptor);
             error = known.refusal;
-            if (!known.handle)
+            if (!known.handle) {
                 failure = ComponentLoader::Failure::StartFailed;
-            return known.handle;
+                return nullptr;
+            }
+            return followed().refusal.isEmpty() ? known.handle : nullptr;
         }
     }
-    const plugin_dependencies::Plan plan = plugin_dependencies::Follow(QFile::encodeName(path));
+    const plugin_dependencies::Plan plan = followed();
     if (!plan.refusal.isEmpty()) {
         ::close(descriptor);
-        error = notLoadedText(path, plan.refusal);
-        failure = ComponentLoader::Failure::NotLoadable;
         return nullptr;
     }
-    View view{{}, nameToLoadBy(path, file)};
-    const auto throughAView = [&] {
-        view = viewOf(path, descriptor);
+    const Naming naming = nameToLoadBy(path, file);
+    View view{{}, naming.name};
+    // Loads through a copy beside the file, else through a private view of
+    // its folder, which the user is told of by `told` (given the system's
+    // reason the copy was not made).
+    const auto elsewhere = [&](const std::function<QString(const QString&)>& told) {
+        removeView(view);
+        QString why;
+        view = plugin_views::copyBeside(path, descriptor, why);
         if (view.made())
             return true;
+        view = viewOf(path, descriptor);
+        if (view.made()) {
+            tell(told(why));
+            return true;
+        }
         error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
                                "to load it from.")
                     .arg(path);
         return false;
+    };
+    const auto inAPrivateFolder = [&path](const QString& why) {
+        return QStringLiteral("The component library \"%1\" is loaded from a private folder of Korrin, as no copy of "
+                              "it could be made in its own folder (%2). It finds the files beside it, but what it "
+                              "writes beside itself is removed when Korrin ends. Start Korrin again to load it "
+                              "from its own folder.")
+            .arg(path, why);
     };
     const auto refuse = [&](QString refusal, ComponentLoader::Failure why) {
         removeView(view);
@@ -218,8 +300,22 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         failure = why;
         return nullptr;
     };
-    if (!view.made() && !throughAView())
+    if (naming.kind == Naming::HeldElsewhere) {
+        // The same file, loaded before from another folder: a copy here is
+        // a file of its own, which the dynamic loader loads afresh.
+        removeView(view);
+        QString why;
+        view = plugin_views::copyBeside(path, descriptor, why);
+        if (!view.made()) {
+            tell(QStringLiteral("The component library \"%1\" was loaded before from \"%2\" and stays loaded from "
+                                "there until Korrin starts again: it finds itself, and writes beside itself, there. "
+                                "No copy of it could be made in its new folder (%3).")
+                     .arg(path, QDir::cleanPath(QFile::decodeName(naming.heldAs)), why));
+            view = View{{}, naming.name};
+        }
+    } else if (naming.kind == Naming::None && !elsewhere(inAPrivateFolder)) {
         return refuse(error, ComponentLoader::Failure::Other);
+    }
     // A refusal of the trial is not remembered: asked for again, the library
     // is tried again, since what its start-up lacked (a file, a library it
     // depends on) may be mended by then, and the trial costs the program
@@ -230,16 +326,23 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             return refuse(std::move(trial.refusal), ComponentLoader::Failure::StartFailed);
         if (trial.outcome == Trial::NotLoaded)
             return refuse(std::move(trial.refusal), ComponentLoader::Failure::NotLoadable);
-        if (!view.root.isEmpty() || stillAt(path, identity))
+        if (view.pinned() || stillAt(path, identity))
             break;
-        if (!throughAView())
+        if (!elsewhere(inAPrivateFolder))
             return refuse(error, ComponentLoader::Failure::Other);
+    }
+    // The file the program maps: a copy is a file of its own.
+    plugin_dependencies::FileId mapped = file;
+    if (view.copy) {
+        struct stat copied {};
+        if (::stat(view.file.constData(), &copied) == 0)
+            mapped = {copied.st_dev, copied.st_ino};
     }
     QString refusal;
     ComponentLoader::Failure why = ComponentLoader::Failure::Other;
     const plugin_dependencies::Snapshot before = plugin_dependencies::Loaded();
     void* const handle = loadInProgram(path, view, refusal, why);
-    plugin_dependencies::Remember(before, plan, file);
+    plugin_dependencies::Remember(before, plan, mapped);
     if (!handle) {
         // A start-up that threw in the program left the library loaded as
         // far as it got: the same file asked for again is refused the same
@@ -248,7 +351,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             files.push_back({identity, nullptr, refusal});
         return refuse(std::move(refusal), why);
     }
-    if (plugin_dependencies::MappedFile(handle) != file) {
+    if (plugin_dependencies::MappedFile(handle) != mapped) {
         return refuse(QStringLiteral("The component library \"%1\" could not be loaded: the file changed while "
                                      "Korrin loaded it. Load it again.")
                           .arg(path),
@@ -256,9 +359,11 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     }
     // Through a view, the descriptor stays open for the life of the process,
     // and the view with it: the view names it, and the library reads its own
-    // folder through the view.
+    // folder through the view. A copy has served once loaded.
     if (view.root.isEmpty())
         ::close(descriptor);
+    if (view.copy)
+        removeView(view);
     files.push_back({identity, handle, {}});
     return handle;
 }

@@ -20,21 +20,26 @@
 // The program then loads the library by its own path, so that the library
 // finds itself (dladdr, /proc/self/maps) and what lies beside it where it
 // lies, and $ORIGIN is its real folder; a rebuilt file at a path loaded
-// before is loaded by that path spelt anew. Should the path lead to another
-// file once the child tried it (a new build renamed into its place
-// meanwhile), the program loads the file it opened, through a private view
-// of its folder (tried there again first), so a file renamed into place
-// during the trial is never loaded untried. Both bind every symbol at load,
-// so a library that needs a symbol or a library nobody gives is refused
-// naming it. Before either, the libraries it depends on are followed: one
-// the program holds for another plug-in, or an earlier build of its own,
-// that its own folder and search path do not lead to now refuses it, since
-// the dynamic loader would bind it to that one (PluginDependencies.h). The
-// child ends as a process ends, so that what its start-up left outside the
-// process is cleaned up; a start-up that still throws in the program is
-// caught there and refused (PluginTrial.h). Refusals name the user's
-// file; private folders are removed when their file is refused and when
-// the program ends.
+// before is loaded by that path spelt anew, however often it was rebuilt.
+// A file the program holds from another folder (moved here since it was
+// loaded), and a path that leads to another file once the child tried it
+// (a new build renamed into its place meanwhile), are loaded from a copy
+// of the file opened, under a fresh name in the library's own folder,
+// removed once loaded, so a file renamed into place during the trial is
+// never loaded untried. Where the folder takes no copy, a moved file stays
+// loaded from its old place and a renamed one is loaded through a private
+// view of its folder, and the user is told so, naming the library. Both
+// loads bind every symbol, so a library that needs a symbol or a library
+// nobody gives is refused naming it. Before either, and each time a file
+// loaded before is asked for again, the libraries it depends on are
+// followed: one the program holds for another plug-in, or an earlier build
+// of its own helper, that its own folder and search path do not lead to
+// now refuses it, since the dynamic loader would bind it to that one
+// (PluginDependencies.h). The child ends as a process ends, so that what
+// its start-up left outside the process is cleaned up; a start-up that
+// still throws in the program is caught there and refused (PluginTrial.h).
+// Refusals name the user's file; private folders are removed when their
+// file is refused and when the program ends.
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against

@@ -41,6 +41,7 @@ struct ElfFile {
     Kind kind = Kind::Missing;
     FileId id;
     off_t size = 0;
+    timespec changed{}; // the time of its last change
     QByteArray soname;
     std::vector<QByteArray> needed;
     QByteArray rpath;
@@ -80,6 +81,7 @@ ElfFile readElf(const QByteArray& path)
     }
     file.id = {st.st_dev, st.st_ino};
     file.size = st.st_size;
+    file.changed = st.st_mtim;
     const auto done = [&](ElfFile::Kind kind) {
         ::close(fd);
         file.kind = kind;
@@ -382,6 +384,7 @@ struct Held {
     const link_map* map = nullptr;
     FileId id;
     off_t size = -1;
+    timespec changed{};
     QByteArray digest; // of the file mapped; empty when it could not be read
     QByteArray canonical;
     QString shown;
@@ -445,7 +448,12 @@ QString check(const QByteArray& name, const std::vector<Node>& nodes, int at, co
         return QStringLiteral("%1: file too short").arg(QFile::decodeName(found->path));
     if (found->elf.kind == ElfFile::Kind::NotElf)
         return QStringLiteral("%1: invalid ELF header").arg(QFile::decodeName(found->path));
-    if (found->elf.id == library.id || sameContent(*found, library))
+    // The very file, as it was when loaded; else its content must be the
+    // same (a copy, or the file written over in place with what it held).
+    if ((found->elf.id == library.id && found->elf.size == library.size
+         && found->elf.changed.tv_sec == library.changed.tv_sec
+         && found->elf.changed.tv_nsec == library.changed.tv_nsec)
+        || sameContent(*found, library))
         return {};
     const QString wanted = shownPath(found->path);
     if (canonicalOf(found->path) == library.canonical) {
@@ -538,6 +546,7 @@ void Remember(const Snapshot& before, const Plan& plan, const FileId& plugin)
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && FileId{st.st_dev, st.st_ino} == *id) {
             library.size = st.st_size;
+            library.changed = st.st_mtim;
             library.digest = digestOf(fd);
         }
         if (fd >= 0)

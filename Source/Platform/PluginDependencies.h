@@ -10,9 +10,11 @@
 // an earlier build of a plug-in's own helper. So before a plug-in is loaded
 // its dependencies are followed as the dynamic loader searches for them
 // (RPATH, LD_LIBRARY_PATH, RUNPATH, each with $ORIGIN), and each that the
-// process holds for a plug-in must be the very file, or a copy with the
-// same content, that this plug-in's own search leads to now; else the
-// plug-in is refused, naming the library and what would load it.
+// process holds for a plug-in must be the very file as it was loaded, or a
+// file with the same content, that this plug-in's own search leads to now;
+// else the plug-in is refused, naming the library and what would load it.
+// They are followed on every load, the plug-in's own file loaded before or
+// not.
 #pragma once
 
 #include <QByteArray>

@@ -264,8 +264,57 @@ View viewOf(const QString& path, int descriptor)
     return view;
 }
 
+View copyBeside(const QString& path, int descriptor, QString& error)
+{
+    const QFileInfo fi(path);
+    QByteArray name = QFile::encodeName(fi.absolutePath()) + "/." + QFile::encodeName(fi.fileName()) + ".XXXXXX";
+    const auto failed = [&error](int code) {
+        error = QString::fromLocal8Bit(std::strerror(code));
+        return View{};
+    };
+    const int copy = ::mkostemp(name.data(), O_CLOEXEC);
+    if (copy < 0)
+        return failed(errno);
+    const auto discard = [&](int code) {
+        ::close(copy);
+        ::unlink(name.constData());
+        return failed(code);
+    };
+    // Read by offset, so that the descriptor's own position, which the
+    // trial's child shares, is left alone.
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t read = ::pread(descriptor, buffer, sizeof buffer, at);
+        if (read < 0) {
+            if (errno == EINTR)
+                continue;
+            return discard(errno);
+        }
+        if (read == 0)
+            break;
+        for (ssize_t written = 0; written < read;) {
+            const ssize_t n = ::write(copy, buffer + written, static_cast<std::size_t>(read - written));
+            if (n < 0 && errno != EINTR)
+                return discard(errno);
+            written += std::max<ssize_t>(n, 0);
+        }
+        at += read;
+    }
+    if (::fchmod(copy, 0700) != 0 || ::close(copy) != 0) {
+        const int code = errno;
+        ::unlink(name.constData());
+        return failed(code);
+    }
+    View view;
+    view.file = name;
+    view.copy = true;
+    return view;
+}
+
 void removeView(const View& view)
 {
+    if (view.copy)
+        ::unlink(view.file.constData());
     if (!view.root.isEmpty())
         removeTreeAt(AT_FDCWD, view.root.constData());
 }

@@ -119,6 +119,150 @@ TEST_F(PluginAuthorsCycleTest, APluginFindsItselfWhereItLiesAndWhatItWritesBesid
     }
 }
 
+TEST_F(PluginAuthorsCycleTest, APluginBuiltAgainInPlaceTwentyTimesInOneRunFindsItselfInItsFolderEveryTime)
+{
+    // Built again in place, loaded, called and unloaded, twenty times in one
+    // run: each build is told a path to the library in its own folder, and
+    // what the last one wrote beside itself is there once Korrin ended.
+    const QString library = path(QStringLiteral("day/Writes.so"));
+    const QString written = path(QStringLiteral("day/Written.txt"));
+    QString toldLast;
+    for (int build = 1; build <= 20; ++build) {
+        SCOPED_TRACE("build " + std::to_string(build));
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), library);
+        QFile::remove(written);
+        load(library);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        toldLast = answerAndUnload();
+        EXPECT_EQ(QDir::cleanPath(toldLast), library) << toldLast.toStdString();
+        EXPECT_TRUE(QFile::exists(written));
+    }
+    prompts->Enqueue(MsgResult::No); // the work is not saved
+    ASSERT_TRUE(quit());
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing beside " << library.toStdString();
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(toldLast));
+}
+
+TEST_F(PluginAuthorsCycleTest, APluginMovedToAnotherFolderAfterItsLoadFindsItselfInItsNewFolderOrTheUserIsTold)
+{
+    // Loaded, called and unloaded from one folder, then moved and loaded
+    // from its new place: it is told a path in its new folder, writes there
+    // once Korrin ended, and its new folder holds nothing Korrin put there.
+    // Where its new folder takes no copy of it (here its name is as long as
+    // a name may be), the user is told, by name, that it stays loaded from
+    // its old place, which it is told and writes to.
+    const QString longTitle = QString(250, QLatin1Char('L'));
+    struct Case {
+        const char* what;
+        const char* from; // the library's folder at its first load
+        const char* to;   // its folder once moved
+        bool wholeFolder; // the folder renamed, rather than the file moved
+        QString title;
+        bool stays; // loaded from its old place, the user told so
+    };
+    const Case cases[] = {
+        {"the file moved to another folder", "left", "moved", false, QStringLiteral("Writes"), false},
+        {"its folder renamed", "old name", "new name", true, QStringLiteral("Writes"), false},
+        {"moved, with no room for a name beside it", "long left", "long moved", false, longTitle, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!window())
+            start();
+        const QString from = path(QLatin1String(c.from));
+        const QString to = path(QLatin1String(c.to));
+        const QString name = c.title + QStringLiteral(".so");
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), from + QLatin1Char('/') + name);
+        load(from + QLatin1Char('/') + name);
+        EXPECT_EQ(answerAndUnload(), from + QLatin1Char('/') + name);
+        ASSERT_TRUE(QFile::remove(from + QStringLiteral("/Written.txt")));
+        if (c.wholeFolder) {
+            ASSERT_TRUE(QDir().rename(from, to));
+        } else {
+            ASSERT_TRUE(QDir().mkpath(to));
+            ASSERT_TRUE(QFile::rename(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name));
+        }
+        load(to + QLatin1Char('/') + name);
+        const QString folder = c.stays ? from : to;
+        if (c.stays) {
+            EXPECT_EQ(messages(),
+                      QStringList{QStringLiteral("The component library \"%1/%3\" was loaded before from \"%2/%3\" and "
+                                                 "stays loaded from there until Korrin starts again: it finds itself, "
+                                                 "and writes beside itself, there. No copy of it could be made in its "
+                                                 "new folder (File name too long).")
+                                      .arg(to, from, name)});
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        }
+        const QString told = answerAndUnload();
+        EXPECT_EQ(QFileInfo(told).absolutePath(), folder) << told.toStdString();
+        prompts->Enqueue(MsgResult::No); // the work is not saved
+        ASSERT_TRUE(quit());
+        QFile file(folder + QStringLiteral("/Written.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "nothing in " << folder.toStdString();
+        EXPECT_EQ(QString::fromUtf8(file.readAll()), QStringLiteral("written beside %1\n").arg(told));
+        QStringList kept{name, c.title + QStringLiteral(".xml")};
+        if (!c.stays)
+            kept << QStringLiteral("Written.txt");
+        EXPECT_EQ(QDir(to).entryList(QDir::Files | QDir::Hidden, QDir::Name), kept);
+    }
+}
+
+TEST_F(PluginAuthorsCycleTest, AHelperBuiltAgainAloneUnderALoadedPluginIsNamedAndLoadsOnceBuiltBack)
+{
+    // The plug-in in plugins/, its helper libsolehelper in lib/ beside it,
+    // as its author installs them. Loaded, called and unloaded; then only
+    // the helper is built again, the plug-in's own file untouched: written
+    // over in place (and back, before anything calls the helper, whose
+    // mapped pages read the file), or as a new file.
+    const QString plugin = path(QStringLiteral("sole/plugins/Rebuilt.so"));
+    const QString helper = path(QStringLiteral("sole/lib/libsolehelper.so"));
+    const auto helperBuild = [](const char* variant) {
+        return built(QStringLiteral("rebuilt/%1/libsolehelper.so").arg(QLatin1String(variant)));
+    };
+    place(built(QStringLiteral("rebuilt/SoleHelperUser.so")), plugin);
+    const QString changed =
+        refused(plugin, QStringLiteral("the library \"%1\" it depends on has changed since Korrin loaded it, and "
+                                       "Korrin cannot load a library again while it runs. Start Korrin again to "
+                                       "load it.")
+                            .arg(helper));
+    const struct {
+        const char* what;
+        const char* helperBuild; // placed in lib/ before the load
+        bool inPlace;            // written over the file there, rather than a new file
+        QString refusal;         // empty: loaded, answering "sole plug-in, first helper"
+    } steps[] = {
+        {"first built", "sole-first", false, {}},
+        {"the helper alone written over in place with another build", "sole-second", true, changed},
+        {"the helper written back in place as it was", "sole-first", true, {}},
+        {"the helper alone built again", "sole-second", false, changed},
+        {"the helper built back as it was", "sole-first", false, {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.inPlace) {
+            QFile from(helperBuild(step.helperBuild));
+            QFile to(helper);
+            ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+            ASSERT_TRUE(to.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+            ASSERT_EQ(to.write(from.readAll()), from.size());
+        } else {
+            place(helperBuild(step.helperBuild), helper);
+        }
+        load(plugin);
+        if (!step.refusal.isEmpty()) {
+            EXPECT_EQ(messages(), QStringList{step.refusal});
+            EXPECT_EQ(application()->FuncLibs(), 0);
+            if (application()->FuncLibs() != 0)
+                ADD_FAILURE() << "loaded, answering " << answerAndUnload().toStdString();
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(answerAndUnload(), QStringLiteral("sole plug-in, first helper"));
+        }
+    }
+}
+
 TEST_F(PluginAuthorsCycleTest, ARebuiltPluginRunsItsNewCodeOrTheUserIsToldWhichHelperNeedsARestart)
 {
     // The plug-in Rebuilt answers through its helper librebuilthelper, laid
