@@ -11,6 +11,9 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpacerItem>
 #include <QStyle>
@@ -125,13 +128,106 @@ protected:
     }
 };
 
+// The text's area of a message box whose text is taller than the screen
+// has room for (a question that names many items, one a line): the text
+// scrolls in an area that leaves the box, its buttons included, on the
+// screen. A shorter text is shown as the box shows it.
+class TextThatFitsTheScreen {
+public:
+    explicit TextThatFitsTheScreen(QMessageBox& box) : m_box(box) {}
+
+    // Before the box shows: the text moves into a scrolling area sized to
+    // the screen, when it needs one.
+    void Prepare()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(m_box.layout());
+        QLabel* label = m_box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        const QScreen* screen = m_box.screen();
+        if (!grid || !label || !screen)
+            return;
+        m_box.ensurePolished();
+        const QRect room = screen->availableGeometry();
+        // What the window system adds round the box (title bar and frame),
+        // and a margin so that the box does not touch the screen's edges.
+        const int frame = m_box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &m_box) + 2 * kEdge;
+        const int natural = label->sizeHint().width();
+        // As wide as half the screen, within the width the box takes at
+        // most (the screen's, less room for its icon and margins).
+        const int boxWidest = room.width() <= 1024 ? room.width() : std::min(room.width() - 480, 1000);
+        const int widest = std::min(std::max(kTextWidth, room.width() / 2), boxWidest - kIconAndMargins);
+        const int width = std::max(kTextWidth / 2, std::min(natural, widest));
+        const bool wrapped = label->wordWrap();
+        label->setWordWrap(true);
+        const int textHeight = label->heightForWidth(width);
+        // Well within the screen, the box shows the text as it does.
+        if (textHeight <= room.height() / 2) {
+            label->setWordWrap(wrapped);
+            return;
+        }
+        auto* area = new QScrollArea(&m_box);
+        area->setObjectName(QStringLiteral("korrin_msgbox_text"));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area->setWidgetResizable(true);
+        area->setBackgroundRole(QPalette::Window);
+        delete grid->replaceWidget(label, area);
+        area->setWidget(label);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        const int scrollBar = m_box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+        // The box's height without the text: its buttons, icon and margins.
+        area->setMinimumSize(width + scrollBar, 1);
+        const int rest = grid->totalMinimumSize().height();
+        const int lines = 3 * label->fontMetrics().lineSpacing();
+        const int height = std::max(lines, std::min(textHeight, room.height() - frame - rest));
+        area->setMinimumSize(width + scrollBar, height);
+        area->setMaximumHeight(height);
+        m_area = area;
+    }
+
+    // As the box shows, after it sized itself: the text wraps in its area.
+    void Shown()
+    {
+        if (!m_area)
+            return;
+        if (auto* label = qobject_cast<QLabel*>(m_area->widget()))
+            label->setWordWrap(true);
+    }
+
+private:
+    static constexpr int kTextWidth = 500;
+    static constexpr int kEdge = 8;
+    static constexpr int kIconAndMargins = 120;
+    QMessageBox& m_box;
+    QScrollArea* m_area = nullptr;
+};
+
+// A message box whose text, however long, leaves its buttons on the screen.
+class ScreenMessageBox : public QMessageBox {
+public:
+    ScreenMessageBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons, QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent), m_text(*this)
+    {
+    }
+    void FitToScreen() { m_text.Prepare(); }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        m_text.Shown();
+    }
+
+private:
+    TextThatFitsTheScreen m_text;
+};
+
 } // namespace
 
 MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon,
                                 const QString& title)
 {
-    ClearOfWindowsAboveAll<QMessageBox> box(standardIcon(icon), title, text, standardButtons(buttons),
-                                            parentWindow());
+    ClearOfWindowsAboveAll<ScreenMessageBox> box(standardIcon(icon), title, text, standardButtons(buttons),
+                                                 parentWindow());
     // The box is only as wide as its text and buttons need, which cuts a
     // longer title ("Chart-Trace Warning" over "Chart-Trace is over."). A
     // row of no height under its controls holds the title's width; the box
@@ -142,6 +238,7 @@ MsgResult QtPrompts::MessageBox(const QString& text, MsgButtons buttons, MsgIcon
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                       std::max(grid->columnCount(), 1));
     }
+    box.FitToScreen();
     SetWorkTie(box, WorkTie::Independent);
     KeepAboveTopMostWindows(&box);
     return resultOf(box.exec());

@@ -1,18 +1,22 @@
 // A play-out message that waits for OK, in the assembled program on the
 // sample panel: a press on the panel meanwhile is refused, and once the
 // refusal is confirmed the waiting message is in front again, not behind
-// the panel the press brought forward. With KORRIN_SCREENSHOT_DIR set, a
+// the panel the press brought forward; a slider moved meanwhile is put
+// back where the application holds it. With KORRIN_SCREENSHOT_DIR set, a
 // picture of the screen goes there.
 #include "ProgramTestSupport.h"
 #include "ScreenShots.h"
 
+#include "application/mgrGuiMgr.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
 #include "model/clsCursor.h"
 #include "model/repInstance.h"
 #include "model/repSubChartEnd.h"
 #include "model/repSubLSC.h"
+#include "playout/mgrExecutionMgr.h"
 
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 
@@ -96,6 +100,79 @@ TEST_F(WaitingMessageThroughTheProgramTest, AfterARefusedPanelPressTheWaitingMes
     // The message the refusal asks to confirm is the window in front.
     EXPECT_TRUE(messageInFront) << "in front: " << activeAfterRefusal.toStdString();
     EXPECT_EQ(environment.CurrentActivity(), mgrEnvironmentMgr::Activity::PlayOut);
+    button("Stop");
+}
+
+// While the chart's message waits, the user moves the Dimmer's slider: the
+// move is refused, and the slider shows the level the application holds
+// again at once, without an event of its own; it stays there after the
+// refusal and the message are confirmed.
+TEST_F(WaitingMessageThroughTheProgramTest, ASliderMovedWhileAMessageWaitsGoesBackToTheValueHeld)
+{
+    prompts->EnqueueText(pluginPath(QStringLiteral("Dimmer.so")));
+    menu("mnuFileOpenUserApp");
+    const auto on = object(QStringLiteral("On"));
+    const auto display = object(QStringLiteral("Display"));
+    const auto dial = object(QStringLiteral("Dial"));
+    ASSERT_TRUE(on && display && dial);
+    // "When the user presses On, the Display shows on": it ends at once,
+    // and play-out says so in a message that waits.
+    const auto chart = newChart();
+    ASSERT_NE(chart, nullptr);
+    chart->SetName(QStringLiteral("Lights on"));
+    const auto user = chart->AddNewInstance(object(QStringLiteral("User"))->ID(), 0);
+    const auto onLine = chart->AddNewInstance(on->ID(), 0);
+    const auto displayLine = chart->AddNewInstance(display->ID(), 0);
+    ASSERT_TRUE(user && onLine && displayLine);
+    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+    Constant(*chart, user, onLine, property(on, "Press"), QStringLiteral("Click"));
+    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+    Constant(*chart, displayLine, user, property(display, "Caption"), QStringLiteral("on"));
+    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+    prompts->Enqueue(MsgResult::No); // the chart window stays open
+    button("PlayOut");
+    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+
+    QSlider* slider = nullptr;
+    QPushButton* onButton = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!slider)
+            slider = w->findChild<QSlider*>(QStringLiteral("sldLevel"));
+        if (!onButton)
+            onButton = w->findChild<QPushButton*>(QStringLiteral("btnOn"));
+    }
+    ASSERT_TRUE(slider && onButton);
+    const int held = slider->value();
+    ASSERT_LT(held, slider->maximum());
+    const QString heldText = QString::number(held);
+
+    bool waited = false;
+    int afterRefusal = -1;
+    QStringList refusals;
+    QTimer::singleShot(0, [&] {
+        frmMsgBox* message = shownWindow<frmMsgBox>();
+        ASSERT_NE(message, nullptr);
+        waited = Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting;
+        prompts->Clear();
+        // The user moves the slider up.
+        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        refusals = messages();
+        afterRefusal = slider->value();
+        SaveScreenShot(QStringLiteral("slider-refused-while-a-message-waits"));
+        message->OkButton()->click();
+    });
+    QTest::mouseClick(onButton, Qt::LeftButton);
+
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(refusals, QStringList{mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting)});
+    EXPECT_EQ(afterRefusal, held);
+    EXPECT_EQ(slider->value(), held);
+    EXPECT_EQ(Singletons::Get<mgrGuiMgr>().GetGUIValue(*dial, *property(dial, "Value")), heldText);
+    // No event of the Dial reached play-out.
+    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(played->GetInstanceByAppObjID(dial->ID()), nullptr);
     button("Stop");
 }
 

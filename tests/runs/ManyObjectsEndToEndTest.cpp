@@ -1,12 +1,15 @@
 // An application of 40 panel objects in the assembled program: every user
 // change of a play-out reaches the model and the charts, whatever the
 // number of objects the played chart has met; the run recorded meanwhile
-// is saved, opened and replayed without a box; and Save as LSC of a run
-// that one chart cannot hold says so once, before anything is made.
+// is saved, opened and replayed without a box; Save as LSC of a run
+// that one chart cannot hold says so once, before anything is made; and
+// Open GUI Application's question naming the 40 objects keeps its buttons
+// on the screen.
 #include "RunsProgram.h"
 
 #include "CallText.h"
 #include "ManyObjectsPanel.h"
+#include "QtPrompts.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repApplication.h"
 #include "application/repGUIObject.h"
@@ -26,13 +29,23 @@
 #include "runs/clsRunEvent.h"
 #include "runs/mgrRunManager.h"
 #include "runs/ui/frmRunManager.h"
+#include "shell/mgrWorkspaceMgr.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 namespace korrin::test {
@@ -274,6 +287,138 @@ TEST_F(ManyObjectsEndToEndTest, SaveAsLSCOfARunOneChartCannotHoldAsksOnceBeforeM
                            .arg(k);
         EXPECT_EQ(messages().last(), closing);
     }
+}
+
+// The program's own message boxes, over the test's file names: what the
+// user sees of a question, with the files chosen as the test scripts them.
+class MessageBoxesOverScript : public IPromptService {
+public:
+    explicit MessageBoxesOverScript(IPromptService& script) : m_script(script) {}
+    MsgResult MessageBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override
+    {
+        return m_boxes.MessageBox(text, buttons, icon, title);
+    }
+    std::optional<QString> InputBox(const QString& prompt, const QString& title, const QString& text) override
+    {
+        return m_script.InputBox(prompt, title, text);
+    }
+    QString OpenFileName(const QString& title, const QString& filter, const QString& initial) override
+    {
+        return m_script.OpenFileName(title, filter, initial);
+    }
+    QStringList OpenFileNames(const QString& title, const QString& filter, const QString& initial) override
+    {
+        return m_script.OpenFileNames(title, filter, initial);
+    }
+    QString SaveFileName(const QString& title, const QString& filter, const QString& initial) override
+    {
+        return m_script.SaveFileName(title, filter, initial);
+    }
+
+private:
+    IPromptService& m_script;
+    QtPrompts m_boxes;
+};
+
+// Charts that name the 40 objects, then File > Open GUI Application of a
+// panel that names them otherwise: the question names the 40 objects with
+// the charts of each, a text taller than the screen. The box stays inside
+// the screen (at most 1000 pixels high), its Yes and No buttons on it, and
+// its whole text can be scrolled to; No leaves the application as it was.
+TEST_F(ManyObjectsEndToEndTest, OpenGUIApplicationsQuestionNamingFortyObjectsKeepsItsButtonsOnTheScreen)
+{
+    auto useCase = std::make_shared<repUseCase>();
+    useCase->SetID(repRepository::RepIndex(elem_type::kUseCase, 1));
+    useCase->SetName(QStringLiteral("Panel"));
+    spec().AddUseCase(useCase);
+    // Eight charts, each naming half of the objects (a chart has at most
+    // 30 lifelines): every object is named by four.
+    for (int c = 1; c <= 8; ++c) {
+        auto chart = std::make_shared<repLSC>();
+        chart->InitSelf(c);
+        chart->SetName(QStringLiteral("Half of the panel's objects report to the user, round %1").arg(c));
+        const int first = c % 2 == 1 ? 1 : kObjects / 2 + 1;
+        for (int i = first; i < first + kObjects / 2; ++i)
+            ASSERT_NE(chart->AddNewInstance(object(i)->ID(), 0), nullptr) << i;
+        useCase->AddLSC(chart);
+    }
+    explorer().LoadSpecification(spec());
+    Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+    // The same plug-in, its objects named otherwise.
+    QFile description(path(QStringLiteral("TestPlugin.xml")));
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly));
+    description.write(QString::fromUtf8(ManyObjectsPanel(kObjects)).replace(QStringLiteral("<Name>Obj"),
+                                                                            QStringLiteral("<Name>Part")).toUtf8());
+    description.close();
+
+    std::unique_ptr<IPromptService> script = Prompts::Install(nullptr);
+    Prompts::Install(std::make_unique<MessageBoxesOverScript>(*script));
+    struct Seen {
+        QString text;
+        QRect box;
+        QRect screen;
+        QList<QRect> buttons;
+        int scrollRange = 0;
+        bool lastLineShown = false;
+    } seen;
+    QTimer look;
+    int ticks = 0;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++ticks > 1000)
+                look.stop();
+            return;
+        }
+        look.stop();
+        seen.text = box->text();
+        seen.box = box->frameGeometry();
+        seen.screen = box->screen()->availableGeometry();
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons << QRect(b->mapToGlobal(QPoint(0, 0)), b->size());
+        // The text's area scrolls to its last line.
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text() != seen.text)
+                continue;
+            for (QWidget* w = label->parentWidget(); w && w != box; w = w->parentWidget()) {
+                if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                    seen.scrollRange = area->verticalScrollBar()->maximum();
+                    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                    const QPoint end = label->mapTo(area->viewport(), QPoint(0, label->height() - 1));
+                    seen.lastLineShown = area->viewport()->rect().contains(end);
+                    break;
+                }
+            }
+        }
+        if (const QString dir = qEnvironmentVariable("KORRIN_SCREENSHOT_DIR"); !dir.isEmpty())
+            box->grab().save(QDir(dir).filePath(QStringLiteral("question-naming-forty-objects.png")));
+        box->button(QMessageBox::No)->click();
+    });
+    look.start();
+    QDir::setCurrent(path(QStringLiteral(".")));
+    prompts->Clear();
+    prompts->EnqueueText(QStringLiteral("TestPlugin"));
+    menu("mnuFileOpenUserApp");
+    look.stop();
+    Prompts::Install(std::move(script));
+
+    ASSERT_FALSE(seen.text.isEmpty()) << "no question was shown";
+    EXPECT_TRUE(seen.text.startsWith(QStringLiteral("The GUI application TestPlugin replaces the whole application "
+                                                    "model.")))
+        << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.contains(QStringLiteral("... and 20 more."))) << seen.text.toStdString();
+    EXPECT_TRUE(seen.text.endsWith(QStringLiteral("Open the GUI application all the same?")));
+    EXPECT_TRUE(seen.screen.contains(seen.box)) << "box " << seen.box.y() << "+" << seen.box.height() << " on a screen "
+                                                << seen.screen.y() << "+" << seen.screen.height();
+    EXPECT_LE(seen.box.height(), 1000);
+    ASSERT_EQ(seen.buttons.size(), 2);
+    for (const QRect& b : seen.buttons)
+        EXPECT_TRUE(seen.screen.contains(b)) << "button at " << b.y() << "+" << b.height();
+    EXPECT_GT(seen.scrollRange, 0);
+    EXPECT_TRUE(seen.lastLineShown);
+    // No: the objects keep their names.
+    EXPECT_EQ(object(1)->strName(), QStringLiteral("Obj1"));
 }
 
 } // namespace

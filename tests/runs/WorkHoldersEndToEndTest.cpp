@@ -15,12 +15,18 @@
 // the Jump Start window, which also goes with that window. Before a command
 // asks whether to save the work, what the Jump Start and Default
 // Assumption windows keep typed goes into the work, so the file saved
-// holds it.
+// holds it; a value typed and not confirmed in play-in's New Value and
+// Assignment dialogs or the Symbol Table's boxes is taken as their OK or
+// Apply takes it.
 #include "WorkHoldersProgram.h"
 
+#include "model/repAssignment.h"
+#include "model/repMessage.h"
 #include "playin/ui/frmSymbolTable.h"
 
 #include <QDomDocument>
+#include <QRadioButton>
+#include <QTest>
 
 #include <string_view>
 
@@ -261,6 +267,119 @@ TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsWrittenByEverySave)
                             || element.firstChildElement(QStringLiteral("AutoApply")).text() == QLatin1String("True");
             }
             EXPECT_TRUE(found) << written.toString().toStdString();
+            ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+        }
+    }
+}
+
+// A value typed and not confirmed when File > Exit, Open Workspace or Open
+// Specification ends its window is taken as the window's OK (or the Symbol
+// Table's Apply) takes it, before the question whether to save: Yes saves
+// the work with it, as the work read again shows.
+TEST_F(WorkHoldersEndToEndTest, AValueTypedAndNotConfirmedIsTakenAsTheWindowsButtonTakesIt)
+{
+    // The chart play-in recorded into holds an element of that kind with
+    // the value typed.
+    const auto holds = [this](const QString& value, bool assignment) {
+        const auto cooling = chart("Cooling");
+        for (int i = 1; cooling && i <= cooling->Elements(); ++i) {
+            const auto element = cooling->Element(i);
+            if (const auto set = std::dynamic_pointer_cast<repAssignment>(element); set && assignment)
+                if (set->Value() == value)
+                    return true;
+            if (const auto msg = std::dynamic_pointer_cast<repMessage>(element); msg && !assignment)
+                if (msg->MessageValue() == value)
+                    return true;
+        }
+        return false;
+    };
+    // Each round types its own value, so that no earlier round's saved work
+    // holds it.
+    int round = 0;
+    const auto typed = [&round](const char* value) { return QLatin1String(value) + QString::number(round); };
+    const struct {
+        const char* name;
+        std::function<void()> type;
+        std::function<bool()> inWork;
+    } windows[] = {
+        {"play-in's New Value dialog",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(startPlayIn());
+             dlgSetNewVal* dialog = askLampValue();
+             ASSERT_NE(dialog, nullptr);
+             QTest::keyClicks(dialog->ValueBox(), typed("bright"));
+         },
+         [&] { return holds(typed("bright"), false); }},
+        {"play-in's Assignment dialog",
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(startPlayIn());
+             menu("mnuSpecAssignment");
+             dlgAssignment* dialog = ShownWindow<dlgAssignment>();
+             ASSERT_NE(dialog, nullptr);
+             // The Lamp chosen as synchronized from its menu.
+             mgrPropertyMenuMgr::SetPresenter(
+                 [](const PropertyMenu& model) { return model.Find(QStringLiteral("Synchronized")); });
+             emit Singletons::Get<mgrGuiMgr>().ObjectRightClicked(lamp());
+             mgrPropertyMenuMgr::SetPresenter(nullptr);
+             ASSERT_EQ(dialog->SyncObjectNames(), QStringList{QStringLiteral("Lamp")});
+             dialog->ValueOption()->click();
+             dialog->ValueBox()->selectAll();
+             QTest::keyClicks(dialog->ValueBox(), typed("7"));
+         },
+         [&] { return holds(typed("7"), true); }},
+        {"the Symbol Table's boxes",
+         [&] {
+             menu("mnuViewSymTab");
+             frmSymbolTable* table = ShownWindow<frmSymbolTable>();
+             ASSERT_NE(table, nullptr);
+             ASSERT_GT(table->List()->count(), 0);
+             table->List()->setCurrentRow(0);
+             emit table->List()->itemClicked(table->List()->item(0));
+             table->NameBox()->selectAll();
+             QTest::keyClicks(table->NameBox(), typed("Typed"));
+             table->ValueBox()->selectAll();
+             QTest::keyClicks(table->ValueBox(), typed("42"));
+         },
+         [&] {
+             repSymbolTable& table = spec().SymbolTable();
+             for (int i = 1; i <= table.Variables(); ++i)
+                 if (const auto variable = table.Variable(i); variable && variable->Name() == typed("Typed"))
+                     return variable->Value() == typed("42");
+             return false;
+         }},
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } doors[] = {
+        {"File > Exit", [this] { quit(); }},
+        {"File > Open Workspace",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.ews")));
+             menu("mnuFileOpenWorkspace");
+         }},
+        {"File > Open Specification",
+         [this] {
+             prompts->EnqueueText(path(QStringLiteral("work.xml")));
+             menu("mnuFileOpenUserSpec");
+         }},
+    };
+    for (const auto& door : doors) {
+        for (const auto& typing : windows) {
+            ++round;
+            SCOPED_TRACE(std::string(door.name) + " with " + typing.name);
+            ASSERT_NO_FATAL_FAILURE(typing.type());
+            Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+            prompts->Clear();
+            prompts->Enqueue(MsgResult::Yes); // save the changes
+            door.run();
+            ASSERT_FALSE(messages().isEmpty());
+            EXPECT_TRUE(messages().first().startsWith(QStringLiteral("Save changes to ")))
+                << messages().join('|').toStdString();
+            if (!window()) {
+                ASSERT_NO_FATAL_FAILURE(startAgain());
+            }
+            EXPECT_TRUE(typing.inWork());
             ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
         }
     }

@@ -9,10 +9,80 @@
 #include "runs/mgrExternalEventMgr.h"
 #include "runs/ui/frmExternalManager.h"
 
+#include <QDomDocument>
 #include <QListWidget>
+#include <QTest>
 
 namespace korrin::test {
 namespace {
+
+// A run opened in the Run Manager and renamed in its Name box is a change
+// of the run: File > Exit and File > Open Workspace of another application
+// ask about it by its new name; Cancel keeps everything as it is, and Yes
+// writes the new name into the run's file before the door goes on.
+TEST_F(WorkHoldersEndToEndTest, ARenamedRunIsAskedAboutByEveryDoorThatDropsIt)
+{
+    const QString runFile = path(QStringLiteral("run.xml"));
+    QByteArray opened;
+    {
+        QFile file(runFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        opened = file.readAll();
+    }
+    const struct {
+        const char* name;
+        std::function<void()> run;
+    } doors[] = {
+        {"File > Exit", [this] { quit(); }},
+        {"File > Open Workspace of another application",
+         [this] {
+             prompts->EnqueueText(QStringLiteral(KORRIN_TEST_SAMPLES_DIR "/StateToy/StateToy.ews"));
+             menu("mnuFileOpenWorkspace");
+         }},
+    };
+    const QString question = QStringLiteral("Save changes to the run Evening?");
+    for (const auto& door : doors) {
+        SCOPED_TRACE(door.name);
+        ASSERT_NO_FATAL_FAILURE(writeFile(QStringLiteral("run.xml"), opened));
+        frmRunManager* manager = openRunManager();
+        ASSERT_NE(manager, nullptr);
+        prompts->Clear();
+        prompts->EnqueueText(runFile);
+        trigger(*manager, "mnuRunOpen");
+        ASSERT_EQ(runs().Run().RunEvents(), 1);
+        ASSERT_FALSE(runs().RunUnsaved());
+        Singletons::Get<mgrWorkspaceMgr>().MarkAllSaved();
+
+        // The user types a new name; nothing else changes.
+        auto* name = manager->findChild<QLineEdit*>(QStringLiteral("txtName"));
+        ASSERT_NE(name, nullptr);
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Evening"));
+
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Cancel);
+        door.run();
+        ASSERT_NE(window(), nullptr);
+        EXPECT_EQ(messages(), QStringList{question});
+        EXPECT_EQ(runs().Run().Name(), QStringLiteral("Evening"));
+        EXPECT_EQ(runs().Run().RunEvents(), 1);
+
+        prompts->Clear();
+        prompts->Enqueue(MsgResult::Yes);
+        door.run();
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().first(), question);
+        const xml::LoadResult loaded = clsRun::OpenFile(runFile);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        const QDomElement written = loaded.document.documentElement();
+        EXPECT_EQ(written.firstChildElement(QStringLiteral("Name")).text(), QStringLiteral("Evening"));
+        EXPECT_EQ(written.firstChildElement(QStringLiteral("RunEvents")).childNodes().size(), 1);
+        if (!window()) {
+            ASSERT_NO_FATAL_FAILURE(startAgain());
+        }
+        ASSERT_NO_FATAL_FAILURE(leaveNothingOpen());
+    }
+}
 
 // Run > Open replaces the run alone: a replay of the run ends, and whatever
 // else holds the work stays.

@@ -155,6 +155,31 @@ void mgrGuiMgr::TakeGUI(Trial trial, const std::shared_ptr<repApplication>& appl
     const std::shared_ptr<IUserApp> previous = std::exchange(m_app, std::move(trial.app));
     m_descriptionFile = trial.description;
     m_libraryFile = trial.library;
+    holdPanelValues();
+}
+
+void mgrGuiMgr::holdPanelValues()
+{
+    m_held.clear();
+    const std::shared_ptr<IUserApp> app = m_app;
+    if (!app || !m_application)
+        return;
+    for (int i = 1; i <= m_application->GUIObjects(); ++i) {
+        const auto object = m_application->GUIObject(i);
+        const int number = object ? objectNumber(*object) : -1;
+        if (number < 0)
+            continue;
+        for (int p = 1; p <= object->AppProperties(); ++p) {
+            const auto property = object->AppProperty(p);
+            if (!property || !property->IsOriginal())
+                continue;
+            Integer objID = static_cast<Integer>(number);
+            Integer propID = static_cast<Integer>(property->ID());
+            std::string result;
+            if (CallPlugin([&] { return app->GetGUIValue(objID, propID, result); }))
+                m_held[{number, property->ID()}] = QString::fromStdString(result);
+        }
+    }
 }
 
 void mgrGuiMgr::TerminateGUI()
@@ -162,6 +187,7 @@ void mgrGuiMgr::TerminateGUI()
     const std::shared_ptr<IUserApp> app = std::exchange(m_app, nullptr);
     if (!app)
         return;
+    m_held.clear();
     m_descriptionFile.clear();
     m_libraryFile.clear();
     CallPlugin([&] { return app->TerminateGUI(); });
@@ -203,7 +229,32 @@ bool mgrGuiMgr::SetGUIObject(IAppObject& obj, const repProperty& prop, const QSt
     Integer objID = static_cast<Integer>(number);
     Integer propID = static_cast<Integer>(prop.ID());
     std::string text = value.toStdString();
-    return CallPlugin([&] { return app->SetGUIObject(objID, propID, text); });
+    if (!CallPlugin([&] { return app->SetGUIObject(objID, propID, text); }))
+        return false;
+    m_held[{number, prop.ID()}] = value;
+    return true;
+}
+
+void mgrGuiMgr::RestoreHeldValue(const IAppObject& obj, const repProperty& prop)
+{
+    const std::shared_ptr<IUserApp> app = m_app;
+    const int number = objectNumber(obj);
+    if (!app || number < 0 || !prop.IsOriginal())
+        return;
+    const std::pair<int, int> key{number, prop.ID()};
+    std::optional<QString> held;
+    if (m_reporting && m_reporting->key == key) {
+        held = m_reporting->before;
+    } else if (const auto it = m_held.find(key); it != m_held.end()) {
+        held = it->second;
+    }
+    if (!held)
+        return;
+    m_held[key] = *held;
+    Integer objID = static_cast<Integer>(number);
+    Integer propID = static_cast<Integer>(prop.ID());
+    std::string text = held->toStdString();
+    CallPlugin([&] { return app->SetGUIObject(objID, propID, text); });
 }
 
 const QString* mgrGuiMgr::KeptGUIValue(const IAppObject& obj, const repProperty& prop) const
@@ -228,7 +279,11 @@ QString mgrGuiMgr::GetGUIValue(const IAppObject& obj, const repProperty& prop)
     std::string result;
     if (!CallPlugin([&] { return app->GetGUIValue(objID, propID, result); }))
         return QString();
-    return QString::fromStdString(result);
+    const QString value = QString::fromStdString(result);
+    // Read outside a report, it is what the panel holds now.
+    if (!m_reporting)
+        m_held[{number, prop.ID()}] = value;
+    return value;
 }
 
 bool mgrGuiMgr::GetGUIPosition(const IAppObject& obj, qint16& top, qint16& left)
@@ -308,6 +363,18 @@ void mgrGuiMgr::reportChanged(int number, int property, const QString& value)
     std::shared_ptr<repProperty> prop = obj ? obj->GetPropertyByID(property) : nullptr;
     if (!prop)
         return;
+    // The change is held from now on, unless a listener refuses it and
+    // restores the value held before.
+    const std::pair<int, int> key{number, property};
+    Reported reported{key, std::nullopt};
+    if (const auto it = m_held.find(key); it != m_held.end())
+        reported.before = it->second;
+    m_held[key] = value;
+    struct Reporting {
+        std::optional<Reported>& now;
+        std::optional<Reported> outer;
+        ~Reporting() { now = std::move(outer); }
+    } reporting{m_reporting, std::exchange(m_reporting, std::move(reported))};
     emit ObjectChanged(obj, prop, value);
 }
 

@@ -8,6 +8,13 @@
 // and of every property while OverrideGUI is on, are kept in the GUI objects
 // of the model and never reach the plug-in.
 //
+// The program keeps the value each declared property of the panel holds as
+// far as the application knows it: read as the application is bound, then
+// every value the program sets or reads and every change the panel
+// reports. A listener that refuses a reported change puts the panel's
+// control back to the value held before it (RestoreHeldValue), through the
+// panel's SetGUIObject, which the panel does not report as a change.
+//
 // A binding that fails (no such plug-in, no IUserApp, an unreadable
 // description) leaves the current application and model in place and warns,
 // naming the file. With no application loaded the requests that need it do
@@ -22,7 +29,10 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class IUserApp;
 class QDomDocument;
@@ -90,6 +100,13 @@ public:
     // the panel does not own, or the override on), read in place; null when
     // the panel is asked.
     const QString* KeptGUIValue(const IAppObject& obj, const repProperty& prop) const;
+    // The user's change of the property, which the panel reported, is
+    // refused: the panel's control shows the value the application holds
+    // again (the one before the change being reported, when it is this
+    // property's), without a report of its own. Nothing when the value is
+    // not known, the property is not the panel's, or no application is
+    // loaded.
+    void RestoreHeldValue(const IAppObject& obj, const repProperty& prop);
     // The screen position of the object in twips. Returns false, leaving
     // `top` and `left` unchanged, when the application cannot tell.
     bool GetGUIPosition(const IAppObject& obj, qint16& top, qint16& left);
@@ -122,6 +139,9 @@ private:
     static int objectNumber(const IAppObject& obj);
     void reportClicked(int number, bool right);
     void reportChanged(int number, int property, const QString& value);
+    // Reads every declared property of the bound application's GUI objects
+    // into the values held.
+    void holdPanelValues();
 
     std::unique_ptr<Host> m_host;       // the IKorrin object handed to every application
     std::shared_ptr<IUserApp> m_app;    // the loaded application, or none
@@ -131,6 +151,14 @@ private:
     // description was read into.
     std::shared_ptr<repApplication> m_application;
     bool m_override = false;
+    // The values the panel's properties hold, by object and property number.
+    std::map<std::pair<int, int>, QString> m_held;
+    // The change the panel is reporting now, and the value held before it.
+    struct Reported {
+        std::pair<int, int> key;
+        std::optional<QString> before;
+    };
+    std::optional<Reported> m_reporting;
 };
 
 } // namespace korrin

@@ -392,8 +392,16 @@ bool mgrExecutionMgr::acceptEvent() const
 void mgrExecutionMgr::mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj,
                                             const std::shared_ptr<repProperty>& prop, const QString& value)
 {
-    if (!acceptEvent())
+    if (isIgnoringEvents())
         return;
+    if (RefusesEvents()) {
+        // The refused change did not happen: the panel shows the value the
+        // application holds again, before the refusal is told.
+        if (obj && prop)
+            Singletons::Get<mgrGuiMgr>().RestoreHeldValue(*obj, *prop);
+        RefuseWhileBusy();
+        return;
+    }
     objectChanged(obj, prop, kValue, value, nullptr, nullptr, kUserChange);
 }
 

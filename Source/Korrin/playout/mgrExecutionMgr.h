@@ -121,7 +121,9 @@ public:
     bool BuildingMethodCall() const { return m_methodCall; }
 
     // The event handlers; panel input arrives through the router start-up
-    // connects (PanelInputRouter), in play-out only.
+    // connects (PanelInputRouter), in play-out only. A panel change refused
+    // while something runs puts the panel's control back to the value the
+    // application holds (mgrGuiMgr::RestoreHeldValue).
     void mClockMgr_ClockTick();
     void mGUIMgr_ObjectChanged(const std::shared_ptr<IAppObject>& obj, const std::shared_ptr<repProperty>& prop,
                                const QString& value);

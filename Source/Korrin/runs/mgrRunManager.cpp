@@ -90,7 +90,7 @@ void skipWarning(const QString& text)
 
 } // namespace
 
-mgrRunManager::mgrRunManager() : m_run(std::make_unique<clsRun>()) {}
+mgrRunManager::mgrRunManager() : m_run(std::make_unique<clsRun>()), m_savedText(m_run->FileText()) {}
 
 mgrRunManager::~mgrRunManager()
 {
@@ -126,7 +126,17 @@ bool mgrRunManager::StartRecording()
 
 bool mgrRunManager::RunUnsaved() const
 {
-    return m_unsaved && m_run->RunEvents() > 0;
+    // A run without events holds nothing to lose (a cleaned run is not
+    // offered to be written over its file). One with events is a change
+    // when it recorded or rearranged them, or when anything its file would
+    // hold (the name typed in the Run Manager included) is not as it was.
+    return m_run->RunEvents() > 0 && (m_unsaved || m_run->FileText() != m_savedText);
+}
+
+void mgrRunManager::MarkRunSaved()
+{
+    m_unsaved = false;
+    m_savedText = m_run->FileText();
 }
 
 bool mgrRunManager::SaveRun()
@@ -284,7 +294,7 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
         return false;
     // The run read is the run a cleaned run reads: the same object takes it.
     *m_run = std::move(read);
-    m_unsaved = false;
+    MarkRunSaved();
     m_runApplication = ApplicationKey();
     return true;
 }
@@ -305,14 +315,19 @@ void mgrRunManager::ApplicationChanged()
         // that only share their numbers. The command asked about the run
         // before it loaded the application; the run is closed.
         *m_run = clsRun();
-        m_unsaved = false;
+        MarkRunSaved();
         if (m_window)
             m_window->RunClosed();
     } else if (m_run->RunEvents() > 0) {
         // The same application loaded again: its objects are new ones. An
         // event it cannot take keeps the run from being played, with the
         // check's reason (RebindRun).
+        // A run that was as saved stays so: its events only found their
+        // objects again.
+        const bool saved = !RunUnsaved();
         (void)m_run->Rebind();
+        if (saved)
+            MarkRunSaved();
     }
     m_runApplication = now;
     // The run the external link received belongs to an application too.
@@ -322,9 +337,12 @@ void mgrRunManager::ApplicationChanged()
 
 QString mgrRunManager::RebindRun(const QString& what)
 {
+    const bool saved = !RunUnsaved();
     if (const QString problem = m_run->Rebind(); !problem.isEmpty())
         return QStringLiteral("The run cannot be %1: %2\nIts events name objects of another application.")
             .arg(what, problem);
+    if (saved)
+        MarkRunSaved();
     return QString();
 }
 

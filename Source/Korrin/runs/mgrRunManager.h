@@ -91,12 +91,14 @@ public:
     bool StartRecording();
     void StopRecording();
 
-    // A run recorded (or rearranged) and not saved since is work: the
-    // questions about unsaved work name it. Saving, opening a run and the
-    // user's No to that question mark it saved.
+    // A run of events recorded (or rearranged), or whose name or anything
+    // else its file holds is not as it was last saved or opened, is work:
+    // the questions about unsaved work name it. A run without events is not. Saving, opening a run and the
+    // user's No to that question mark it saved: what the run holds then is
+    // what it is compared with.
     bool RunUnsaved() const;
     void MarkRunChanged() { m_unsaved = true; }
-    void MarkRunSaved() { m_unsaved = false; }
+    void MarkRunSaved();
     // Saves the run through the window (open or not, the window's Save);
     // true when it was written.
     bool SaveRun();
@@ -242,6 +244,8 @@ private:
     std::unique_ptr<clsRun> m_run;
     bool m_recording = false;
     bool m_unsaved = false;
+    // The run file's text as the run was last saved, opened or closed.
+    QString m_savedText;
     std::shared_ptr<repLSC> m_playedLSC;
     IRunManagerWindow* m_window = nullptr;
     // The application the run's events were recorded on or read for.

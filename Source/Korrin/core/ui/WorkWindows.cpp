@@ -104,6 +104,11 @@ void WorkWindows::Install(QWidget* main)
                 if (window)
                     window->close();
             };
+            if (dynamic_cast<ITypedInputWindow*>(window))
+                holder.takeInput = [window = QPointer<QWidget>(window)] {
+                    auto* typed = dynamic_cast<ITypedInputWindow*>(window.data());
+                    return !typed || !window->isVisible() || typed->TakeTypedInput();
+                };
             holders.push_back(std::move(holder));
         }
         return holders;

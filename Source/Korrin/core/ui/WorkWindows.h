@@ -22,6 +22,20 @@ class QWidget;
 
 namespace korrin {
 
+// A window that keeps a value the user typed and did not confirm yet (its
+// OK or Apply not pressed). Before a command replaces, closes or saves the
+// work, the value is taken as that button takes it (WorkHolders::
+// TakeTypedInput), rather than dropped as the window ends: the question
+// whether to save asks about it, and the file saved holds it.
+class ITypedInputWindow {
+public:
+    virtual ~ITypedInputWindow() = default;
+    // Takes the value typed, as the window's button does, when there is
+    // one; false when the button refused it (its warning shown, the window
+    // still open), which keeps the command from going on.
+    virtual bool TakeTypedInput() = 0;
+};
+
 class WorkWindows {
 public:
     // Makes the windows that `main` owns the holders nobody registered

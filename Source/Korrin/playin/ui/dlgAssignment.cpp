@@ -388,6 +388,14 @@ void dlgAssignment::ok()
     finish();
 }
 
+bool dlgAssignment::TakeTypedInput()
+{
+    if (m_ending || !m_optValue->isChecked() || !m_txtValue->isModified())
+        return true;
+    ok();
+    return m_ending;
+}
+
 void dlgAssignment::cancel()
 {
     m_canceled = true;

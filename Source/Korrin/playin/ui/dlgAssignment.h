@@ -16,11 +16,14 @@
 // deleted in the chart window leaves the list, the assignment deleted
 // cancels the dialog, and the user is told. OK checks the list once more
 // against the chart. Until it ends it holds the work (WorkHolders): a
-// command that replaces the work cancels it first.
+// command that replaces the work cancels it first. A value typed into its
+// value box and not confirmed is taken as OK takes it before such a
+// command, or a save, asks or writes anything (ITypedInputWindow).
 #pragma once
 
 #include "application/IPropertyMenuClient.h"
 #include "core/WorkHolders.h"
+#include "core/ui/WorkWindows.h"
 #include "model/OperationHolds.h"
 
 #include <QDialog>
@@ -42,7 +45,7 @@ class repInstance;
 class repLSC;
 class utlAssignmentHandler;
 
-class dlgAssignment : public QDialog, public IPropertyMenuClient, public OperationHold {
+class dlgAssignment : public QDialog, public IPropertyMenuClient, public OperationHold, public ITypedInputWindow {
     Q_OBJECT
 public:
     static constexpr int kMaxSyncObjects = 30;
@@ -67,6 +70,10 @@ public:
     // OperationHold.
     Held HeldIn(const repLSC& chart) const override;
     QString Release(const repLSC& chart, const Held& lost) override;
+
+    // ITypedInputWindow: a value typed with the value option chosen goes
+    // into the assignment as OK does.
+    bool TakeTypedInput() override;
 
     // The names in the synchronized objects' list.
     QStringList SyncObjectNames() const;

@@ -241,6 +241,14 @@ void dlgSetNewVal::ok()
     emit Finished();
 }
 
+bool dlgSetNewVal::TakeTypedInput()
+{
+    if (m_ending || m_returned != 1 || m_value->isReadOnly() || !m_value->isModified())
+        return true;
+    ok();
+    return m_ending;
+}
+
 void dlgSetNewVal::cancel()
 {
     m_canceled = true;

@@ -11,8 +11,12 @@
 // The focus starts on the value, so what the user types lands in the value
 // box. Shown modally or modelessly; it ends with Finished after hiding itself
 // (OK, Cancel, or its close box, which means Cancel). The caller then reads
-// Canceled and the result and drops the dialog.
+// Canceled and the result and drops the dialog. A value typed and not
+// confirmed is taken as OK takes it before a command that replaces,
+// closes or saves the work asks or writes anything (ITypedInputWindow).
 #pragma once
+
+#include "core/ui/WorkWindows.h"
 
 #include <QDialog>
 
@@ -33,7 +37,7 @@ class repFunctionInfo;
 class repType;
 class repVariable;
 
-class dlgSetNewVal : public QDialog {
+class dlgSetNewVal : public QDialog, public ITypedInputWindow {
     Q_OBJECT
 public:
     explicit dlgSetNewVal(QWidget* parent = nullptr);
@@ -54,6 +58,10 @@ public:
     // The chart whose variables the value may use, by its ID (read at OK;
     // empty: any), and what uses the value, for the refusal ("a message").
     void SetOwnChart(std::function<QString()> chartID, const QString& user);
+
+    // ITypedInputWindow: a value typed into the value box goes where OK
+    // takes it.
+    bool TakeTypedInput() override;
 
     QListWidget* ValueList() const { return m_list; }
     ctlHType* TreeControl() const { return m_tree; }

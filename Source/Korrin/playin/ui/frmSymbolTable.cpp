@@ -115,6 +115,18 @@ void frmSymbolTable::SetSelectVarMode()
     ShowSymbolTable();
 }
 
+bool frmSymbolTable::TakeTypedInput()
+{
+    if (m_selectMode || !m_edited || !(m_name->isModified() || m_value->isModified()))
+        return true;
+    if (m_name->text() == m_edited->Name() && m_value->text() == m_edited->Value())
+        return true;
+    if (!m_list.Apply(*m_edited, m_name->text(), m_value->text()))
+        return false;
+    fill();
+    return true;
+}
+
 void frmSymbolTable::hideEvent(QHideEvent* event)
 {
     // Hidden by the program (Close, the close box, the end of the work),

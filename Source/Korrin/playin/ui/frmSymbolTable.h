@@ -2,11 +2,15 @@
 // the variables of all charts, renames and revalues the clicked one, purges
 // unused ones; Close hides it and lets go of the variable it was editing
 // (its boxes empty), so that a later Apply edits only a variable clicked in
-// the list as it was read again. It ends with the work as its Close does.
+// the list as it was read again. It ends with the work as its Close does;
+// a name or value typed and not applied is applied first, before a
+// command that replaces, closes or saves the work asks or writes anything
+// (ITypedInputWindow).
 // Select mode: a modal window over one chart's variables that answers the
 // variable last clicked (PickVariable).
 #pragma once
 
+#include "core/ui/WorkWindows.h"
 #include "playin/clsSymbolTableList.h"
 
 #include <QDialog>
@@ -23,7 +27,7 @@ namespace korrin {
 class repLSC;
 class repVariable;
 
-class frmSymbolTable : public QDialog {
+class frmSymbolTable : public QDialog, public ITypedInputWindow {
     Q_OBJECT
 public:
     explicit frmSymbolTable(QWidget* parent = nullptr);
@@ -37,6 +41,10 @@ public:
     // Select mode on the chart's variables, run modally; the variable last
     // clicked, or none.
     static std::shared_ptr<repVariable> PickVariable(const repLSC* chart, QWidget* parent);
+
+    // ITypedInputWindow: a name or value typed for the variable being
+    // edited is applied as Apply does.
+    bool TakeTypedInput() override;
 
     QListWidget* List() const { return m_rows; }
     QLineEdit* NameBox() const { return m_name; }

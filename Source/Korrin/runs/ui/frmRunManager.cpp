@@ -212,6 +212,12 @@ frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
     connect(up, &QToolButton::clicked, this, &frmRunManager::MoveUp);
     connect(down, &QToolButton::clicked, this, &frmRunManager::MoveDown);
     connect(m_viewRun, &QPushButton::clicked, this, &frmRunManager::ToggleRunList);
+    // The name is the run's as it is typed: the questions about unsaved
+    // work see a renamed run at once, and name it as it is now.
+    connect(m_name, &QLineEdit::textEdited, this, [this](const QString& name) {
+        if (m_run)
+            m_run->SetName(name);
+    });
     connect(m_name, &QLineEdit::editingFinished, this, [this] {
         if (m_run)
             m_run->SetName(m_name->text());
