@@ -31,6 +31,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "runs/mgrRunManager.h"
+#include "shell/ExtensionFileHolds.h"
 #include "shell/clsWorkSpace.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
@@ -580,6 +581,9 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     }
     if (!releaseWork(WorkHolders::kEverything))
         return false;
+    // Whether the model held an extension's items of its own before the
+    // merge: then the file read may not hold all that the model holds.
+    const bool heldItems = extension_file::ModelHoldsItems(*app);
     fileExplorer().ClearApplicationSection(*app);
     QStringList librariesBefore;
     for (int i = 1; i <= app->FuncLibs(); ++i)
@@ -610,7 +614,14 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
             Prompts::Warning(notices.join(kLineBreak), kTitle);
     }
     workspace().SetExtensionFile(path);
-    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    // The extension counts as saved only when the file read holds all that
+    // the model holds: what else the model holds (the user's unsaved items,
+    // another file's) is in no file the work names, and its save, into the
+    // file read, is asked about.
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    if (heldItems && !extension_file::FileHoldsModel(loaded.document, *app))
+        manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Extension);
     // The work's extension is the file read now.
     m_extensionLost.clear();
     m_extensionLostFile.clear();
