@@ -604,8 +604,11 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
                 loadedNow.push_back(app->FuncLib(i));
         QStringList notices;
         if (!loadedNow.empty()) {
+            QStringList names;
+            for (const auto& library : loadedNow)
+                names << library->Name();
             const std::vector<FunctionCalls::Call> calls =
-                FunctionCalls::Of(*Singletons::Get<repRepository>().Specification());
+                FunctionCalls::OfLibraries(*Singletons::Get<repRepository>().Specification(), names);
             for (const auto& library : loadedNow)
                 if (const QString notice = FunctionCalls::LoadNotice(calls, *library, *app); !notice.isEmpty())
                     notices << notice;
