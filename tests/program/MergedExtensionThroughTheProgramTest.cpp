@@ -9,6 +9,7 @@
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace korrin::test {
 namespace {
@@ -108,6 +109,37 @@ TEST_F(MergedExtensionThroughTheProgram, AnExtensionMergedIntoTheWorkLeavesItCha
         for (const char* file : {"mine.ews", "mine.ext", "mine.xml", "colleague.ext"})
             QFile::remove(path(QLatin1String(file)));
     }
+}
+
+// A workspace that names no application opens its extension into the
+// model as it is: the unsaved Tank (declined when the workspace's door
+// asked) and the work's Pump stay beside the file's Valve, and Exit asks
+// about the extension file the workspace names.
+TEST_F(MergedExtensionThroughTheProgram, AWorkspaceWhoseExtensionMergesIntoTheModelLeavesItChanged)
+{
+    saveMineAndColleagues();
+    ASSERT_NE(addObject(QStringLiteral("Tank")), nullptr);
+    QString other = ReadText(path(QStringLiteral("mine.ews")));
+    other.replace(QRegularExpression(QStringLiteral("<ApplicationFile>[^<]*</ApplicationFile>")),
+                  QStringLiteral("<ApplicationFile/>"));
+    ASSERT_TRUE(other.contains(QStringLiteral("mine.ext")));
+    other.replace(QStringLiteral("mine.ext"), QStringLiteral("colleague.ext"));
+    WriteText(path(QStringLiteral("other.ews")), other);
+
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    prompts->EnqueueText(path(QStringLiteral("other.ews")));
+    menu("mnuFileOpenWorkspace");
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Save changes to the application extension mine.ext?")});
+    EXPECT_EQ(objectNames(), (QStringList{QStringLiteral("Pump"), QStringLiteral("Tank"), QStringLiteral("Valve")}));
+
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::Cancel);
+    EXPECT_FALSE(quit());
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Save changes to the application extension colleague.ext?")});
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    EXPECT_TRUE(quit());
 }
 
 } // namespace
