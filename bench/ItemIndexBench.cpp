@@ -20,6 +20,12 @@
 //                          one chart was given another value and another
 //                          property of the Oven: the question reads that
 //                          chart again
+//   BM_LoadFunctionLibrary the explorer's Load Function Library of the
+//                          shipped NumberKit (mgrBrowserMgr::NewFuncLib):
+//                          its descriptor and component read, and the calls
+//                          the work holds of its name checked (none here);
+//                          the library is let go again between iterations,
+//                          outside the timing
 //
 // Each iteration is one question. The program is started and the file
 // opened once for all runs, and each run asks once before its timing: the
@@ -36,7 +42,9 @@
 #include "model/repCondExpression.h"
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
+#include "application/repFuncLib.h"
 #include "shell/ui/MainModule.h"
+#include "shell/ui/mgrBrowserMgr.h"
 #include "shell/ui/ProgramWiring.h"
 #include "shell/ui/frmMain.h"
 #include "XmlUtil.h"
@@ -182,12 +190,36 @@ void BM_NewNumberAfterEdit(benchmark::State& state)
     }
 }
 
+void BM_LoadFunctionLibrary(benchmark::State& state)
+{
+    Program& program = ::program();
+    mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+    // The descriptor the program ships beside its plug-ins.
+    const QString descriptor = QStringLiteral(KORRIN_BENCH_PLUGIN_DIR "/NumberKit.xml");
+    Program::app().NewPropertyNumber(*Program::oven());
+    for (auto _ : state) {
+        program.prompts().EnqueueText(descriptor);
+        explorer.NewFuncLib();
+        state.PauseTiming();
+        const std::shared_ptr<repFuncLib> library = Program::app().GetFuncLibByName(QStringLiteral("NumberKit"));
+        if (!library) {
+            state.SkipWithError("the library was not loaded");
+            break;
+        }
+        explorer.RemoveNode(library->ID());
+        Program::app().DeleteFuncLib(*library);
+        program.prompts().Clear();
+        state.ResumeTiming();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_NewPropertyNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewObjectNumber)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteUsers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewNumberAfterEdit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFunctionLibrary)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

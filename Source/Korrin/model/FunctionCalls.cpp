@@ -3,12 +3,17 @@
 #include "application/repApplication.h"
 #include "application/repFuncLib.h"
 #include "application/repImpFunc.h"
+#include "model/ItemIndex.h"
+#include "model/clsAssumptionList.h"
+#include "model/repLSC.h"
 #include "model/repSpecification.h"
+#include "model/repUseCase.h"
 
 #include "XmlUtil.h"
 
 #include <QDomDocument>
 #include <QDomElement>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
@@ -60,6 +65,60 @@ std::vector<FunctionCalls::Call> FunctionCalls::Of(const repSpecification& speci
     QDomDocument doc;
     walk(specification.SaveXML(doc), QString(), calls);
     return calls;
+}
+
+std::vector<FunctionCalls::Call> FunctionCalls::OfLibraries(const repSpecification& specification,
+                                                           const QStringList& libraries)
+{
+    const auto ofLibraries = [&libraries](std::vector<Call> calls) {
+        calls.erase(std::remove_if(calls.begin(), calls.end(),
+                                   [&libraries](const Call& call) { return !libraries.contains(call.library); }),
+                    calls.end());
+        return calls;
+    };
+    if (!ItemIndex::Reads(specification))
+        return ofLibraries(Of(specification));
+    // Who calls a function of the libraries, as the index found it: the
+    // charts by their names, the default assumptions. A call anywhere else
+    // has the specification written whole.
+    const QLatin1String chartUser("LSC ");
+    const QLatin1String assumptionUser("Default Assumption: ");
+    QSet<QString> charts;
+    bool assumptions = false;
+    for (const AppItemUse& use : ItemIndex::Uses()) {
+        if (use.holder != ItemIndex::kSpecification || use.ref.kind != AppItemKind::Function
+            || !libraries.contains(use.ref.item))
+            continue;
+        if (use.user.startsWith(chartUser) && !use.chart.isEmpty())
+            charts.insert(use.chart);
+        else if (use.user.startsWith(assumptionUser))
+            assumptions = true;
+        else
+            return ofLibraries(Of(specification));
+    }
+    // Those written in the order the specification's writer writes them.
+    std::vector<Call> calls;
+    for (int u = 1; !charts.isEmpty() && u <= specification.UseCases(); ++u) {
+        const std::shared_ptr<repUseCase> useCase = specification.UseCase(u);
+        for (int c = 1; useCase && c <= useCase->LSCs(); ++c) {
+            const std::shared_ptr<repLSC> chart = useCase->LSC(c);
+            if (!chart || !charts.contains(chart->Name()))
+                continue;
+            QDomDocument doc;
+            walk(chart->SaveXML(doc), QString(), calls);
+        }
+    }
+    if (assumptions) {
+        QDomDocument doc;
+        walk(specification.DefaultAssumptions().SaveXML(doc), QString(), calls);
+    }
+    return ofLibraries(std::move(calls));
+}
+
+QString FunctionCalls::LoadNotice(const repSpecification& specification, const repFuncLib& library,
+                                  const repApplication& app)
+{
+    return LoadNotice(OfLibraries(specification, {library.Name()}), library, app);
 }
 
 QStringList FunctionCalls::Mismatches(const std::vector<Call>& calls, const repFuncLib& library,

@@ -11,7 +11,8 @@
 // has no such function, that the function has another name than the one the
 // calls were made with (known while the library that left is remembered,
 // repApplication::FunctionThatLeft), or that it takes another number of
-// arguments than the calls give.
+// arguments than the calls give. The calls a load reads are those of the
+// library's name alone, found through the index of item references.
 #pragma once
 
 #include <QString>
@@ -38,6 +39,13 @@ public:
     };
     // Every call of an implemented function, in writing order.
     static std::vector<Call> Of(const repSpecification& specification);
+    // The calls of the libraries of those names, as Of gives them. The
+    // repository's specification is asked of the index of item references
+    // (model/ItemIndex.h) first: only the charts and default assumptions
+    // that call one of the libraries are written and read, so that a load
+    // costs what the index's question costs, not what the specification
+    // is. Another specification is written whole.
+    static std::vector<Call> OfLibraries(const repSpecification& specification, const QStringList& libraries);
 
     // A line for each function number of `library` the calls call
     // that the library does not answer as the calls were made, naming the
@@ -47,13 +55,10 @@ public:
     // What the load of `library` tells: "The function library <name> is
     // loaded, but what the work calls of it does not match it:" and the
     // lines; empty when every call matches. `calls` are Of(specification),
-    // read once for the libraries one command loads.
+    // read once for the libraries one command loads (OfLibraries).
     static QString LoadNotice(const std::vector<Call>& calls, const repFuncLib& library, const repApplication& app);
     static QString LoadNotice(const repSpecification& specification, const repFuncLib& library,
-                              const repApplication& app)
-    {
-        return LoadNotice(Of(specification), library, app);
-    }
+                              const repApplication& app);
 };
 
 } // namespace korrin

@@ -556,6 +556,11 @@ std::vector<AppItemUse> ItemIndex::UsesReadAfresh()
     return out;
 }
 
+bool ItemIndex::Reads(const repSpecification& specification)
+{
+    return workSpecification().get() == &specification;
+}
+
 long long ItemIndex::PartsRead()
 {
     return kept().partsRead;

@@ -67,6 +67,8 @@ public:
     // changed: what Uses must answer, for the checks of the index and for
     // measuring it.
     static std::vector<AppItemUse> UsesReadAfresh();
+    // Whether Uses reads `specification`: the repository's.
+    static bool Reads(const repSpecification& specification);
     // How many parts (the variables, a chart, the jump starts, the default
     // assumptions, a holder) the index has written and read since the
     // program started, and read from a file as the loader took them.

@@ -144,6 +144,7 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
         return false;
     }
     const int specificationMarks = m_marks[static_cast<int>(WorkFile::Specification)];
+    const int extensionChanges = m_changeMarks[static_cast<int>(WorkFile::Extension)];
     if (opener) {
         // Copies: a successful open records its name again.
         const QString application = m_workspace.ApplicationPath();
@@ -170,8 +171,13 @@ bool mgrWorkspaceMgr::OpenWorkspace(const QString& path, IWorkspaceFileOpener* o
     // What the workspace opened is the work as saved. A specification the
     // opener opened was marked saved as it was read and nothing has changed
     // it since: writing it out again to mark it would only double the cost
-    // of opening a large one.
+    // of opening a large one. An extension merged into items the model kept
+    // (no application opened before it) holds what its file does not: it
+    // stays changed.
+    const bool extensionChanged = m_changeMarks[static_cast<int>(WorkFile::Extension)] != extensionChanges;
     MarkSaved(WorkFile::Extension);
+    if (extensionChanged)
+        MarkChanged(WorkFile::Extension);
     if (m_marks[static_cast<int>(WorkFile::Specification)] == specificationMarks)
         MarkSaved(WorkFile::Specification);
     MarkSaved(WorkFile::Workspace);

@@ -60,8 +60,13 @@ public:
     void MarkSaved(WorkFile file);
     void MarkAllSaved();
     // Counts `file` as changed until it is marked saved again: what is open
-    // was changed as it was read (given free IDs).
-    void MarkChanged(WorkFile file) { m_changed[static_cast<int>(file)] = true; }
+    // was changed as it was read (given free IDs), or holds what the file
+    // read does not (an extension merged into one the model held).
+    void MarkChanged(WorkFile file)
+    {
+        m_changed[static_cast<int>(file)] = true;
+        ++m_changeMarks[static_cast<int>(file)];
+    }
     // The content differs from what was last marked saved. A workspace
     // without a file of its own counts as changed only when its options
     // changed: the names of the files it would hold are kept by the files.
@@ -81,6 +86,8 @@ private:
     // how often it was marked.
     QByteArray m_saved[3];
     int m_marks[3] = {0, 0, 0};
+    // How often each file was marked changed.
+    int m_changeMarks[3] = {0, 0, 0};
     mutable bool m_changed[3] = {false, false, false};
     QString m_savedOptions;
 };

@@ -31,6 +31,7 @@
 #include "playin/mgrSequenceMgr.h"
 #include "playin/mgrSubLSCMgr.h"
 #include "runs/mgrRunManager.h"
+#include "shell/ExtensionFileHolds.h"
 #include "shell/clsWorkSpace.h"
 #include "shell/mgrWorkspaceMgr.h"
 #include "core/utlIExplorerHandler.h"
@@ -580,6 +581,9 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     }
     if (!releaseWork(WorkHolders::kEverything))
         return false;
+    // Whether the model held an extension's items of its own before the
+    // merge: then the file read may not hold all that the model holds.
+    const bool heldItems = extension_file::ModelHoldsItems(*app);
     fileExplorer().ClearApplicationSection(*app);
     QStringList librariesBefore;
     for (int i = 1; i <= app->FuncLibs(); ++i)
@@ -600,8 +604,11 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
                 loadedNow.push_back(app->FuncLib(i));
         QStringList notices;
         if (!loadedNow.empty()) {
+            QStringList names;
+            for (const auto& library : loadedNow)
+                names << library->Name();
             const std::vector<FunctionCalls::Call> calls =
-                FunctionCalls::Of(*Singletons::Get<repRepository>().Specification());
+                FunctionCalls::OfLibraries(*Singletons::Get<repRepository>().Specification(), names);
             for (const auto& library : loadedNow)
                 if (const QString notice = FunctionCalls::LoadNotice(calls, *library, *app); !notice.isEmpty())
                     notices << notice;
@@ -610,7 +617,14 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
             Prompts::Warning(notices.join(kLineBreak), kTitle);
     }
     workspace().SetExtensionFile(path);
-    Singletons::Get<mgrWorkspaceMgr>().MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    // The extension counts as saved only when the file read holds all that
+    // the model holds: what else the model holds (the user's unsaved items,
+    // another file's) is in no file the work names, and its save, into the
+    // file read, is asked about.
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
+    if (heldItems && !extension_file::FileHoldsModel(loaded.document, *app))
+        manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Extension);
     // The work's extension is the file read now.
     m_extensionLost.clear();
     m_extensionLostFile.clear();

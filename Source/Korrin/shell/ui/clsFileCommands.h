@@ -22,7 +22,9 @@
 //
 // Unsaved changes (mgrWorkspaceMgr) are offered for saving ("Save changes
 // to ...?", Yes / No / Cancel) before the program quits and before another
-// specification or workspace is opened over them. Every command that
+// specification or workspace is opened over them. A door that merges (Add
+// Specification, Open Application Extension) asks nothing first and
+// leaves the work changed while it holds what the file read does not. Every command that
 // replaces the work is refused while something runs (before it asks
 // anything), and once the file chosen was read, before anything changes,
 // ends what holds the work (WorkHolders). A specification that replaced
