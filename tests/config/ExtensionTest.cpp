@@ -298,12 +298,14 @@ TEST_F(ExtensionTest, WhatTheFileCannotHoldIsRefusedAndChangesNothing)
 TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
 {
     AddUserWork(); // Filter (ID2005) lies in Tank (ID2001)
+    // The file names Tank (ID2001) as the model does; the others are its own.
     auto intObject = [](int n, const QString& owner) {
-        return QStringLiteral("<Int_Object><ID>%1</ID><Name>N%1</Name><IsOriginal>False</IsOriginal>"
+        return QStringLiteral("<Int_Object><ID>%1</ID><Name>%3</Name><IsOriginal>False</IsOriginal>"
                               "<IsExternal>False</IsExternal>%2<Layout><Top>0</Top><Left>%1</Left><Width>0</Width>"
                               "<Height>0</Height></Layout><Properties/><Methods/></Int_Object>")
             .arg(n)
-            .arg(owner.isEmpty() ? QString() : QStringLiteral("<OwnerID>%1</OwnerID>").arg(owner));
+            .arg(owner.isEmpty() ? QString() : QStringLiteral("<OwnerID>%1</OwnerID>").arg(owner))
+            .arg(n == 1 ? QStringLiteral("Tank") : QStringLiteral("N%1").arg(n));
     };
     // Valve takes Filter from Tank; Tank is asked to lie inside Filter,
     // which would make a cycle; new objects go into Tank or, naming

@@ -12,6 +12,7 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
 #include <atomic>
 
 namespace korrin {
@@ -94,6 +95,7 @@ bool repAppObjectBase::AddProperty(const std::shared_ptr<repProperty>& property)
         return false;
     }
     m_properties.Add(property);
+    m_given.Note(true, property->ID());
     const std::shared_ptr<repType> type = property->AppType();
     m_values[static_cast<std::size_t>(m_properties.Count() - 1)] = type ? type->InitialValue(false) : QString();
     ++m_valuesVersion;
@@ -114,7 +116,10 @@ bool repAppObjectBase::AddMethod(const std::shared_ptr<repMethod>& method)
                          QStringLiteral("Korrin"));
         return false;
     }
-    return m_methods.Add(method);
+    if (!m_methods.Add(method))
+        return false;
+    m_given.Note(false, method->ID());
+    return true;
 }
 
 void repAppObjectBase::DeleteProperty(const repProperty& property)
@@ -238,6 +243,7 @@ bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
             AddMethod(method);
         }
     }
+    m_given.Read(r.Element());
     return true;
 }
 
@@ -268,6 +274,31 @@ void repAppObjectBase::saveMembers(QDomDocument& doc, QDomElement& element) cons
             methods.appendChild(m->SaveXML(doc));
     }
     element.appendChild(methods);
+}
+
+namespace {
+
+template <class List>
+int highestNumber(const List& list)
+{
+    int n = 0;
+    for (const auto& item : list)
+        n = std::max(n, item->ID());
+    return n;
+}
+
+} // namespace
+
+void repAppObjectBase::saveNumbersGiven(QDomDocument& doc, QDomElement& element) const
+{
+    m_given.Append(doc, element, highestNumber(m_properties), highestNumber(m_methods));
+}
+
+bool repAppObjectBase::numbersGivenAbove(const MembersGiven& described) const
+{
+    const int properties = std::max(highestNumber(m_properties), described.Highest(true));
+    const int methods = std::max(highestNumber(m_methods), described.Highest(false));
+    return m_given.Above(properties, methods);
 }
 
 } // namespace korrin
