@@ -49,11 +49,13 @@ bool repGUIObject::AddProperty(const std::shared_ptr<repProperty>& property)
 void repGUIObject::DeleteProperty(const repProperty& property)
 {
     const int id = property.ID();
-    m_properties.RemoveAt(m_properties.FirstIndex([id](const repProperty& p) { return p.ID() == id; }));
+    RemovePropertyAt(m_properties.FirstIndex([id](const repProperty& p) { return p.ID() == id; }));
 }
 
 void repGUIObject::RemovePropertyAt(int position)
 {
+    if (const auto property = m_properties.Item(position))
+        m_given.NoteDeleted(true, property->ID());
     m_properties.RemoveAt(position);
 }
 

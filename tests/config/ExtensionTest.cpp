@@ -347,6 +347,50 @@ TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
     EXPECT_EQ(App().IntObject(1)->IntObjects(), 1);
 }
 
+// An object keeps the highest member numbers it gave: a member deleted
+// above the others leaves its number recorded in the file, so that the
+// object's next member is numbered above it after the file is read again.
+// A file without the record (an older one) gives what its members hold.
+TEST_F(ExtensionTest, AnObjectsHighestMemberNumbersGivenOutliveItsDeletedMembers)
+{
+    const auto lamp = App().GUIObject(3);
+    const auto tank = App().GetIntObjectByID(QStringLiteral("ID2001"));
+    ASSERT_TRUE(lamp && tank);
+    const auto glow = Prop(2, QStringLiteral("Glow"), QStringLiteral("Color"));
+    ASSERT_TRUE(lamp->AddProperty(glow));
+    lamp->DeleteProperty(*glow);
+    const auto volume = Prop(2, QStringLiteral("Volume"), QStringLiteral("Text"));
+    ASSERT_TRUE(tank->AddProperty(Prop(1, QStringLiteral("Level"), QStringLiteral("Text"))));
+    ASSERT_TRUE(tank->AddProperty(volume));
+    ASSERT_TRUE(tank->AddMethod(Method(1, QStringLiteral("Fill"))));
+    tank->DeleteProperty(*volume);
+    EXPECT_EQ(App().NewPropertyNumber(*lamp), 3);
+    EXPECT_EQ(App().NewPropertyNumber(*tank), 3);
+    EXPECT_EQ(App().NewMethodNumber(*tank), 2);
+
+    const QString text = Save();
+    EXPECT_EQ(text.count(QStringLiteral("<HighestPropertyNumber>2</HighestPropertyNumber>")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("HighestMethodNumber"))) << text.toStdString();
+
+    QString older = text;
+    older.remove(QStringLiteral("<HighestPropertyNumber>2</HighestPropertyNumber>"));
+    const struct {
+        const char* what;
+        QString file;
+        int next;
+    } cases[] = {{"the file as written", text, 3}, {"a file without the record", older, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadDescription(kDescription);
+        ASSERT_EQ(Load(c.file), QString());
+        const auto tankRead = App().GetIntObjectByID(QStringLiteral("ID2001"));
+        ASSERT_NE(tankRead, nullptr);
+        EXPECT_EQ(App().NewPropertyNumber(*App().GUIObject(3)), c.next);
+        EXPECT_EQ(App().NewPropertyNumber(*tankRead), c.next);
+        EXPECT_EQ(App().NewMethodNumber(*tankRead), 2);
+    }
+}
+
 TEST_F(ExtensionTest, GUIObjectsTheApplicationLacksAreSkippedWithOneWarning)
 {
     auto guiObject = [](int n, const char* extra) {

@@ -58,15 +58,23 @@ void MembersGiven::Append(QDomDocument& doc, QDomElement& element, int heldPrope
         xml::AppendNumber(doc, element, QLatin1String(kMethodRecord), m_methods);
 }
 
+void MembersGiven::NoteDeleted(bool property, int number)
+{
+    int& deleted = property ? m_deletedProperty : m_deletedMethod;
+    deleted = std::max(deleted, number);
+    Note(property, number);
+}
+
 int MembersGiven::NewNumber(bool property, const std::vector<int>& numbers, const std::vector<int>& avoid) const
 {
-    const int highest = Highest(property);
+    const int given = Highest(property);
+    const int deleted = property ? m_deletedProperty : m_deletedMethod;
+    const int held = numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end());
     const int next = NewMemberID(numbers);
-    if (next > highest && std::find(avoid.begin(), avoid.end(), next) == avoid.end())
+    const bool mayHaveBeenGiven = (next > held && next <= given) || next <= deleted;
+    if (!mayHaveBeenGiven && std::find(avoid.begin(), avoid.end(), next) == avoid.end())
         return next;
-    int top = std::max(next, highest);
-    for (const int n : numbers)
-        top = std::max(top, n);
+    int top = std::max({next, given, deleted, held});
     for (const int n : avoid)
         top = std::max(top, n);
     return top + 1;

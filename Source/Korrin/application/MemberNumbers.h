@@ -21,7 +21,10 @@ int NewMemberID(const std::vector<int>& numbers);
 // names the newcomer. Files keep it in the object's element as
 // "HighestPropertyNumber" and "HighestMethodNumber", written only where it
 // is above the numbers of the members the object holds; a file without
-// them gives what its members hold.
+// them gives what its members hold. A number below the highest present
+// that a member deleted before the file was saved had is not known to the
+// record: NewMemberID gives such a number only when the members do not
+// stand in ascending order.
 class MembersGiven {
 public:
     int Highest(bool property) const { return property ? m_properties : m_methods; }
@@ -40,14 +43,21 @@ public:
     {
         return m_properties > heldProperty || m_methods > heldMethod;
     }
-    // The number of a new member: NewMemberID of the present `numbers`,
-    // unless that is not above the record or is in `avoid`; then one above
-    // the record, the numbers and `avoid`.
+    // Notes a member deleted, for this session: no number up to it is
+    // given again while the object lives.
+    void NoteDeleted(bool property, int number);
+    // The number of a new member: NewMemberID of the present `numbers`
+    // (one above the last keeps the numbering the user sees), unless that
+    // number may have been given before: above the highest number present
+    // and not above the record, not above a member deleted in this
+    // session, or in `avoid`; then one above all of them.
     int NewNumber(bool property, const std::vector<int>& numbers, const std::vector<int>& avoid = {}) const;
 
 private:
     int m_properties = 0;
     int m_methods = 0;
+    int m_deletedProperty = 0;
+    int m_deletedMethod = 0;
 };
 
 } // namespace korrin

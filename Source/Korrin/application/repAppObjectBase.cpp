@@ -128,6 +128,7 @@ void repAppObjectBase::DeleteProperty(const repProperty& property)
     const int index = m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
     if (index == 0)
         return;
+    m_given.NoteDeleted(true, number);
     const int count = m_properties.Count();
     m_properties.RemoveAt(index);
     for (int i = index; i < count; ++i)
@@ -139,7 +140,10 @@ void repAppObjectBase::DeleteProperty(const repProperty& property)
 void repAppObjectBase::DeleteMethod(const repMethod& method)
 {
     const int number = method.ID();
-    m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
+    const int index = m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(false, number);
+    m_methods.RemoveAt(index);
 }
 
 QString repAppObjectBase::PropertyValue(int index) const

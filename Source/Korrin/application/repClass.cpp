@@ -70,13 +70,19 @@ bool repClass::AddMethod(const std::shared_ptr<repMethod>& method)
 void repClass::DeleteProperty(const repProperty& property)
 {
     const int number = property.ID();
-    m_properties.RemoveAt(m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; }));
+    const int index = m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(true, number);
+    m_properties.RemoveAt(index);
 }
 
 void repClass::DeleteMethod(const repMethod& method)
 {
     const int number = method.ID();
-    m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
+    const int index = m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(false, number);
+    m_methods.RemoveAt(index);
 }
 
 bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
