@@ -391,6 +391,64 @@ TEST_F(ExtensionTest, AnObjectsHighestMemberNumbersGivenOutliveItsDeletedMembers
     }
 }
 
+// A member of the file meets the object's members: the same number and
+// name is the member already there, and nothing is told; another name on a
+// held number keeps both, the file's under a number the object never
+// gave; the same name under another number is the member there. Each of
+// the last two is told in one warning, naming the member and its object.
+TEST_F(ExtensionTest, AFilesMemberOnAHeldNumberIsKeptBesideTheObjectsMember)
+{
+    const auto lamp = App().GUIObject(3);
+    ASSERT_TRUE(lamp->AddProperty(Prop(2, QStringLiteral("Glow"), QStringLiteral("Color"))));
+    ASSERT_TRUE(lamp->AddMethod(Method(1, QStringLiteral("Flash"))));
+    const auto file = [](const QString& members) {
+        return Ext(QStringLiteral("<GUI_Objects><GUI_Object><ID>3</ID><Name>Lamp</Name><Kind>GUI_In</Kind>"
+                                  "<IsExternal>False</IsExternal>%1</GUI_Object></GUI_Objects>")
+                       .arg(members));
+    };
+    const auto property = [](int id, const char* name) {
+        return QStringLiteral("<Properties><Property><ID>%1</ID><Name>%2</Name><Type>Color</Type>"
+                              "<IsOriginal>False</IsOriginal></Property></Properties><Methods/>")
+            .arg(id)
+            .arg(QLatin1String(name));
+    };
+    const struct {
+        const char* what;
+        QString members;
+        const char* after;
+        QStringList told;
+    } cases[] = {
+        {"the same member", property(2, "Glow"), "p1,p2,m1", {}},
+        {"another name on a held number", property(2, "Shade"), "p1,p2,p3,m1",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe property Shade of GUI object Lamp takes the number 3: the number 2 is the "
+          "property Glow's."}},
+        {"the same name under another number", property(7, "Glow"), "p1,p2,m1",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe property Glow of GUI object Lamp is there already under the number 2; what "
+          "names its number 7 in the extension names it."}},
+        {"another method on a held number",
+         QStringLiteral("<Properties/><Methods><Method><ID>1</ID><Name>Blink</Name><IsOriginal>False</IsOriginal>"
+                        "</Method></Methods>"),
+         "p1,p2,m1,m2",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe method Blink of GUI object Lamp takes the number 2: the number 1 is the "
+          "method Flash's."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = Save();
+        prompts->Clear();
+        ASSERT_EQ(Load(file(c.members)), QString());
+        EXPECT_EQ(Warnings(), c.told);
+        EXPECT_EQ(Members(*App().GUIObject(3)), QLatin1String(c.after));
+        // The model as it was, for the next case.
+        LoadDescription(kDescription);
+        ASSERT_EQ(Load(before), QString());
+        prompts->Clear();
+    }
+}
+
 TEST_F(ExtensionTest, GUIObjectsTheApplicationLacksAreSkippedWithOneWarning)
 {
     auto guiObject = [](int n, const char* extra) {

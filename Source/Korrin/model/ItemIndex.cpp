@@ -550,8 +550,10 @@ std::vector<AppItemUse> ItemIndex::Uses()
         if (!holder->write)
             continue;
         const int number = id;
-        const auto read = [holder, number](std::vector<AppItemUse>& uses) {
-            holder->write([&uses, number](const QDomElement& written, const QString& where) {
+        // A structured binding is not captured by name (clang refuses it).
+        const auto heldBy = holder;
+        const auto read = [heldBy, number](std::vector<AppItemUse>& uses) {
+            heldBy->write([&uses, number](const QDomElement& written, const QString& where) {
                 Read(written, where, number, uses);
             });
         };
