@@ -449,6 +449,47 @@ TEST_F(ExtensionTest, AFilesMemberOnAHeldNumberIsKeptBesideTheObjectsMember)
     }
 }
 
+// A class and an internal object of the user's on the IDs of the
+// description's class Vessel and object Tank (a panel rebuilt with new
+// items) take free numbers; the object's child follows its owner, an
+// object of the file names the class by its name, and the description's
+// items stay as they are. One warning names both moves.
+TEST_F(ExtensionTest, AUsersClassAndObjectOnTheDescriptionsIDsTakeFreeNumbers)
+{
+    const QString text = Ext(QStringLiteral(
+        "<Classes><Class><ID>2</ID><Name>Pipe</Name><IsOriginal>False</IsOriginal><Properties>"
+        "<Property><ID>1</ID><Name>Flow</Name><Type>Text</Type><IsOriginal>False</IsOriginal></Property>"
+        "</Properties><Methods/></Class></Classes><Internal_Objects>"
+        "<Int_Object><ID>1</ID><Name>Pump</Name><IsOriginal>False</IsOriginal><IsExternal>False</IsExternal>"
+        "<Layout><Top>0</Top><Left>0</Left><Width>0</Width><Height>0</Height></Layout><Properties/><Methods/>"
+        "</Int_Object>"
+        "<Int_Object><ID>9</ID><Name>Hose</Name><ClassName>Pipe</ClassName><IsOriginal>False</IsOriginal>"
+        "<IsExternal>False</IsExternal><OwnerID>ID2001</OwnerID><Layout><Top>0</Top><Left>0</Left><Width>0</Width>"
+        "<Height>0</Height></Layout><Properties/><Methods/></Int_Object></Internal_Objects>"));
+    const auto vessel = App().GetClassByName(QStringLiteral("Vessel"));
+    const auto tank = App().GetIntObjectByID(QStringLiteral("ID2001"));
+    ASSERT_TRUE(vessel && tank);
+    const QString vesselID = vessel->ID();
+    ASSERT_EQ(Load(text), QString());
+    EXPECT_EQ(Warnings(), QStringList{
+        QStringLiteral("The application extension gives numbers that the application gives to other items. So that "
+                       "nothing of either is lost:\r\nThe class Pipe takes the ID %1: %2 is the class Vessel's.\r\n"
+                       "The internal object Pump takes the ID ID2010: ID2001 is the internal object Tank's.")
+            .arg(repRepository::RepIndex(elem_type::kClass, 3), vesselID)});
+    EXPECT_EQ(App().GetClassByID(vesselID), vessel);
+    EXPECT_EQ(Members(*vessel), "p1");
+    EXPECT_EQ(App().GetIntObjectByID(QStringLiteral("ID2001")), tank);
+    EXPECT_EQ(tank->Name(), QStringLiteral("Tank"));
+    const auto pump = App().GetIntObjectByID(QStringLiteral("ID2010"));
+    const auto hose = App().GetIntObjectByID(QStringLiteral("ID2009"));
+    ASSERT_TRUE(pump && hose);
+    EXPECT_EQ(pump->Name(), QStringLiteral("Pump"));
+    EXPECT_EQ(hose->OwnerObject(), pump);
+    ASSERT_NE(hose->Class(), nullptr);
+    EXPECT_EQ(hose->Class()->Name(), QStringLiteral("Pipe"));
+    EXPECT_EQ(hose->Class()->ID(), repRepository::RepIndex(elem_type::kClass, 3));
+}
+
 TEST_F(ExtensionTest, GUIObjectsTheApplicationLacksAreSkippedWithOneWarning)
 {
     auto guiObject = [](int n, const char* extra) {
