@@ -642,15 +642,19 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
                            && ahead->size == file.size();
     const bool follow = m_openingWorkspace && m_extensionMoves && !m_extensionMoves->moves.empty();
-    xml::LoadResult loaded = unchanged && !follow ? checkedSpecificationFile(path, std::move(ahead->loaded))
-                             : follow             ? checkedSpecificationFile(path, xml::LoadFile(path, repSpecification::kFileLimit))
-                                                  : readSpecificationFile(path);
-    if (!loaded.ok())
-        return false;
     // The workspace's specification names what its extension named as both
     // were saved: it follows what of the extension took other numbers. The
     // file is read whole for that (its charts and variables in place, not
     // streamed), which only such a workspace costs.
+    xml::LoadResult loaded;
+    if (follow)
+        loaded = checkedSpecificationFile(path, xml::LoadFile(path, repSpecification::kFileLimit));
+    else if (unchanged)
+        loaded = checkedSpecificationFile(path, std::move(ahead->loaded));
+    else
+        loaded = readSpecificationFile(path);
+    if (!loaded.ok())
+        return false;
     if (follow) {
         const utlExtensionHandler::Moves& moves = m_extensionMoves->moves;
         ItemIndex::Follow(loaded.document.documentElement(),
