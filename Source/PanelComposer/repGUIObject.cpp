@@ -14,6 +14,8 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
+
 namespace korrin::panelcomposer {
 
 repGUIObject::repGUIObject() = default;
@@ -38,17 +40,22 @@ bool repGUIObject::CanAddProperty() const
 
 bool repGUIObject::AddProperty(const std::shared_ptr<repProperty>& property)
 {
-    return CanAddProperty() && property && m_properties.Add(property);
+    if (!CanAddProperty() || !property || !m_properties.Add(property))
+        return false;
+    m_given.Note(true, property->ID());
+    return true;
 }
 
 void repGUIObject::DeleteProperty(const repProperty& property)
 {
     const int id = property.ID();
-    m_properties.RemoveAt(m_properties.FirstIndex([id](const repProperty& p) { return p.ID() == id; }));
+    RemovePropertyAt(m_properties.FirstIndex([id](const repProperty& p) { return p.ID() == id; }));
 }
 
 void repGUIObject::RemovePropertyAt(int position)
 {
+    if (const auto property = m_properties.Item(position))
+        m_given.NoteDeleted(true, property->ID());
     m_properties.RemoveAt(position);
 }
 
@@ -100,6 +107,10 @@ QDomElement repGUIObject::SaveXML(QDomDocument& doc, const repApplication& app, 
         properties.appendChild(p);
     }
     e.appendChild(properties);
+    int held = 0;
+    for (int i = 1; i <= owner->Properties(); ++i)
+        held = std::max(held, owner->AppProperty(i)->ID());
+    owner->m_given.Append(doc, e, held, 0);
     return e;
 }
 
@@ -161,7 +172,9 @@ QString repGUIObject::LoadXML(const QDomElement& element, const repApplication& 
             break;
         }
         m_properties.Add(property);
+        m_given.Note(true, property->ID());
     }
+    m_given.Read(element);
     m_control = form ? form->GetControlByNameAndIndex(m_engName, m_engCtrlIndx) : nullptr;
     return r.Error();
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "application/AppItemList.h"
+#include "application/MemberNumbers.h"
 
 #include <QString>
 
@@ -81,6 +82,11 @@ public:
     // Removes the property at position 1..Properties().
     void RemovePropertyAt(int position);
     int Properties() const { return m_properties.Count(); }
+    // The highest property number the object has given, its deleted
+    // properties' included: a new property is numbered above it, so that a
+    // chart that named a property gone never names the newcomer. The
+    // description keeps it where it is above the properties' numbers.
+    const korrin::MembersGiven& NumbersGiven() const { return m_given; }
     std::shared_ptr<repProperty> AppProperty(int position) const { return m_properties.Item(position); }
     // The last property with that number; null when none has it.
     std::shared_ptr<repProperty> GetPropertyByID(int id) const;
@@ -116,6 +122,7 @@ private:
     std::shared_ptr<const FormControl> m_control;
     std::shared_ptr<clsLayout> m_layout;
     AppItemList<repProperty> m_properties{kMaxProperties};
+    korrin::MembersGiven m_given;
 };
 
 } // namespace korrin::panelcomposer

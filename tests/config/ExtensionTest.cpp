@@ -298,12 +298,14 @@ TEST_F(ExtensionTest, WhatTheFileCannotHoldIsRefusedAndChangesNothing)
 TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
 {
     AddUserWork(); // Filter (ID2005) lies in Tank (ID2001)
+    // The file names Tank (ID2001) as the model does; the others are its own.
     auto intObject = [](int n, const QString& owner) {
-        return QStringLiteral("<Int_Object><ID>%1</ID><Name>N%1</Name><IsOriginal>False</IsOriginal>"
+        return QStringLiteral("<Int_Object><ID>%1</ID><Name>%3</Name><IsOriginal>False</IsOriginal>"
                               "<IsExternal>False</IsExternal>%2<Layout><Top>0</Top><Left>%1</Left><Width>0</Width>"
                               "<Height>0</Height></Layout><Properties/><Methods/></Int_Object>")
             .arg(n)
-            .arg(owner.isEmpty() ? QString() : QStringLiteral("<OwnerID>%1</OwnerID>").arg(owner));
+            .arg(owner.isEmpty() ? QString() : QStringLiteral("<OwnerID>%1</OwnerID>").arg(owner))
+            .arg(n == 1 ? QStringLiteral("Tank") : QStringLiteral("N%1").arg(n));
     };
     // Valve takes Filter from Tank; Tank is asked to lie inside Filter,
     // which would make a cycle; new objects go into Tank or, naming
@@ -343,6 +345,149 @@ TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
     EXPECT_EQ(App().IntObject(2)->OwnerObject(), App().IntObject(1));
     ASSERT_EQ(Load(Ext(kEmptySections)), QString());
     EXPECT_EQ(App().IntObject(1)->IntObjects(), 1);
+}
+
+// An object keeps the highest member numbers it gave: a member deleted
+// above the others leaves its number recorded in the file, so that the
+// object's next member is numbered above it after the file is read again.
+// A file without the record (an older one) gives what its members hold.
+TEST_F(ExtensionTest, AnObjectsHighestMemberNumbersGivenOutliveItsDeletedMembers)
+{
+    const auto lamp = App().GUIObject(3);
+    const auto tank = App().GetIntObjectByID(QStringLiteral("ID2001"));
+    ASSERT_TRUE(lamp && tank);
+    const auto glow = Prop(2, QStringLiteral("Glow"), QStringLiteral("Color"));
+    ASSERT_TRUE(lamp->AddProperty(glow));
+    lamp->DeleteProperty(*glow);
+    const auto volume = Prop(2, QStringLiteral("Volume"), QStringLiteral("Text"));
+    ASSERT_TRUE(tank->AddProperty(Prop(1, QStringLiteral("Level"), QStringLiteral("Text"))));
+    ASSERT_TRUE(tank->AddProperty(volume));
+    ASSERT_TRUE(tank->AddMethod(Method(1, QStringLiteral("Fill"))));
+    tank->DeleteProperty(*volume);
+    EXPECT_EQ(App().NewPropertyNumber(*lamp), 3);
+    EXPECT_EQ(App().NewPropertyNumber(*tank), 3);
+    EXPECT_EQ(App().NewMethodNumber(*tank), 2);
+
+    const QString text = Save();
+    EXPECT_EQ(text.count(QStringLiteral("<HighestPropertyNumber>2</HighestPropertyNumber>")), 2) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("HighestMethodNumber"))) << text.toStdString();
+
+    QString older = text;
+    older.remove(QStringLiteral("<HighestPropertyNumber>2</HighestPropertyNumber>"));
+    const struct {
+        const char* what;
+        QString file;
+        int next;
+    } cases[] = {{"the file as written", text, 3}, {"a file without the record", older, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadDescription(kDescription);
+        ASSERT_EQ(Load(c.file), QString());
+        const auto tankRead = App().GetIntObjectByID(QStringLiteral("ID2001"));
+        ASSERT_NE(tankRead, nullptr);
+        EXPECT_EQ(App().NewPropertyNumber(*App().GUIObject(3)), c.next);
+        EXPECT_EQ(App().NewPropertyNumber(*tankRead), c.next);
+        EXPECT_EQ(App().NewMethodNumber(*tankRead), 2);
+    }
+}
+
+// A member of the file meets the object's members: the same number and
+// name is the member already there, and nothing is told; another name on a
+// held number keeps both, the file's under a number the object never
+// gave; the same name under another number is the member there. Each of
+// the last two is told in one warning, naming the member and its object.
+TEST_F(ExtensionTest, AFilesMemberOnAHeldNumberIsKeptBesideTheObjectsMember)
+{
+    const auto lamp = App().GUIObject(3);
+    ASSERT_TRUE(lamp->AddProperty(Prop(2, QStringLiteral("Glow"), QStringLiteral("Color"))));
+    ASSERT_TRUE(lamp->AddMethod(Method(1, QStringLiteral("Flash"))));
+    const auto file = [](const QString& members) {
+        return Ext(QStringLiteral("<GUI_Objects><GUI_Object><ID>3</ID><Name>Lamp</Name><Kind>GUI_In</Kind>"
+                                  "<IsExternal>False</IsExternal>%1</GUI_Object></GUI_Objects>")
+                       .arg(members));
+    };
+    const auto property = [](int id, const char* name) {
+        return QStringLiteral("<Properties><Property><ID>%1</ID><Name>%2</Name><Type>Color</Type>"
+                              "<IsOriginal>False</IsOriginal></Property></Properties><Methods/>")
+            .arg(id)
+            .arg(QLatin1String(name));
+    };
+    const struct {
+        const char* what;
+        QString members;
+        const char* after;
+        QStringList told;
+    } cases[] = {
+        {"the same member", property(2, "Glow"), "p1,p2,m1", {}},
+        {"another name on a held number", property(2, "Shade"), "p1,p2,p3,m1",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe property Shade of GUI object Lamp takes the number 3: the number 2 is the "
+          "property Glow's."}},
+        {"the same name under another number", property(7, "Glow"), "p1,p2,m1",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe property Glow of GUI object Lamp is there already under the number 2; what "
+          "names its number 7 in the extension names it."}},
+        {"another method on a held number",
+         QStringLiteral("<Properties/><Methods><Method><ID>1</ID><Name>Blink</Name><IsOriginal>False</IsOriginal>"
+                        "</Method></Methods>"),
+         "p1,p2,m1,m2",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe method Blink of GUI object Lamp takes the number 2: the number 1 is the "
+          "method Flash's."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = Save();
+        prompts->Clear();
+        ASSERT_EQ(Load(file(c.members)), QString());
+        EXPECT_EQ(Warnings(), c.told);
+        EXPECT_EQ(Members(*App().GUIObject(3)), QLatin1String(c.after));
+        // The model as it was, for the next case.
+        LoadDescription(kDescription);
+        ASSERT_EQ(Load(before), QString());
+        prompts->Clear();
+    }
+}
+
+// A class and an internal object of the user's on the IDs of the
+// description's class Vessel and object Tank (a panel rebuilt with new
+// items) take free numbers; the object's child follows its owner, an
+// object of the file names the class by its name, and the description's
+// items stay as they are. One warning names both moves.
+TEST_F(ExtensionTest, AUsersClassAndObjectOnTheDescriptionsIDsTakeFreeNumbers)
+{
+    const QString text = Ext(QStringLiteral(
+        "<Classes><Class><ID>2</ID><Name>Pipe</Name><IsOriginal>False</IsOriginal><Properties>"
+        "<Property><ID>1</ID><Name>Flow</Name><Type>Text</Type><IsOriginal>False</IsOriginal></Property>"
+        "</Properties><Methods/></Class></Classes><Internal_Objects>"
+        "<Int_Object><ID>1</ID><Name>Pump</Name><IsOriginal>False</IsOriginal><IsExternal>False</IsExternal>"
+        "<Layout><Top>0</Top><Left>0</Left><Width>0</Width><Height>0</Height></Layout><Properties/><Methods/>"
+        "</Int_Object>"
+        "<Int_Object><ID>9</ID><Name>Hose</Name><ClassName>Pipe</ClassName><IsOriginal>False</IsOriginal>"
+        "<IsExternal>False</IsExternal><OwnerID>ID2001</OwnerID><Layout><Top>0</Top><Left>0</Left><Width>0</Width>"
+        "<Height>0</Height></Layout><Properties/><Methods/></Int_Object></Internal_Objects>"));
+    const auto vessel = App().GetClassByName(QStringLiteral("Vessel"));
+    const auto tank = App().GetIntObjectByID(QStringLiteral("ID2001"));
+    ASSERT_TRUE(vessel && tank);
+    const QString vesselID = vessel->ID();
+    ASSERT_EQ(Load(text), QString());
+    EXPECT_EQ(Warnings(), QStringList{
+        QStringLiteral("The application extension gives numbers that the application gives to other items. So that "
+                       "nothing of either is lost:\r\nThe class Pipe takes the ID %1: %2 is the class Vessel's.\r\n"
+                       "The internal object Pump takes the ID ID2010: ID2001 is the internal object Tank's.")
+            .arg(repRepository::RepIndex(elem_type::kClass, 3), vesselID)});
+    EXPECT_EQ(App().GetClassByID(vesselID), vessel);
+    EXPECT_EQ(Members(*vessel), "p1");
+    EXPECT_EQ(App().GetIntObjectByID(QStringLiteral("ID2001")), tank);
+    EXPECT_EQ(tank->Name(), QStringLiteral("Tank"));
+    const auto pump = App().GetIntObjectByID(QStringLiteral("ID2010"));
+    const auto hose = App().GetIntObjectByID(QStringLiteral("ID2009"));
+    ASSERT_TRUE(pump && hose);
+    EXPECT_EQ(pump->Name(), QStringLiteral("Pump"));
+    EXPECT_EQ(hose->OwnerObject(), pump);
+    ASSERT_NE(hose->Class(), nullptr);
+    EXPECT_EQ(hose->Class()->Name(), QStringLiteral("Pipe"));
+    EXPECT_EQ(hose->Class()->ID(), repRepository::RepIndex(elem_type::kClass, 3));
 }
 
 TEST_F(ExtensionTest, GUIObjectsTheApplicationLacksAreSkippedWithOneWarning)

@@ -31,6 +31,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace korrin::test {
 namespace {
 
@@ -365,20 +367,29 @@ TEST_F(ApplicationChangeThroughTheProgram, ADeletedItemsNumberIsNotGivenAgainAft
 }
 
 // An extension whose type takes the ID of a type of the application's
-// description, under another name, is refused naming both: whatever names
-// the description's type by its ID would otherwise name the extension's.
-TEST_F(ApplicationChangeThroughTheProgram, AnExtensionTypeOnADescriptionTypesIDIsRefused)
+// description, under another name, keeps the description's type on its ID:
+// the extension's type takes a free number, told naming both, and the rest
+// of the file loads.
+TEST_F(ApplicationChangeThroughTheProgram, AnExtensionTypeOnADescriptionTypesIDTakesAFreeNumber)
 {
     openSamplePanel();
     std::shared_ptr<repType> held;
-    for (int i = 1; i <= app()->AppTypes() && !held; ++i)
-        if (app()->AppType(i)->IsOriginal() && app()->AppType(i)->Name() != QLatin1String("EngineVariant"))
-            held = app()->AppType(i);
+    int highest = 0;
+    for (int i = 1; i <= app()->AppTypes(); ++i) {
+        const std::shared_ptr<repType> type = app()->AppType(i);
+        highest = std::max(highest, repRepository::RevRepIndex(elem_type::kType, type->ID()));
+        if (!held && type->IsOriginal() && type->Name() != QLatin1String("EngineVariant"))
+            held = type;
+    }
     ASSERT_NE(held, nullptr);
     const int number = repRepository::RevRepIndex(elem_type::kType, held->ID());
     QFile file(path(QStringLiteral("speed.ext")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects/><Func_Libs/><Types>"
+    file.write(QStringLiteral("<Application_Extension><Classes/><GUI_Objects/><Internal_Objects><Int_Object><ID>7</ID>"
+                              "<Name>Pump</Name><IsOriginal>False</IsOriginal><IsExternal>False</IsExternal><Layout>"
+                              "<Top>0</Top><Left>0</Left><Width>0</Width><Height>0</Height></Layout><Properties>"
+                              "<Property><Name>Rate</Name><ID>1</ID><Type>Speed</Type><IsOriginal>False</IsOriginal>"
+                              "</Property></Properties><Methods/></Int_Object></Internal_Objects><Func_Libs/><Types>"
                               "<Type><ID>%1</ID><Name>Speed</Name><Description>s</Description><Symbolic>False"
                               "</Symbolic><Original>False</Original><Kind>String</Kind><Length>4</Length></Type>"
                               "</Types></Application_Extension>")
@@ -389,13 +400,20 @@ TEST_F(ApplicationChangeThroughTheProgram, AnExtensionTypeOnADescriptionTypesIDI
     prompts->Clear();
     prompts->EnqueueText(path(QStringLiteral("speed.ext")));
     menu("mnuFileOpenAppExt");
+    const QString moved = repRepository::RepIndex(elem_type::kType, highest + 1);
     ASSERT_EQ(messages().size(), 1);
-    EXPECT_TRUE(messages().first().endsWith(QStringLiteral("Types item 1: the type \"Speed\" takes the ID %1 of the "
-                                                           "type \"%2\".")
-                                                .arg(held->ID(), held->Name())))
+    EXPECT_TRUE(messages().first().endsWith(
+        QStringLiteral("The type Speed takes the ID %1: %2 is the type %3's.").arg(moved, held->ID(), held->Name())))
         << messages().first().toStdString();
-    EXPECT_EQ(app()->AppTypes(), types);
+    EXPECT_EQ(app()->AppTypes(), types + 1);
     EXPECT_EQ(app()->GetAppTypeByID(held->ID()), held);
+    const std::shared_ptr<repType> speed = app()->GetAppTypeByID(moved);
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->Name(), QStringLiteral("Speed"));
+    const std::shared_ptr<repInternalObject> pump = app()->GetIntObjectByID(repRepository::RepIndex(elem_type::kInternalObject, 7));
+    ASSERT_NE(pump, nullptr);
+    ASSERT_NE(pump->GetPropertyByID(1), nullptr);
+    EXPECT_EQ(pump->GetPropertyByID(1)->AppType(), speed);
 }
 
 // Save Workspace As into another folder writes names that lead from the

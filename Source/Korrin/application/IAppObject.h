@@ -10,6 +10,7 @@
 
 namespace korrin {
 
+class MembersGiven;
 class clsLayout;
 class repAppObjectBase;
 class repClass;
@@ -64,6 +65,11 @@ public:
     // The object as one of the model's objects, which keep property values
     // themselves; null for any other. It answers what a cast would, without
     // the cast's cost on every property read of a play-out step.
+    // The highest property and method numbers the object has given, its
+    // deleted members' included; null for the fixed objects, which are
+    // given no members.
+    virtual const MembersGiven* NumbersGiven() const { return nullptr; }
+    virtual MembersGiven* NumbersGiven() { return nullptr; }
     virtual const repAppObjectBase* ModelObject() const { return nullptr; }
     virtual repAppObjectBase* ModelObject() { return nullptr; }
 };

@@ -12,6 +12,7 @@
 
 #include <QDomDocument>
 
+#include <algorithm>
 #include <atomic>
 
 namespace korrin {
@@ -94,6 +95,7 @@ bool repAppObjectBase::AddProperty(const std::shared_ptr<repProperty>& property)
         return false;
     }
     m_properties.Add(property);
+    m_given.Note(true, property->ID());
     const std::shared_ptr<repType> type = property->AppType();
     m_values[static_cast<std::size_t>(m_properties.Count() - 1)] = type ? type->InitialValue(false) : QString();
     ++m_valuesVersion;
@@ -114,7 +116,10 @@ bool repAppObjectBase::AddMethod(const std::shared_ptr<repMethod>& method)
                          QStringLiteral("Korrin"));
         return false;
     }
-    return m_methods.Add(method);
+    if (!m_methods.Add(method))
+        return false;
+    m_given.Note(false, method->ID());
+    return true;
 }
 
 void repAppObjectBase::DeleteProperty(const repProperty& property)
@@ -123,6 +128,7 @@ void repAppObjectBase::DeleteProperty(const repProperty& property)
     const int index = m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
     if (index == 0)
         return;
+    m_given.NoteDeleted(true, number);
     const int count = m_properties.Count();
     m_properties.RemoveAt(index);
     for (int i = index; i < count; ++i)
@@ -134,7 +140,10 @@ void repAppObjectBase::DeleteProperty(const repProperty& property)
 void repAppObjectBase::DeleteMethod(const repMethod& method)
 {
     const int number = method.ID();
-    m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
+    const int index = m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(false, number);
+    m_methods.RemoveAt(index);
 }
 
 QString repAppObjectBase::PropertyValue(int index) const
@@ -238,6 +247,7 @@ bool repAppObjectBase::loadMembers(XmlItemReader& r, repApplication& app)
             AddMethod(method);
         }
     }
+    m_given.Read(r.Element());
     return true;
 }
 
@@ -268,6 +278,31 @@ void repAppObjectBase::saveMembers(QDomDocument& doc, QDomElement& element) cons
             methods.appendChild(m->SaveXML(doc));
     }
     element.appendChild(methods);
+}
+
+namespace {
+
+template <class List>
+int highestNumber(const List& list)
+{
+    int n = 0;
+    for (const auto& item : list)
+        n = std::max(n, item->ID());
+    return n;
+}
+
+} // namespace
+
+void repAppObjectBase::saveNumbersGiven(QDomDocument& doc, QDomElement& element) const
+{
+    m_given.Append(doc, element, highestNumber(m_properties), highestNumber(m_methods));
+}
+
+bool repAppObjectBase::numbersGivenAbove(const MembersGiven& described) const
+{
+    const int properties = std::max(highestNumber(m_properties), described.Highest(true));
+    const int methods = std::max(highestNumber(m_methods), described.Highest(false));
+    return m_given.Above(properties, methods);
 }
 
 } // namespace korrin

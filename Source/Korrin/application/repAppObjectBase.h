@@ -9,6 +9,7 @@
 
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
+#include "application/MemberNumbers.h"
 #include "application/ValueRouteChanges.h"
 
 #include <QString>
@@ -49,6 +50,9 @@ public:
     std::shared_ptr<repProperty> AppProperty(int index) const override;
     const repAppObjectBase* ModelObject() const override { return this; }
     repAppObjectBase* ModelObject() override { return this; }
+    // Every member added counts; a file's record is read with the members.
+    const MembersGiven* NumbersGiven() const override { return &m_given; }
+    MembersGiven* NumbersGiven() override { return &m_given; }
     std::shared_ptr<repProperty> GetPropertyByID(int number) const override;
     int AppMethods() const override { return Methods(); }
     std::shared_ptr<repMethod> AppMethod(int index) const override;
@@ -100,6 +104,12 @@ protected:
     bool loadMembers(XmlItemReader& r, repApplication& app);
     // Appends own properties and methods whose IsOriginal is False.
     void saveMembers(QDomDocument& doc, QDomElement& element) const;
+    // Appends the record of the numbers given where it is above the
+    // numbers of the own members (MembersGiven).
+    void saveNumbersGiven(QDomDocument& doc, QDomElement& element) const;
+    // Whether the record is above what the own members hold and above
+    // `described`, the record the object was described with.
+    bool numbersGivenAbove(const MembersGiven& described) const;
     bool hasUserMembers() const;
     // Sets every value of the effective list by its type; groups are skipped
     // when `skipGroups`, and a Tree gives its root key when `treeRoot`.
@@ -117,6 +127,7 @@ private:
     AppItemList<repProperty> m_properties{kMaxProperties};
     AppItemList<repMethod> m_methods{kMaxMethods};
     std::vector<QString> m_values;
+    MembersGiven m_given;
     unsigned long long m_valuesVersion = 0;
 };
 

@@ -455,21 +455,17 @@ int repApplication::newMemberNumber(const IAppObject& owner, AppItemKind kind) c
             numbers.push_back(m->ID());
         }
     }
-    const int next = NewMemberID(numbers);
+    // Above every number the owner has given (a member deleted since may
+    // still be named by a saved file) and every number the work names of it
+    // (a reference left by a member gone).
     const QStringList owners = memberOwners(owner);
     std::vector<int> named;
     for (const AppItemUse& use : ChartHooks::Get().ItemUses())
         if (use.ref.kind == kind && owners.contains(use.ref.item))
             if (const std::optional<int> n = memberNumber(use.ref.member))
                 named.push_back(*n);
-    if (std::find(named.begin(), named.end(), next) == named.end())
-        return next;
-    int highest = next;
-    for (int n : numbers)
-        highest = std::max(highest, n);
-    for (int n : named)
-        highest = std::max(highest, n);
-    return highest + 1;
+    const MembersGiven* given = owner.NumbersGiven();
+    return (given ? *given : MembersGiven()).NewNumber(property, numbers, named);
 }
 
 int repApplication::NewPropertyNumber(const IAppObject& owner) const

@@ -8,6 +8,8 @@
 #include "PromptService.h"
 #include "XmlUtil.h"
 
+#include <algorithm>
+
 #include <QDomDocument>
 
 namespace korrin {
@@ -44,7 +46,10 @@ bool repClass::AddProperty(const std::shared_ptr<repProperty>& property)
                          QStringLiteral("Korrin"));
         return false;
     }
-    return m_properties.Add(property);
+    if (!m_properties.Add(property))
+        return false;
+    m_given.Note(true, property->ID());
+    return true;
 }
 
 bool repClass::AddMethod(const std::shared_ptr<repMethod>& method)
@@ -56,19 +61,28 @@ bool repClass::AddMethod(const std::shared_ptr<repMethod>& method)
                          QStringLiteral("Korrin"));
         return false;
     }
-    return m_methods.Add(method);
+    if (!m_methods.Add(method))
+        return false;
+    m_given.Note(false, method->ID());
+    return true;
 }
 
 void repClass::DeleteProperty(const repProperty& property)
 {
     const int number = property.ID();
-    m_properties.RemoveAt(m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; }));
+    const int index = m_properties.FirstIndex([number](const repProperty& p) { return p.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(true, number);
+    m_properties.RemoveAt(index);
 }
 
 void repClass::DeleteMethod(const repMethod& method)
 {
     const int number = method.ID();
-    m_methods.RemoveAt(m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; }));
+    const int index = m_methods.FirstIndex([number](const repMethod& m) { return m.ID() == number; });
+    if (index != 0)
+        m_given.NoteDeleted(false, number);
+    m_methods.RemoveAt(index);
 }
 
 bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
@@ -86,13 +100,16 @@ bool repClass::InitSelf(const repApplication& app, const IAppObject* object)
     m_isOriginal = false;
     if (object) {
         for (int i = 1; i <= object->AppProperties(); ++i) {
-            if (const auto p = object->AppProperty(i); p && !m_properties.IsFull())
-                m_properties.Add(p->Clone());
+            if (const auto p = object->AppProperty(i); p && !m_properties.IsFull() && m_properties.Add(p->Clone()))
+                m_given.Note(true, p->ID());
         }
         for (int i = 1; i <= object->AppMethods(); ++i) {
-            if (const auto m = object->AppMethod(i); m && !m_methods.IsFull())
-                m_methods.Add(m->Clone());
+            if (const auto m = object->AppMethod(i); m && !m_methods.IsFull() && m_methods.Add(m->Clone()))
+                m_given.Note(false, m->ID());
         }
+        // The class gives its members on from where the object left off.
+        if (const MembersGiven* given = object->NumbersGiven())
+            m_given.Take(*given);
         m_name = object->strName() + QStringLiteral("_Class");
     }
     return true;
@@ -119,6 +136,7 @@ QString repClass::LoadXML(const QDomElement& element, repApplication& app)
                 r.FailNested(QStringLiteral("Properties"), index, error);
                 return r.Error();
             }
+            m_given.Note(true, property->ID());
             m_properties.Add(std::move(property));
         }
     }
@@ -134,9 +152,11 @@ QString repClass::LoadXML(const QDomElement& element, repApplication& app)
                 r.FailNested(QStringLiteral("Methods"), index, error);
                 return r.Error();
             }
+            m_given.Note(false, method->ID());
             m_methods.Add(std::move(method));
         }
     }
+    m_given.Read(element);
     return QString();
 }
 
@@ -156,6 +176,13 @@ QDomElement repClass::SaveXML(QDomDocument& doc) const
             methods.appendChild(m->SaveXML(doc));
     }
     e.appendChild(methods);
+    int heldProperty = 0;
+    int heldMethod = 0;
+    for (const auto& p : m_properties)
+        heldProperty = std::max(heldProperty, p->ID());
+    for (const auto& m : m_methods)
+        heldMethod = std::max(heldMethod, m->ID());
+    m_given.Append(doc, e, heldProperty, heldMethod);
     return e;
 }
 

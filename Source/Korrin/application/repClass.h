@@ -7,6 +7,7 @@
 
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
+#include "application/MemberNumbers.h"
 #include "application/ValueRouteChanges.h"
 
 #include <QString>
@@ -58,6 +59,8 @@ public:
     void SetClass(const std::shared_ptr<repClass>&) override {}
     bool IsExternal() const override { return false; }
     void SetIsExternal(bool) override {}
+    const MembersGiven* NumbersGiven() const override { return &m_given; }
+    MembersGiven* NumbersGiven() override { return &m_given; }
 
     // Own members
     int Properties() const { return m_properties.Count(); }
@@ -88,6 +91,8 @@ private:
     bool m_isOriginal = false;
     AppItemList<repProperty> m_properties{kMaxProperties};
     AppItemList<repMethod> m_methods{kMaxMethods};
+    // Every member added counts; a file's record is read with the members.
+    MembersGiven m_given;
 };
 
 } // namespace korrin

@@ -30,6 +30,7 @@ QString repGUIObject::LoadXML(const QDomElement& element, repApplication& app)
     m_describedExternal = m_external;
     if (!r.Ok() || !loadMembers(r, app))
         return r.Error();
+    m_described = *NumbersGiven();
     auto layout = std::make_shared<clsLayout>();
     if (const QDomElement e = r.Child(QStringLiteral("Layout")); !e.isNull()) {
         const QString error = layout->LoadXML(e);
@@ -49,9 +50,10 @@ QDomElement repGUIObject::SaveXML(QDomDocument& doc) const
 {
     const bool userClass = m_class && !m_class->IsOriginal();
     // An object is written when it differs from its description: members or
-    // a class of the user's, or an external flag the description lacks or
-    // has and the user took away.
-    if (!hasUserMembers() && !userClass && !m_external && !m_describedExternal)
+    // a class of the user's, an external flag the description lacks or
+    // has and the user took away, or a member number given above those the
+    // description records (a member of the user's deleted).
+    if (!hasUserMembers() && !userClass && !m_external && !m_describedExternal && !numbersGivenAbove(m_described))
         return QDomElement();
     QDomElement e = doc.createElement(QStringLiteral("GUI_Object"));
     xml::AppendNumber(doc, e, QStringLiteral("ID"), repRepository::RevRepIndex(elem_type::kGuiObject, m_id));
@@ -59,6 +61,7 @@ QDomElement repGUIObject::SaveXML(QDomDocument& doc) const
     xml::AppendText(doc, e, QStringLiteral("Kind"), QStringLiteral("GUI_In"));
     xml::AppendBool(doc, e, QStringLiteral("IsExternal"), m_external);
     saveMembers(doc, e);
+    saveNumbersGiven(doc, e);
     if (userClass)
         xml::AppendText(doc, e, QStringLiteral("ClassName"), m_class->Name());
     return e;

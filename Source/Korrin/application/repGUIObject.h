@@ -33,6 +33,8 @@ private:
     int m_kind = app_kind::kGuiObject;
     // The external flag as the element read gave it.
     bool m_describedExternal = false;
+    // The member numbers given as the element read gave them.
+    MembersGiven m_described;
 };
 
 } // namespace korrin

@@ -162,6 +162,7 @@ QDomElement repInternalObject::SaveXML(QDomDocument& doc) const
         xml::AppendText(doc, e, QStringLiteral("OwnerID"), owner->ID());
     e.appendChild((m_layout ? *m_layout : clsLayout()).SaveXML(doc));
     saveMembers(doc, e);
+    saveNumbersGiven(doc, e);
     return e;
 }
 

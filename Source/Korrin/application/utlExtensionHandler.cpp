@@ -41,21 +41,128 @@ std::shared_ptr<repType> findType(const repApplication& app, const QString& name
     return nullptr;
 }
 
-// Appends to `target` the user's properties and methods of `source` whose
-// numbers `target` lacks, so that reading the same file again adds nothing.
-void appendUserMembers(IAppObject& target, const IAppObject& source)
+// The object as a message names it: "GUI object Display", "internal
+// object Tank", "class Valve".
+QString objectWords(const IAppObject& object)
 {
-    for (int i = 1; i <= source.AppProperties(); ++i) {
-        const std::shared_ptr<repProperty> p = source.AppProperty(i);
-        if (p && !p->IsOriginal() && !target.GetPropertyByID(p->ID()))
-            target.AddProperty(p);
-    }
-    for (int i = 1; i <= source.AppMethods(); ++i) {
-        const std::shared_ptr<repMethod> m = source.AppMethod(i);
-        if (m && !m->IsOriginal() && !target.GetMethodByID(m->ID()))
-            target.AddMethod(m);
-    }
+    const int kind = object.Kind();
+    const QString what = kind == app_kind::kClass      ? QStringLiteral("class")
+                         : kind == app_kind::kInternal ? QStringLiteral("internal object")
+                                                       : QStringLiteral("GUI object");
+    return what + QLatin1Char(' ') + object.strName();
 }
+
+// One kind of member of an object, read alike for properties and methods.
+struct MemberKind {
+    bool property;
+    AppItemKind kind() const { return property ? AppItemKind::Property : AppItemKind::Method; }
+    const char* word() const { return property ? "property" : "method"; }
+    int count(const IAppObject& o) const { return property ? o.AppProperties() : o.AppMethods(); }
+    // The member at a position, its number, name and original flag.
+    struct Member {
+        int id = 0;
+        QString name;
+        bool original = false;
+        bool exists = false;
+    };
+    Member at(const IAppObject& o, int index) const
+    {
+        if (property) {
+            if (const auto p = o.AppProperty(index))
+                return {p->ID(), p->Name(), p->IsOriginal(), true};
+        } else if (const auto m = o.AppMethod(index)) {
+            return {m->ID(), m->Name(), m->IsOriginal(), true};
+        }
+        return {};
+    }
+    Member byNumber(const IAppObject& o, int number) const
+    {
+        if (property) {
+            if (const auto p = o.GetPropertyByID(number))
+                return {p->ID(), p->Name(), p->IsOriginal(), true};
+        } else if (const auto m = o.GetMethodByID(number)) {
+            return {m->ID(), m->Name(), m->IsOriginal(), true};
+        }
+        return {};
+    }
+    Member byName(const IAppObject& o, const QString& name) const
+    {
+        for (int i = 1; i <= count(o); ++i)
+            if (const Member m = at(o, i); m.exists && m.name == name)
+                return m;
+        return {};
+    }
+    // Appends the source's member at `index` to `target` under `number`.
+    bool append(IAppObject& target, const IAppObject& source, int index, int number) const
+    {
+        if (property) {
+            const auto p = source.AppProperty(index);
+            p->SetID(number);
+            return target.AddProperty(p);
+        }
+        const auto m = source.AppMethod(index);
+        m->SetID(number);
+        return target.AddMethod(m);
+    }
+};
+
+} // namespace
+
+// Appends to `target` the user's properties and methods of `source` (the
+// file's entry of that object). A member the object holds already (the
+// same number and name: the same file read again) is not appended twice;
+// one whose name the object holds under another number is that member, and
+// what names the file's number follows it. A member whose number the
+// object gives another member keeps its place beside it under a number
+// the object has never given, above every number the file's object gave
+// (so that nothing the file's charts name is taken): both are kept, and
+// what names the file's number follows the newcomer.
+void utlExtensionHandler::appendUserMembers(repApplication& app, IAppObject& target, const IAppObject& source)
+{
+    const MembersGiven* fileGiven = source.NumbersGiven();
+    for (const MemberKind kind : {MemberKind{true}, MemberKind{false}}) {
+        const int fileHighest = fileGiven ? fileGiven->Highest(kind.property) : 0;
+        for (int i = 1; i <= kind.count(source); ++i) {
+            const MemberKind::Member member = kind.at(source, i);
+            if (!member.exists || member.original)
+                continue;
+            const MemberKind::Member held = kind.byNumber(target, member.id);
+            if (held.exists && held.name == member.name)
+                continue;
+            const AppItemRef ref{kind.kind(), target.ID(), QString::number(member.id)};
+            if (const MemberKind::Member named = kind.byName(target, member.name); named.exists) {
+                m_moves.members.insert(ref, named.id);
+                m_moves.lines << QStringLiteral("The %1 %2 of %3 is there already under the number %4; what names "
+                                                "its number %5 in the extension names it.")
+                                     .arg(QLatin1String(kind.word()), member.name, objectWords(target))
+                                     .arg(named.id)
+                                     .arg(member.id);
+                continue;
+            }
+            if (!held.exists) {
+                kind.append(target, source, i, member.id);
+                continue;
+            }
+            const int free = std::max(kind.property ? app.NewPropertyNumber(target) : app.NewMethodNumber(target),
+                                      fileHighest + 1);
+            if (!kind.append(target, source, i, free))
+                continue; // the object is full: its warning told it
+            m_moves.members.insert(ref, free);
+            if (target.Kind() == app_kind::kClass)
+                m_moves.classMembers.push_back({&target, ref.kind, member.id, free});
+            m_moves.lines << QStringLiteral("The %1 %2 of %3 takes the number %4: the number %5 is the %1 %6's.")
+                                 .arg(QLatin1String(kind.word()), member.name, objectWords(target))
+                                 .arg(free)
+                                 .arg(member.id)
+                                 .arg(held.name);
+        }
+    }
+    if (fileGiven)
+        if (MembersGiven* given = target.NumbersGiven())
+            given->Take(*fileGiven);
+}
+
+namespace {
 
 bool contains(const repInternalObject& owner, const repInternalObject& child)
 {
@@ -123,7 +230,67 @@ struct utlExtensionHandler::Staged {
     std::vector<std::shared_ptr<repGUIObject>> guiObjects;
     std::vector<std::shared_ptr<repInternalObject>> intObjects;
     QStringList descriptors;
+    // The file's items that take another ID (by the file's ID), and why.
+    QHash<QString, QString> itemMoves;
+    QStringList lines;
 };
+
+namespace {
+
+// The highest item number a section of the file gives.
+int highestInSection(const QDomDocument& doc, const QString& section)
+{
+    int n = 0;
+    for (const QDomElement& item : xml::ChildElements(xml::FirstDescendant(doc, section)))
+        if (const std::optional<int> number = xml::ParseInt(item.firstChildElement(QStringLiteral("ID")).text()))
+            n = std::max(n, *number);
+    return n;
+}
+
+// The numbers the file's items of one kind take when the model holds their
+// IDs under other names: one above every number the model has given or the
+// work names, and every number the file gives, so that nothing either
+// names is taken.
+class FreeNumbers {
+public:
+    FreeNumbers(const repApplication& app, const QDomDocument& doc, int elemType, const QString& section)
+        : m_app(app), m_doc(doc), m_elemType(elemType), m_section(section)
+    {
+    }
+    // The next free ID; empty when the numbers are used up. Worked out at
+    // the first one asked for: a file that moves nothing asks the work
+    // nothing.
+    QString Take()
+    {
+        if (m_next == 0)
+            m_next = std::max(m_app.HighestNumberInUse(m_elemType), highestInSection(m_doc, m_section)) + 1;
+        if (m_next > repRepository::kMaxNumber)
+            return QString();
+        return repRepository::RepIndex(m_elemType, m_next++);
+    }
+
+private:
+    const repApplication& m_app;
+    const QDomDocument& m_doc;
+    int m_elemType;
+    QString m_section;
+    int m_next = 0;
+};
+
+// "The type Speed takes the ID ID10005: ID10004 is the type Mode's."
+QString itemMoved(const QString& kind, const QString& name, const QString& to, const QString& from,
+                  const QString& holder)
+{
+    return QStringLiteral("The %1 %2 takes the ID %3: %4 is the %1 %5's.").arg(kind, name, to, from, holder);
+}
+
+QString numbersUsedUp(const QString& kind, const QString& name, const QString& id, const QString& holder)
+{
+    return QStringLiteral("the %1 \"%2\" takes the ID %3 of the %1 \"%4\", and no other %1 number is free.")
+        .arg(kind, name, id, holder);
+}
+
+} // namespace
 
 QString utlExtensionHandler::readSections(const QDomDocument& doc, const repApplication& app, Staged& staged)
 {
@@ -150,37 +317,63 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         return QString();
     };
 
+    FreeNumbers freeTypes(app, doc, elem_type::kType, QStringLiteral("Types"));
     QString error = forEachItem(QStringLiteral("Types"), [&](const QDomElement& item) {
         QString e;
         std::shared_ptr<repType> type = repApplication::ReadType(item, e);
         if (!type)
             return e;
+        const std::shared_ptr<repType> same = findType(scratch, type->Name());
         // Original types are never written to an extension: one the model
         // lacks would be lost by the next save.
-        if (type->IsOriginal() && !findType(scratch, type->Name()))
+        if (type->IsOriginal() && !same)
             return QStringLiteral("the type \"%1\" is marked Original, but the application has no such type.")
                 .arg(type->Name());
-        // A new type on the ID of a type the application has would take
-        // that ID from it: whatever names the type by its ID would name the
-        // file's.
-        if (!findType(scratch, type->Name()))
+        if (same) {
+            // Merged into the model's type of that name: what names the
+            // file's ID names that type.
+            if (same->ID() != type->ID())
+                staged.itemMoves.insert(type->ID(), same->ID());
+        } else {
+            // A new type on the ID of a type the application has would take
+            // that ID from it: whatever names the type by its ID would name
+            // the file's. The file's type takes a free number instead.
             for (int i = 1; i <= scratch.AppTypes(); ++i)
-                if (const auto held = scratch.AppType(i); held && held->ID() == type->ID())
-                    return QStringLiteral("the type \"%1\" takes the ID %2 of the type \"%3\".")
-                        .arg(type->Name(), type->ID(), held->Name());
-        if (!findType(scratch, type->Name()) && scratch.AppTypes() < repApplication::kMaxTypes)
-            scratch.AddAppType(type);
+                if (const auto held = scratch.AppType(i); held && held->ID() == type->ID()) {
+                    const QString to = freeTypes.Take();
+                    if (to.isEmpty())
+                        return numbersUsedUp(QStringLiteral("type"), type->Name(), type->ID(), held->Name());
+                    staged.itemMoves.insert(type->ID(), to);
+                    staged.lines << itemMoved(QStringLiteral("type"), type->Name(), to, type->ID(), held->Name());
+                    type->SetID(to);
+                    break;
+                }
+            if (scratch.AppTypes() < repApplication::kMaxTypes)
+                scratch.AddAppType(type);
+        }
         staged.types.push_back(std::move(type));
         return QString();
     });
     if (!error.isEmpty())
         return error;
 
+    FreeNumbers freeClasses(app, doc, elem_type::kClass, QStringLiteral("Classes"));
     error = forEachItem(QStringLiteral("Classes"), [&](const QDomElement& item) {
         auto cls = std::make_shared<repClass>();
         QString e = cls->LoadXML(item, scratch);
         if (!e.isEmpty())
             return e;
+        // A class of the user's on the ID of another class the description
+        // gives takes a free number; the objects name it by its name.
+        if (const auto held = scratch.GetClassByID(cls->ID());
+            held && held->IsOriginal() && !cls->IsOriginal() && held->Name() != cls->Name()) {
+            const QString to = freeClasses.Take();
+            if (to.isEmpty())
+                return numbersUsedUp(QStringLiteral("class"), cls->Name(), cls->ID(), held->Name());
+            staged.itemMoves.insert(cls->ID(), to);
+            staged.lines << itemMoved(QStringLiteral("class"), cls->Name(), to, cls->ID(), held->Name());
+            cls->SetID(to);
+        }
         if (!scratch.GetClassByID(cls->ID()) && scratch.Classes() < repApplication::kMaxClasses)
             scratch.AddClass(cls);
         staged.classes.push_back(std::move(cls));
@@ -211,6 +404,7 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
     if (!error.isEmpty())
         return error;
 
+    FreeNumbers freeObjects(app, doc, elem_type::kInternalObject, QStringLiteral("Internal_Objects"));
     error = forEachItem(QStringLiteral("Internal_Objects"), [&](const QDomElement& item) {
         auto object = std::make_shared<repInternalObject>();
         QString e = object->LoadXML(item, scratch);
@@ -219,11 +413,28 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         if (intIDs.contains(object->ID()))
             return twice(object->ID());
         intIDs.insert(object->ID());
+        // An object of the user's on the ID of another object the
+        // description gives takes a free number, with what the file places
+        // inside it.
+        if (const auto held = app.GetIntObjectByID(object->ID());
+            held && held->IsOriginal() && !object->IsOriginal() && held->strName() != object->strName()) {
+            const QString to = freeObjects.Take();
+            if (to.isEmpty())
+                return numbersUsedUp(QStringLiteral("internal object"), object->strName(), object->ID(),
+                                     held->strName());
+            staged.itemMoves.insert(object->ID(), to);
+            staged.lines << itemMoved(QStringLiteral("internal object"), object->strName(), to, object->ID(),
+                                      held->strName());
+            object->SetID(to);
+        }
         staged.intObjects.push_back(std::move(object));
         return QString();
     });
     if (!error.isEmpty())
         return error;
+    for (const auto& object : staged.intObjects)
+        if (const auto moved = staged.itemMoves.constFind(object->OwnerID()); moved != staged.itemMoves.constEnd())
+            object->SetOwnerID(moved.value());
 
     return forEachItem(QStringLiteral("Func_Libs"), [&](const QDomElement& item) {
         staged.descriptors << item.text();
@@ -318,6 +529,9 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
     const QString error = readSections(doc, app, staged);
     if (!error.isEmpty())
         return QStringLiteral("The application extension could not be read. ") + error;
+    m_moves = Moves();
+    m_moves.items = staged.itemMoves;
+    m_moves.lines = staged.lines;
 
     for (const auto& type : staged.types)
         MergeType(app, type);
@@ -339,6 +553,12 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
     for (const QString& descriptor : staged.descriptors)
         mergeFuncLib(app, descriptor);
     placeInOwners(app);
+    followClassMembers(app, staged);
+    if (!m_moves.lines.isEmpty())
+        Prompts::Warning(QStringLiteral("The application extension gives numbers that the application gives to "
+                                        "other items. So that nothing of either is lost:")
+                             + QStringLiteral("\r\n") + m_moves.lines.join(QStringLiteral("\r\n")),
+                         QStringLiteral("Korrin"));
     // A number the file records as given stays given; a value that is no
     // number is passed by.
     for (const NumberAttribute& attribute : kNumberAttributes)
@@ -370,7 +590,7 @@ void utlExtensionHandler::MergeClass(repApplication& app, const std::shared_ptr<
         app.AddClass(cls);
         return;
     }
-    appendUserMembers(*existing, *cls);
+    appendUserMembers(app, *existing, *cls);
 }
 
 bool utlExtensionHandler::MergeGUIObject(repApplication& app, const std::shared_ptr<repGUIObject>& object)
@@ -381,7 +601,7 @@ bool utlExtensionHandler::MergeGUIObject(repApplication& app, const std::shared_
     if (object->Class())
         existing->SetClass(object->Class());
     else if (!existing->Class()) // an object based on a class takes no members of its own
-        appendUserMembers(*existing, *object);
+        appendUserMembers(app, *existing, *object);
     existing->SetIsExternal(object->IsExternal());
     return true;
 }
@@ -397,10 +617,46 @@ void utlExtensionHandler::MergeIntObject(repApplication& app, const std::shared_
     // class loses it first, so that its own members can be appended.
     existing->SetClass(object->Class());
     if (!object->Class())
-        appendUserMembers(*existing, *object);
+        appendUserMembers(app, *existing, *object);
     existing->SetLayout(object->Layout());
     existing->SetOwnerID(object->OwnerID());
     existing->SetIsExternal(object->IsExternal());
+}
+
+void utlExtensionHandler::followClassMembers(const repApplication& app, const Staged& staged)
+{
+    if (m_moves.classMembers.empty())
+        return;
+    // A class's member is named on each object based on it, by the ID the
+    // file gives the object.
+    QHash<QString, QString> fileIDs;
+    for (auto it = staged.itemMoves.constBegin(); it != staged.itemMoves.constEnd(); ++it)
+        fileIDs.insert(it.value(), it.key());
+    const auto follow = [&](const IAppObject& object) {
+        for (const Moves::ClassMember& move : m_moves.classMembers)
+            if (object.Class().get() == move.owner)
+                m_moves.members.insert({move.kind, fileIDs.value(object.ID(), object.ID()), QString::number(move.from)},
+                                       move.to);
+    };
+    for (int i = 1; i <= app.GUIObjects(); ++i)
+        follow(*app.GUIObject(i));
+    for (int i = 1; i <= app.IntObjects(); ++i)
+        follow(*app.IntObject(i));
+}
+
+std::optional<QString> utlExtensionHandler::Moves::Follow(const AppItemRef& ref) const
+{
+    if (ref.kind == AppItemKind::Item) {
+        const auto item = items.constFind(ref.item.trimmed());
+        return item == items.constEnd() ? std::nullopt : std::optional<QString>(item.value());
+    }
+    if (ref.kind != AppItemKind::Property && ref.kind != AppItemKind::Method)
+        return std::nullopt;
+    const std::optional<int> number = xml::ParseInt(ref.member);
+    if (!number)
+        return std::nullopt;
+    const auto member = members.constFind({ref.kind, ref.item.trimmed(), QString::number(*number)});
+    return member == members.constEnd() ? std::nullopt : std::optional<QString>(QString::number(member.value()));
 }
 
 void utlExtensionHandler::mergeFuncLib(repApplication& app, const QString& descriptor)

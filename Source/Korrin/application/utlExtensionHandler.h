@@ -8,7 +8,8 @@
 // Reading merges the file into that application model. It is
 // safe to repeat: items already in the model are matched (types by name,
 // classes and objects by ID, libraries by descriptor file), a property or
-// method is appended only when the object lacks its number, and the
+// method the object holds under its number and name is not appended again
+// (nothing of the file or the model is dropped: see Moves), and the
 // containment of internal objects follows their OwnerID without adding a
 // child twice. Every item is read before anything is merged, so a file with
 // a faulty item changes nothing.
@@ -18,16 +19,21 @@
 
 #include "core/ItemHolders.h"
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QDomDocument;
 class QDomElement;
 
 namespace korrin {
 
+class IAppObject;
 class repApplication;
 class repClass;
 class repGUIObject;
@@ -60,6 +66,38 @@ public:
         std::function<QString(const AppItemRef&)> after;
     };
     Trial Try(const QDomDocument& doc) const;
+    // What the last LoadFromXML moved so that nothing of the model or of
+    // the file is lost. A type, class or internal object of the user's on
+    // the ID of the model's item of another name takes a free number, and
+    // a member on the number of the object's member of another name takes
+    // a number the object never gave, above those the file's object gave;
+    // a type the file gives merges into the model's type of its name, and
+    // a member into the object's member of its name. Each move is told in
+    // one warning, a line each. What the file's own companions (the
+    // specification saved with it) name follows with Follow.
+    struct Moves {
+        // The file's ID of a type, class or internal object, and the ID
+        // that names it now.
+        QHash<QString, QString> items;
+        // A member as the file's companions name it (the object's ID as
+        // the file gives it, the member's number), and its number now.
+        QHash<AppItemRef, int> members;
+        QStringList lines;
+        // A member of a class that took a new number, named on each object
+        // based on the class.
+        struct ClassMember {
+            const IAppObject* owner = nullptr;
+            AppItemKind kind = AppItemKind::Property;
+            int from = 0;
+            int to = 0;
+        };
+        std::vector<ClassMember> classMembers;
+        bool empty() const { return items.isEmpty() && members.isEmpty(); }
+        // What the reference's text becomes (an item's ID, a member's
+        // number); nullopt when it stays.
+        std::optional<QString> Follow(const AppItemRef& ref) const;
+    };
+    const Moves& Moved() const { return m_moves; }
     // A new "Application_Extension" element of `doc` with the five sections;
     // the caller makes it the root and saves the document.
     QDomElement SaveXML(QDomDocument& doc) const;
@@ -76,8 +114,11 @@ private:
     void MergeIntObject(repApplication& app, const std::shared_ptr<repInternalObject>& object);
     static void mergeFuncLib(repApplication& app, const QString& descriptor);
     static void placeInOwners(repApplication& app);
+    void appendUserMembers(repApplication& app, IAppObject& target, const IAppObject& source);
+    void followClassMembers(const repApplication& app, const Staged& staged);
 
     repApplication& m_app;
+    Moves m_moves;
 };
 
 } // namespace korrin

@@ -33,6 +33,8 @@ struct Reading {
     // The charts of a written specification by their IDs, for their
     // variables, which the file keeps apart from them.
     QHash<QString, QString> chartNames;
+    // When set, each reference's text is rewritten to what it answers.
+    const ItemIndex::Rewrite* rewrite = nullptr;
 };
 
 // Where a reference stands: its user, its chart of the specification and
@@ -155,7 +157,10 @@ QString childText(const QDomElement& element, const char* name)
     return element.firstChildElement(QLatin1String(name)).text();
 }
 
-void add(Reading& r, const Scope& scope, AppItemKind kind, const QString& item, const QString& member = QString())
+// `field` is the element whose text the reference is: the item's ID for
+// an item, the member's number for a member.
+void add(Reading& r, const Scope& scope, AppItemKind kind, const QString& item, const QString& member,
+         QDomElement field)
 {
     // An empty ID names nothing; a member is kept even when its owner is
     // not known, as the file names it.
@@ -163,6 +168,16 @@ void add(Reading& r, const Scope& scope, AppItemKind kind, const QString& item, 
         return;
     AppItemUse use;
     use.ref = AppItemRef{kind, item, member};
+    if (r.rewrite) {
+        if (field.isNull())
+            return;
+        if (const std::optional<QString> text = (*r.rewrite)(use.ref)) {
+            while (!field.firstChild().isNull())
+                field.removeChild(field.firstChild());
+            field.appendChild(field.ownerDocument().createTextNode(*text));
+        }
+        return;
+    }
     use.user = r.where.isEmpty() ? scope.user : scope.user + QLatin1Char(' ') + r.where;
     use.chart = scope.chart;
     use.holder = r.holder;
@@ -228,9 +243,9 @@ void readFunction(Reading& r, const QDomElement& function, const Scope& scope)
         return;
     const QString library = children.Text(1);
     if (children.Has(1))
-        add(r, scope, AppItemKind::Library, library);
+        add(r, scope, AppItemKind::Library, library, QString(), children.Field(1));
     if (children.Has(2))
-        add(r, scope, AppItemKind::Function, library, children.Text(2));
+        add(r, scope, AppItemKind::Function, library, children.Text(2), children.Field(2));
 }
 
 // A scope of its own for the user the element names by its Name.
@@ -264,13 +279,13 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         } else if (own.user.isEmpty()) {
             own.user = QStringLiteral("Variable ") + children.Text(2);
         }
-        add(r, own, AppItemKind::Item, children.Text(1));
+        add(r, own, AppItemKind::Item, children.Text(1), QString(), children.Field(1));
         return;
     }
     case Tag::Instance: {
         static const char* const names[] = {"AppObjID"};
         const Children children(element, names);
-        add(r, scope, AppItemKind::Item, children.Text(0));
+        add(r, scope, AppItemKind::Item, children.Text(0), QString(), children.Field(0));
         walkAll(r, children, scope);
         return;
     }
@@ -280,7 +295,7 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         if (children.Has(0))
             add(r, scope, AppItemKind::Property,
                 propertyOwner(lifelineObject(scope, children.Text(1)), lifelineObject(scope, children.Text(2))),
-                children.Text(0));
+                children.Text(0), children.Field(0));
         walkAll(r, children, scope);
         return;
     }
@@ -288,9 +303,9 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         static const char* const names[] = {"Object", "Method"};
         const Children children(element, names);
         const QString object = children.Text(0);
-        add(r, scope, AppItemKind::Item, object);
+        add(r, scope, AppItemKind::Item, object, QString(), children.Field(0));
         if (children.Has(1))
-            add(r, scope, AppItemKind::Method, object, children.Text(1));
+            add(r, scope, AppItemKind::Method, object, children.Text(1), children.Field(1));
         return;
     }
     case Tag::FunctionInfo:
@@ -300,9 +315,9 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         static const char* const names[] = {"ObjID", "PropID"};
         const Children children(element, names);
         const QString object = children.Text(0);
-        add(r, scope, AppItemKind::Item, object);
+        add(r, scope, AppItemKind::Item, object, QString(), children.Field(0));
         if (children.Has(1))
-            add(r, scope, AppItemKind::Property, object, children.Text(1));
+            add(r, scope, AppItemKind::Property, object, children.Text(1), children.Field(1));
         walkAll(r, children, scope);
         return;
     }
@@ -310,9 +325,9 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         static const char* const names[] = {"AppObjID", "Property"};
         const Children children(element, names);
         const QString object = children.Text(0);
-        add(r, scope, AppItemKind::Item, object);
+        add(r, scope, AppItemKind::Item, object, QString(), children.Field(0));
         if (children.Has(1))
-            add(r, scope, AppItemKind::Property, object, children.Text(1));
+            add(r, scope, AppItemKind::Property, object, children.Text(1), children.Field(1));
         walkAll(r, children, scope);
         return;
     }
@@ -332,9 +347,11 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         static const char* const names[] = {"ObjID", "PropertyConfigs"};
         const Children children(element, names);
         const QString object = children.Text(0);
-        add(r, scope, AppItemKind::Item, object);
-        for (const QDomElement& entry : xml::ChildElements(children.Field(1)))
-            add(r, scope, AppItemKind::Property, object, childText(entry, "PropID"));
+        add(r, scope, AppItemKind::Item, object, QString(), children.Field(0));
+        for (const QDomElement& entry : xml::ChildElements(children.Field(1))) {
+            const QDomElement number = entry.firstChildElement(QStringLiteral("PropID"));
+            add(r, scope, AppItemKind::Property, object, number.text(), number);
+        }
         return;
     }
     case Tag::Run: {
@@ -348,13 +365,13 @@ void walk(Reading& r, const QDomElement& element, const Scope& scope)
         const Children children(element, names);
         const QString sender = children.Text(0);
         const QString receiver = children.Text(1);
-        add(r, scope, AppItemKind::Item, sender);
-        add(r, scope, AppItemKind::Item, receiver);
+        add(r, scope, AppItemKind::Item, sender, QString(), children.Field(0));
+        add(r, scope, AppItemKind::Item, receiver, QString(), children.Field(1));
         // An empty ToProperty names none, as the event's reader takes it.
         if (const QString property = children.Text(2); !property.trimmed().isEmpty())
-            add(r, scope, AppItemKind::Property, propertyOwner(sender, receiver), property);
+            add(r, scope, AppItemKind::Property, propertyOwner(sender, receiver), property, children.Field(2));
         if (children.Has(3))
-            add(r, scope, AppItemKind::Method, receiver, children.Text(3));
+            add(r, scope, AppItemKind::Method, receiver, children.Text(3), children.Field(3));
         return;
     }
     case Tag::Other:
@@ -369,6 +386,18 @@ void readInto(const QDomElement& written, const QString& where, int holder, QHas
     Reading r{out, where, holder, std::move(chartNames)};
     walk(r, written, Scope());
 }
+
+} // namespace
+
+void ItemIndex::Follow(const QDomElement& written, const Rewrite& to)
+{
+    std::vector<AppItemUse> none;
+    Reading r{none, QString(), kSpecification, {}};
+    r.rewrite = &to;
+    walk(r, written, Scope());
+}
+
+namespace {
 
 // The names of the specification's charts by their IDs, as the reading of
 // the written specification finds them from the IDs and names written.
@@ -521,8 +550,10 @@ std::vector<AppItemUse> ItemIndex::Uses()
         if (!holder->write)
             continue;
         const int number = id;
-        const auto read = [holder, number](std::vector<AppItemUse>& uses) {
-            holder->write([&uses, number](const QDomElement& written, const QString& where) {
+        // A structured binding is not captured by name (clang refuses it).
+        const auto heldBy = holder;
+        const auto read = [heldBy, number](std::vector<AppItemUse>& uses) {
+            heldBy->write([&uses, number](const QDomElement& written, const QString& where) {
                 Read(written, where, number, uses);
             });
         };

@@ -44,6 +44,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace korrin {
@@ -117,6 +118,15 @@ public:
     // opened before its application names nothing yet).
     static QStringList Dangling(const ReadingScope& read, const repSpecification& specification,
                                 const repApplication& app);
+
+    // Rewrites the text of each reference in an element the writers wrote
+    // (a specification file's root, read whole: the children of a list the
+    // loader streamed are not reached) that `to` answers for: an item's ID,
+    // a member's number, as the file names them. What a file names follows
+    // the items that took other numbers as the file it was saved with was
+    // read (utlExtensionHandler::Moves).
+    using Rewrite = std::function<std::optional<QString>(const AppItemRef&)>;
+    static void Follow(const QDomElement& written, const Rewrite& to);
 
     // The elements read as references, as "parent/element".
     static QStringList ReferenceElements();

@@ -272,8 +272,9 @@ void dlgAppObject::addClicked()
         numbers.push_back(m_object->AppProperty(i)->ID());
     auto property = std::make_shared<repProperty>();
     // One above the last property's number, unless another property has
-    // that number already.
-    property->SetID(korrin::NewMemberID(numbers));
+    // that number already or the object gave it before (to a property
+    // deleted since, which a chart may still name).
+    property->SetID(m_object->NumbersGiven().NewNumber(true, numbers));
     property->SetInOnly(false);
     property->SetAffects(affected::kSelf);
     property->SetAppType(m_app->AppType(1));

@@ -22,6 +22,7 @@
 #include "application/utlExtensionHandler.h"
 #include "export/utlWordSpecHandler.h"
 #include "model/FunctionCalls.h"
+#include "model/ItemIndex.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
@@ -552,6 +553,10 @@ bool clsFileCommands::OpenGUIApplication(const QString& path)
     return true;
 }
 
+struct clsFileCommands::ExtensionMoves {
+    utlExtensionHandler::Moves moves;
+};
+
 bool clsFileCommands::OpenExtensionFile(const QString& path)
 {
     const QString message = QStringLiteral("Error Loading the XML application extension file");
@@ -616,6 +621,9 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
         if (!notices.isEmpty())
             Prompts::Warning(notices.join(kLineBreak), kTitle);
     }
+    // Kept for the workspace's specification, which follows them.
+    if (m_openingWorkspace && (!extension.Moved().empty() || !extension.Moved().lines.isEmpty()))
+        m_extensionMoves = std::make_shared<ExtensionMoves>(ExtensionMoves{extension.Moved()});
     workspace().SetExtensionFile(path);
     // The extension counts as saved only when the file read holds all that
     // the model holds: what else the model holds (the user's unsaved items,
@@ -647,10 +655,25 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     const QFileInfo file(path);
     const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
                            && ahead->size == file.size();
-    const xml::LoadResult loaded =
-        unchanged ? checkedSpecificationFile(path, std::move(ahead->loaded)) : readSpecificationFile(path);
+    const bool follow = m_openingWorkspace && m_extensionMoves && !m_extensionMoves->moves.empty();
+    // The workspace's specification names what its extension named as both
+    // were saved: it follows what of the extension took other numbers. The
+    // file is read whole for that (its charts and variables in place, not
+    // streamed), which only such a workspace costs.
+    xml::LoadResult loaded;
+    if (follow)
+        loaded = checkedSpecificationFile(path, xml::LoadFile(path, repSpecification::kFileLimit));
+    else if (unchanged)
+        loaded = checkedSpecificationFile(path, std::move(ahead->loaded));
+    else
+        loaded = readSpecificationFile(path);
     if (!loaded.ok())
         return false;
+    if (follow) {
+        const utlExtensionHandler::Moves& moves = m_extensionMoves->moves;
+        ItemIndex::Follow(loaded.document.documentElement(),
+                          [&moves](const AppItemRef& ref) { return moves.Follow(ref); });
+    }
     repRepository& repository = Singletons::Get<repRepository>();
     const std::shared_ptr<repSpecification> spec = repository.Specification();
     // The nodes of the specification as it is, removed only once the file
@@ -665,8 +688,9 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     workspace().SetSpecificationFile(path);
     auto& manager = Singletons::Get<mgrWorkspaceMgr>();
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
-    // What was mended as the file was read is kept only by a save.
-    if (spec->RepairedOnOpen())
+    // What was mended as the file was read, and what follows the
+    // extension's moves, is kept only by a save.
+    if (spec->RepairedOnOpen() || follow)
         manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
@@ -732,12 +756,18 @@ bool clsFileCommands::OpenWorkspaceFile(const QString& path)
     } opening{*this};
     m_openingWorkspace = true;
     m_workspaceNamesSpecification = false;
+    m_extensionMoves.reset();
     const bool opened = Singletons::Get<mgrWorkspaceMgr>().OpenWorkspace(path, this);
     if (opened) {
         // The work is the workspace's now, its extension file included.
         m_extensionLost.clear();
         m_extensionLostFile.clear();
+        // The extension file still gives the numbers its items no longer
+        // have: until it is saved, the work differs from it.
+        if (m_extensionMoves)
+            Singletons::Get<mgrWorkspaceMgr>().MarkChanged(mgrWorkspaceMgr::WorkFile::Extension);
     }
+    m_extensionMoves.reset();
     return opened;
 }
 

@@ -199,6 +199,12 @@ private:
     QStringList m_extensionLost;
     struct ReadAhead;
     std::shared_ptr<ReadAhead> m_readAhead; // the specification a workspace's check read
+    // While a workspace opens: what of its extension took other numbers as
+    // it was read (utlExtensionHandler::Moves), for its specification to
+    // follow; and whether anything moved, so that the work counts as
+    // changed until it is saved as it now is.
+    struct ExtensionMoves;
+    std::shared_ptr<ExtensionMoves> m_extensionMoves;
 };
 
 } // namespace korrin
