@@ -93,8 +93,9 @@ frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The run is checked when the application changes (a run recorded on
     // another application is closed) and a replay ends with the work: the
-    // window stays open over a new work.
-    SetWorkTie(*this, WorkTie::FollowsWork);
+    // window stays open over a new work, and its events are listed again
+    // as the application now names their objects.
+    FollowWork(*this, [this] { relist(); });
 
     // Menus.
     QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
@@ -264,6 +265,15 @@ void frmRunManager::fillList()
         }
     }
     m_list->setCurrentRow(0);
+}
+
+void frmRunManager::relist()
+{
+    // The event chosen stays chosen (a replay stands at it).
+    const int chosen = m_list->currentRow();
+    fillList();
+    if (chosen >= 0 && chosen < m_list->count())
+        m_list->setCurrentRow(chosen);
 }
 
 void frmRunManager::AddRecordedEvent(const clsRunEvent& evnt)

@@ -76,6 +76,8 @@ protected:
 
 private:
     void fillList();
+    // The list filled again, the event chosen kept.
+    void relist();
     void showRecording(bool recording);
     void showListShown();
     void swapWithNext(int line);
