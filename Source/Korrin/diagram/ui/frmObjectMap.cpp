@@ -102,8 +102,11 @@ frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("frmObjectMap"));
     // It draws the application as it stands at each redraw, and draws it
-    // again on every change of the work.
-    FollowWork(*this, [this] { RefreshPicture(); });
+    // again on every change of the work while it shows (ShowMap draws it).
+    FollowWork(*this, [this] {
+        if (isVisible())
+            RefreshPicture();
+    });
     setWindowTitle(QStringLiteral("Internal Objects Map"));
     // Designed at 6180 x 4365 twips.
     resize(412, 291);

@@ -71,6 +71,8 @@ frmExternalManager::frmExternalManager(clsExternalSession& session, QWidget* par
     // received on another application are dropped): the link stays open
     // over a new work, and shows the received run as it now stands.
     FollowWork(*this, [this] {
+        if (!isVisible())
+            return;
         fillRunList();
         RefreshState();
     });

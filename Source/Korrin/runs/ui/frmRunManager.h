@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Shown again, it lists the run as the work now names it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillList();

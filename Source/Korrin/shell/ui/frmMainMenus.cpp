@@ -92,7 +92,12 @@ void frmMain::buildToolbar()
         action->setCheckable(true);
         const QString key = e.key;
         connect(action, &QAction::triggered, this, [this, key] {
-            m_commands->ButtonClick(key);
+            {
+                // What the command changed (the work, or what the views
+                // draw of it) shows in every window that follows the work.
+                const WorkChange change;
+                m_commands->ButtonClick(key);
+            }
             syncButton(key);
             RefreshCaption();
         });
