@@ -188,7 +188,7 @@ QStringList ProgramView::HoldersDiffer(const ProgramView& after) const
 namespace {
 
 // What a control shows, as text.
-void describeControl(QWidget& w, QCryptographicHash& hash)
+QString controlText(QWidget& w)
 {
     QString text = QString::fromLatin1(w.metaObject()->className()) + QLatin1Char(' ') + w.objectName()
         + (w.isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
@@ -220,8 +220,17 @@ void describeControl(QWidget& w, QCryptographicHash& hash)
         for (int row = 0; row < std::min(model.rowCount(), 2000); ++row)
             text += QLatin1Char('|') + model.index(row, 0).data().toString();
     }
-    hash.addData(text.toUtf8());
-    hash.addData("\n");
+    return text;
+}
+
+// What the window's visible controls show, one a control.
+QStringList controlTexts(QWidget& window)
+{
+    QStringList texts;
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (control->isVisibleTo(&window))
+            texts << controlText(*control);
+    return texts;
 }
 
 // What the chart windows show: each window's chart as written (also a
@@ -264,9 +273,10 @@ QByteArray chartWindows(frmMain& main)
 QByteArray ControlsDigest(QWidget& window)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (QWidget* control : window.findChildren<QWidget*>())
-        if (control->isVisibleTo(&window))
-            describeControl(*control, hash);
+    for (const QString& text : controlTexts(window)) {
+        hash.addData(text.toUtf8());
+        hash.addData("\n");
+    }
     return hash.result();
 }
 
@@ -724,10 +734,16 @@ QStringList ViewsNotAsRefreshDraws()
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == main || !w->isVisible() || w == map)
             continue;
-        const QByteArray shown = ControlsDigest(*w);
-        if (ReadWorkAfresh(*w) && ControlsDigest(*w) != shown)
-            out << QStringLiteral("the %1 window does not list the work as it does once it read it again")
-                       .arg(w->windowTitle());
+        const QStringList shown = controlTexts(*w);
+        if (!ReadWorkAfresh(*w))
+            continue;
+        const QStringList read = controlTexts(*w);
+        for (qsizetype i = 0; i < std::max(shown.size(), read.size()); ++i)
+            if (shown.value(i) != read.value(i)) {
+                out << QStringLiteral("the %1 window shows [%2] where it shows [%3] once it read the work again")
+                           .arg(w->windowTitle(), shown.value(i), read.value(i));
+                break;
+            }
     }
     return out;
 }
