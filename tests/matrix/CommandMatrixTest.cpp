@@ -567,7 +567,9 @@ protected:
 
     // Every view open at once in design: the Events Tracer after play-in
     // logged an event, every tool window (the Internal Objects Map among
-    // them) and the first chart's window. Only the doors that replace or
+    // them) and every chart's window (the first one in front; a chart a
+    // tool window holds is redrawn as the window ends, the others only by
+    // what the door tells them). Only the doors that replace or
     // change the application are given there: a view that still shows, or a
     // window that still holds, what the replaced application had is a
     // finding.
@@ -587,7 +589,15 @@ protected:
                     for (const auto& [opener, window] : m_allToolWindows)
                         if (!toolWindowsOpen().contains(window))
                             Give(opener);
-                    OpenFirstChart();
+                    {
+                        // Their IDs only: the commands run while this
+                        // holds, and nothing here may keep a chart.
+                        QStringList charts;
+                        for (const auto& chart : work().AllLSCs())
+                            charts.prepend(chart->ID());
+                        for (const QString& chart : charts)
+                            GivePopup(chart, "pmnuLSCDiagram");
+                    }
                     m_allViewsOpen = toolWindowsOpen();
                     std::printf("[matrix] AllViews: %s\n", qPrintable(m_allViewsOpen.join(QStringLiteral(", "))));
                     inState();
