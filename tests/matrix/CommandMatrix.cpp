@@ -305,7 +305,7 @@ private:
             return QFile::copy(QDir(m_matrix.WorkFolder()).filePath(extensions.first()), file) ? file : QString();
         }
         if (extension == QLatin1String("so"))
-            return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("StateToy.so"));
+            return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(m_matrix.panelToOpen);
         if (title.contains(QLatin1String("Function Library")))
             return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("NumberKit.xml"));
         if (title.contains(QLatin1String("Run")))

@@ -182,6 +182,9 @@ public:
     // The work every start opens (a copy of its folder): OvenShop, or what
     // the test made of it.
     QString fixture;
+    // The GUI application Open GUI Application is given (a plug-in of the
+    // tests' folder).
+    QString panelToOpen = QStringLiteral("StateToy.so");
     // The file name of a run recorded on the work, in the work's folder,
     // which Run > Open is given (from the copy of this start).
     QString runFileName;

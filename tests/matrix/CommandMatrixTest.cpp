@@ -693,8 +693,12 @@ TEST_F(Matrix, ToolWindowsB)
     runToolWindows(1);
 }
 
+// Open GUI Application is given the Dimmer there: its objects take the
+// numbers of the sample's, under other names, so that every chart window
+// open draws other names than before.
 TEST_F(Matrix, AllViews)
 {
+    panelToOpen = QStringLiteral("Dimmer.so");
     m_allToolWindows = FindToolWindows();
     ASSERT_FALSE(m_allToolWindows.empty());
     runStates({allViews()});
