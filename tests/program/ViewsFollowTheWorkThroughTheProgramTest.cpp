@@ -1,13 +1,15 @@
 // The views left open draw the work as each command leaves it: after Open
-// Workspace, Open Application Extension and Open GUI Application, the
-// Internal Objects Map and the chart windows that stay show what View >
-// Refresh then draws, not the application that was.
+// Workspace, Open Application Extension, Open GUI Application and a
+// member's change through its dialog, the Internal Objects Map and the
+// chart windows that stay show what View > Refresh then draws, not the
+// application that was.
 #include "ApplicationChangeProgram.h"
 #include "ViewPictures.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrGuiMgr.h"
 #include "application/repInternalObject.h"
+#include "application/ui/dlgAppObject.h"
 #include "core/IChartWindow.h"
 #include "core/clsChartWindowRegistry.h"
 #include "diagram/mgrObjectMapMgr.h"
@@ -18,6 +20,7 @@
 #include "shell/mgrWorkspaceMgr.h"
 
 #include <QFile>
+#include <QLineEdit>
 
 #include <map>
 
@@ -182,6 +185,46 @@ TEST_F(ViewsFollowTheWork, AChartWindowDrawsTheNewPanelsObjectsAfterOpenGuiAppli
     EXPECT_EQ(shown, DrawnFigures(diagram->Board()));
     // The names it drew are the Dimmer's, not the oven's.
     EXPECT_NE(shownTexts, before) << shownTexts.join(QLatin1Char(',')).toStdString();
+}
+
+// A member's change through its dialog: the object Pump renamed Tank in
+// the explorer's Properties while the map and the window of a chart that
+// names it are open. Both draw Tank as the dialog closes, as View > Refresh
+// draws them.
+TEST_F(ViewsFollowTheWork, AnObjectRenamedInItsDialogIsDrawnSoByTheMapAndTheChartWindow)
+{
+    openSamplePanel();
+    const std::shared_ptr<repInternalObject> pump = addObject(QStringLiteral("Pump"));
+    ASSERT_NE(pump, nullptr);
+    addProperty(*pump, QStringLiteral("Level"));
+    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Fill"));
+    ASSERT_NE(chart, nullptr);
+    addCondition(*chart, pump, 1);
+    popup(chart->ID(), "pmnuLSCDiagram");
+    ASSERT_EQ(chartWindows().size(), 1u);
+    menu("mnuViewIntObj");
+    ASSERT_TRUE(map() && map()->isVisible());
+    frmDiagram* diagram = chartWindows().front();
+    ASSERT_TRUE(DrawnTexts(diagram->Board()).contains(QStringLiteral("Pump")));
+
+    onDialog = [](QDialog& d) {
+        if (!qobject_cast<dlgAppObject*>(&d))
+            return;
+        auto* name = d.findChild<QLineEdit*>(QStringLiteral("txtName"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("Tank"));
+        press(d, "OKButton");
+    };
+    popup(pump->ID(), "pmnuObjectProperties");
+    onDialog = nullptr;
+    ASSERT_EQ(pump->strName(), QStringLiteral("Tank"));
+
+    const std::map<QString, QStringList> shown = pictures();
+    for (frmDiagram* w : chartWindows())
+        EXPECT_TRUE(DrawnTexts(w->Board()).contains(QStringLiteral("Tank"))) << w->windowTitle().toStdString();
+    EXPECT_TRUE(DrawnTexts(map()->Board()).contains(QStringLiteral("Tank")));
+    menu("mnuViewRefresh");
+    EXPECT_EQ(shown, pictures());
 }
 
 } // namespace
