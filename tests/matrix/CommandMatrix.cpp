@@ -305,7 +305,7 @@ private:
             return QFile::copy(QDir(m_matrix.WorkFolder()).filePath(extensions.first()), file) ? file : QString();
         }
         if (extension == QLatin1String("so"))
-            return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("StateToy.so"));
+            return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(m_matrix.panelToOpen);
         if (title.contains(QLatin1String("Function Library")))
             return QDir(QStringLiteral(KORRIN_TEST_PLUGIN_DIR)).filePath(QStringLiteral("NumberKit.xml"));
         if (title.contains(QLatin1String("Run")))
@@ -827,6 +827,9 @@ void CommandMatrix::checkAfter(const QString& state, const MatrixCommand& comman
         addFinding(state, command.Id(), Invariant::Holder,
                    QStringLiteral("what left the work is still held: %1%2")
                        .arg(held.join(QStringLiteral(", ")), by.join(QString())));
+    // Every view open shows the work as the command left it.
+    for (const QString& view : ViewsNotAsRefreshDraws())
+        addFinding(state, command.Id(), Invariant::View, view);
 }
 
 // ---------------------------------------------------------------------------
@@ -1045,6 +1048,22 @@ bool CommandMatrix::runOne(const State& state, const MatrixCommand& command, std
     return findings.size() > findingsBefore;
 }
 
+namespace {
+
+// Whether a list of wildcards split by "|" matches the whole text.
+bool matches(const char* pattern, const QString& text)
+{
+    for (const QString& one : QString::fromUtf8(pattern).split(QLatin1Char('|')))
+        if (QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
+                                   one.trimmed(), QRegularExpression::UnanchoredWildcardConversion)))
+                .match(text)
+                .hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CommandMatrix::RunState(const State& state)
 {
     std::vector<MatrixCommand> commands;
@@ -1064,6 +1083,8 @@ void CommandMatrix::RunState(const State& state)
             entered = true;
             if (!found) {
                 commands = FindCommands();
+                if (state.only)
+                    std::erase_if(commands, [&state](const MatrixCommand& c) { return !matches(state.only, c.Id()); });
                 for (const MatrixCommand& c : commands)
                     known.insert(c.Id());
                 found = true;
@@ -1103,7 +1124,7 @@ void CommandMatrix::RunState(const State& state)
                 m_stats.findMs += finding.elapsed();
                 std::size_t at = next;
                 for (MatrixCommand& c : following)
-                    if (!known.contains(c.Id())) {
+                    if (!known.contains(c.Id()) && (!state.only || matches(state.only, c.Id()))) {
                         known.insert(c.Id());
                         commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at++), std::move(c));
                     }
@@ -1145,22 +1166,6 @@ void CommandMatrix::RunState(const State& state)
                     static_cast<long long>(m_stats.findMs), static_cast<long long>(m_stats.silentMs),
                     m_stats.restarts, static_cast<long long>(m_stats.restartMs));
 }
-
-namespace {
-
-// Whether a list of wildcards split by "|" matches the whole text.
-bool matches(const char* pattern, const QString& text)
-{
-    for (const QString& one : QString::fromUtf8(pattern).split(QLatin1Char('|')))
-        if (QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::wildcardToRegularExpression(
-                                   one.trimmed(), QRegularExpression::UnanchoredWildcardConversion)))
-                .match(text)
-                .hasMatch())
-            return true;
-    return false;
-}
-
-} // namespace
 
 bool CommandMatrix::hasNoEffect(const QString& state, const MatrixCommand& command) const
 {

@@ -40,6 +40,9 @@
 //     command let go of (WorkObjects: a holder added later is caught too,
 //     since it keeps the object alive) but the explorer's clipboard, which
 //     holds the chart copied by design;
+//   - every view open shows the work as View > Refresh then draws it: each
+//     chart window's picture and caption, the Internal Objects Map's
+//     picture, and what each window that reads the work afresh lists;
 //   - given a file it refuses, a door ended nothing that held the work;
 //   - a change confirmed in a dialog changed what the program keeps, or
 //     was refused with a word;
@@ -118,6 +121,9 @@ public:
         QString name;
         std::function<void(const std::function<void()>& inState)> enter;
         std::function<bool()> holds;
+        // The commands given there, by the patterns of their names (as in
+        // NoEffect); empty: every command found.
+        const char* only = nullptr;
     };
 
     void SetUp() override;
@@ -176,6 +182,9 @@ public:
     // The work every start opens (a copy of its folder): OvenShop, or what
     // the test made of it.
     QString fixture;
+    // The GUI application Open GUI Application is given (a plug-in of the
+    // tests' folder).
+    QString panelToOpen = QStringLiteral("StateToy.so");
     // The file name of a run recorded on the work, in the work's folder,
     // which Run > Open is given (from the copy of this start).
     QString runFileName;

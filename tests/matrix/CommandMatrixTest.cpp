@@ -565,6 +565,55 @@ protected:
                 }};
     }
 
+    // Every view open at once in design: the Events Tracer after play-in
+    // logged an event, every tool window (the Internal Objects Map among
+    // them) and every chart's window (the first one in front; a chart a
+    // tool window holds is redrawn as the window ends, the others only by
+    // what the door tells them). Only the doors that replace or
+    // change the application are given there: a view that still shows, or a
+    // window that still holds, what the replaced application had is a
+    // finding.
+    State allViews()
+    {
+        return {QStringLiteral("AllViews"),
+                [this](const std::function<void()>& inState) {
+                    OpenFirstChart();
+                    options().SetLogEvents(true);
+                    if (!GiveButton("PlayIn"))
+                        return;
+                    station2High();
+                    QCoreApplication::processEvents();
+                    if (!GiveButton("Stop"))
+                        return;
+                    QCoreApplication::processEvents();
+                    for (const auto& [opener, window] : m_allToolWindows)
+                        if (!toolWindowsOpen().contains(window))
+                            Give(opener);
+                    {
+                        // Their IDs only: the commands run while this
+                        // holds, and nothing here may keep a chart.
+                        QStringList charts;
+                        for (const auto& chart : work().AllLSCs())
+                            charts.prepend(chart->ID());
+                        for (const QString& chart : charts)
+                            GivePopup(chart, "pmnuLSCDiagram");
+                    }
+                    m_allViewsOpen = toolWindowsOpen();
+                    std::printf("[matrix] AllViews: %s\n", qPrintable(m_allViewsOpen.join(QStringLiteral(", "))));
+                    inState();
+                },
+                [this] {
+                    if (env().CurrentActivity() != Activity::Design)
+                        return false;
+                    const QStringList open = toolWindowsOpen();
+                    for (const QString& window : m_allViewsOpen)
+                        if (!open.contains(window))
+                            return false;
+                    return true;
+                },
+                "mnuFile mnuFileOpenUserApp|mnuFile mnuFileOpenAppExt|mnuFile mnuFileOpenWorkspace"};
+    }
+
     // Runs the states, writes the findings and checks them against the
     // table.
     void runStates(const std::vector<State>& states)
@@ -603,6 +652,8 @@ protected:
     }
 
     int m_checks = 0;
+    std::vector<std::pair<MatrixCommand, QString>> m_allToolWindows;
+    QStringList m_allViewsOpen;
 };
 
 TEST_F(Matrix, Design)
@@ -640,6 +691,17 @@ TEST_F(Matrix, ToolWindowsA)
 TEST_F(Matrix, ToolWindowsB)
 {
     runToolWindows(1);
+}
+
+// Open GUI Application is given the Dimmer there: its objects take the
+// numbers of the sample's, under other names, so that every chart window
+// open draws other names than before.
+TEST_F(Matrix, AllViews)
+{
+    panelToOpen = QStringLiteral("Dimmer.so");
+    m_allToolWindows = FindToolWindows();
+    ASSERT_FALSE(m_allToolWindows.empty());
+    runStates({allViews()});
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "MatrixChecks.h"
 
 #include "MatrixCommands.h"
+#include "ViewPictures.h"
+#include "WorkTie.h"
 
 #include "application/IAppObject.h"
 #include "application/mgrClockMgr.h"
@@ -20,7 +22,9 @@
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/mgrHighlightMgr.h"
 #include "diagram/mgrMultiSelectMgr.h"
+#include "diagram/mgrObjectMapMgr.h"
 #include "diagram/ui/frmDiagram.h"
+#include "diagram/ui/frmObjectMap.h"
 #include "model/IBreakPoint.h"
 #include "model/clsCursor.h"
 #include "model/ItemIndex.h"
@@ -73,6 +77,7 @@
 #include <QTextEdit>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <set>
 
 namespace korrin::test {
@@ -86,6 +91,7 @@ QString InvariantName(Invariant invariant)
     case Invariant::Mode: return QStringLiteral("mode");
     case Invariant::Silent: return QStringLiteral("silent");
     case Invariant::Door: return QStringLiteral("door");
+    case Invariant::View: return QStringLiteral("view");
     }
     return QString();
 }
@@ -182,7 +188,7 @@ QStringList ProgramView::HoldersDiffer(const ProgramView& after) const
 namespace {
 
 // What a control shows, as text.
-void describeControl(QWidget& w, QCryptographicHash& hash)
+QString controlText(QWidget& w)
 {
     QString text = QString::fromLatin1(w.metaObject()->className()) + QLatin1Char(' ') + w.objectName()
         + (w.isEnabled() ? QStringLiteral(" on") : QStringLiteral(" off"));
@@ -214,8 +220,17 @@ void describeControl(QWidget& w, QCryptographicHash& hash)
         for (int row = 0; row < std::min(model.rowCount(), 2000); ++row)
             text += QLatin1Char('|') + model.index(row, 0).data().toString();
     }
-    hash.addData(text.toUtf8());
-    hash.addData("\n");
+    return text;
+}
+
+// What the window's visible controls show, one a control.
+QStringList controlTexts(QWidget& window)
+{
+    QStringList texts;
+    for (QWidget* control : window.findChildren<QWidget*>())
+        if (control->isVisibleTo(&window))
+            texts << controlText(*control);
+    return texts;
 }
 
 // What the chart windows show: each window's chart as written (also a
@@ -258,9 +273,10 @@ QByteArray chartWindows(frmMain& main)
 QByteArray ControlsDigest(QWidget& window)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (QWidget* control : window.findChildren<QWidget*>())
-        if (control->isVisibleTo(&window))
-            describeControl(*control, hash);
+    for (const QString& text : controlTexts(window)) {
+        hash.addData(text.toUtf8());
+        hash.addData("\n");
+    }
     return hash.result();
 }
 
@@ -653,6 +669,83 @@ QStringList ModeFaults()
                        ? QStringLiteral("the panel's clicks go to a jump start or a default assumption, but no such window is open")
                        : QStringLiteral("a jump start or default assumption window is open, but the panel's clicks do not go to it"));
     return faults;
+}
+
+// ---------------------------------------------------------------------------
+// The views against what View > Refresh draws
+
+namespace {
+
+// Where two pictures differ, in words: the first text drawn differently,
+// else the first figure.
+QString pictureDifference(const QStringList& shown, const QStringList& drawn, const QStringList& shownTexts,
+                          const QStringList& drawnTexts)
+{
+    for (qsizetype i = 0; i < std::max(shownTexts.size(), drawnTexts.size()); ++i) {
+        const QString was = shownTexts.value(i, QStringLiteral("nothing"));
+        const QString is = drawnTexts.value(i, QStringLiteral("nothing"));
+        if (was != is)
+            return QStringLiteral("shows \"%1\" where it draws \"%2\"").arg(was, is);
+    }
+    for (qsizetype i = 0; i < std::max(shown.size(), drawn.size()); ++i)
+        if (shown.value(i) != drawn.value(i))
+            return QStringLiteral("shows the figure %1 as [%2] where it draws [%3]")
+                .arg(i + 1)
+                .arg(shown.value(i), drawn.value(i));
+    return QString();
+}
+
+} // namespace
+
+QStringList ViewsNotAsRefreshDraws()
+{
+    QStringList out;
+    frmMain* main = MainModule::MainWindow();
+    if (!main)
+        return out;
+    for (IChartWindow* w : main->OpenDiagrams().Windows()) {
+        auto* diagram = dynamic_cast<frmDiagram*>(w);
+        if (!diagram || !diagram->isVisible() || !diagram->Chart())
+            continue;
+        const QString title = diagram->windowTitle();
+        const QStringList shown = DrawnFigures(diagram->Board());
+        const QStringList shownTexts = DrawnTexts(diagram->Board());
+        diagram->Chart()->NotifyLSCUpdated();
+        const QStringList drawn = DrawnFigures(diagram->Board());
+        if (diagram->windowTitle() != title)
+            out << QStringLiteral("the chart window \"%1\" is titled so where View > Refresh titles it \"%2\"")
+                       .arg(title, diagram->windowTitle());
+        if (drawn != shown)
+            out << QStringLiteral("the chart window \"%1\" %2 (View > Refresh)")
+                       .arg(title, pictureDifference(shown, drawn, shownTexts, DrawnTexts(diagram->Board())));
+    }
+    mgrObjectMapMgr& maps = Singletons::Get<mgrObjectMapMgr>();
+    // Asked only once shown: the map's window is made on first use.
+    auto* map = maps.MapShown() ? dynamic_cast<frmObjectMap*>(maps.ObjectMap()) : nullptr;
+    if (map && map->isVisible()) {
+        const QStringList shown = DrawnFigures(map->Board());
+        const QStringList shownTexts = DrawnTexts(map->Board());
+        maps.NotifyMapUpdated();
+        const QStringList drawn = DrawnFigures(map->Board());
+        if (drawn != shown)
+            out << QStringLiteral("the %1 %2 (View > Refresh)")
+                       .arg(map->windowTitle(), pictureDifference(shown, drawn, shownTexts, DrawnTexts(map->Board())));
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == main || !w->isVisible() || w == map)
+            continue;
+        const QStringList shown = controlTexts(*w);
+        if (!ReadWorkAfresh(*w))
+            continue;
+        const QStringList read = controlTexts(*w);
+        for (qsizetype i = 0; i < std::max(shown.size(), read.size()); ++i)
+            if (shown.value(i) != read.value(i)) {
+                out << QStringLiteral("the %1 window shows [%2] where it shows [%3] once it read the work again")
+                           .arg(w->windowTitle(), shown.value(i), read.value(i));
+                break;
+            }
+    }
+    return out;
 }
 
 } // namespace korrin::test

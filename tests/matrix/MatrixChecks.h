@@ -39,6 +39,8 @@ enum class Invariant {
     Silent,
     // Given a file it refuses, it ended something that held the work.
     Door,
+    // A view open does not show the work as View > Refresh then draws it.
+    View,
 };
 QString InvariantName(Invariant invariant);
 
@@ -118,5 +120,13 @@ QStringList ItemsUnknownToHolderCheck();
 // Where the mode and the activity and what the program shows of them
 // disagree, each in words.
 QStringList ModeFaults();
+
+// The views open that do not show the work as it now stands, each in words
+// naming the view: each chart window's picture and caption against what its
+// chart's redraw (View > Refresh) then draws, the Internal Objects Map's
+// against the map's redraw, and each window that reads the work afresh
+// (a tool window) against what it shows once it read the work again. The
+// views are redrawn as they are compared.
+QStringList ViewsNotAsRefreshDraws();
 
 } // namespace korrin::test

@@ -295,6 +295,44 @@ TEST_F(WorkHoldersTest, APlayModeIsEndedThroughItsStopper)
     mgrEnvironmentMgr::SetPlayModeStopper(nullptr);
 }
 
+// A command that changes the work gives one notice when it ends, however
+// many nested commands it runs: every window alive that said how it reads
+// the work reads it then, once and in the order they said so, whatever its
+// tie (which ReadsWorkAfresh leaves as it was); a window gone is passed
+// over, and a window that said nothing has nothing read.
+TEST_F(WorkHoldersTest, ACommandThatChangesTheWorkHasEveryWindowThatSaidHowReadItOnceWhenItEnds)
+{
+    QStringList read;
+    auto* map = new QWidget;
+    FollowWork(*map, [&read] { read << QStringLiteral("map"); });
+    auto* table = new QWidget;
+    ReadsWorkAfresh(*table, [&read] { read << QStringLiteral("table"); });
+    auto* gone = new QWidget;
+    ReadsWorkAfresh(*gone, [&read] { read << QStringLiteral("gone"); });
+    QWidget silent;
+    EXPECT_EQ(WorkTieOf(*map), WorkTie::FollowsWork);
+    EXPECT_EQ(WorkTieOf(*table), WorkTie::EndsWithWork);
+    delete gone;
+
+    {
+        const WorkChange outer;
+        {
+            const WorkChange inner; // a door a workspace opens
+            WorkChanged();
+        }
+        EXPECT_TRUE(read.isEmpty()) << read.join(QLatin1Char(',')).toStdString();
+    }
+    EXPECT_EQ(read, (QStringList{QStringLiteral("map"), QStringLiteral("table")}));
+    EXPECT_FALSE(ReadWorkAfresh(silent));
+    EXPECT_TRUE(ReadWorkAfresh(*table));
+    EXPECT_EQ(read.size(), 3);
+    delete map;
+    delete table;
+    read.clear();
+    WorkChanged();
+    EXPECT_TRUE(read.isEmpty()) << read.join(QLatin1Char(',')).toStdString();
+}
+
 } // namespace
 } // namespace korrin::test
 

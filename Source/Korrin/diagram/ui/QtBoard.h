@@ -96,6 +96,9 @@ public:
         QString text;
         QFont font;
     };
+    // The steps kept since the board was last cleared, in order: what a
+    // drawing drew, to compare two drawings without their pixels.
+    const std::vector<Step>& Steps() const { return m_steps; }
 
 private:
     class Raster;

@@ -1,5 +1,7 @@
 #include "clsElementMenu.h"
 
+#include "WorkTie.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QWidget>
@@ -28,7 +30,12 @@ clsElementMenu::clsElementMenu(QWidget* owner)
         const QString itemName = QString::fromLatin1(name);
         action->setObjectName(itemName);
         m_items[itemName] = action;
-        connect(action, &QAction::triggered, this, [this, itemName] { emit ItemChosen(m_origin, itemName); });
+        connect(action, &QAction::triggered, this, [this, itemName] {
+            // What the element's command changed (a delete, an element's
+            // or a member's dialog) shows in every view that stays.
+            const WorkChange change;
+            emit ItemChosen(m_origin, itemName);
+        });
         return action;
     };
     auto submenu = [this](const char* name, const char* caption) {

@@ -13,6 +13,8 @@
 #include "model/LSCChartSeam.h"
 #include "diagram/DrawContext.h"
 
+#include "WorkTie.h"
+
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QChildEvent>
@@ -201,6 +203,14 @@ frmDiagram::frmDiagram(const DiagramServices& services, std::function<void(const
     setObjectName(QStringLiteral("frmDiagram"));
     setWindowTitle(QStringLiteral("LSC Editor"));
     setWindowFlags(windowFlags() & ~Qt::WindowMinimizeButtonHint);
+    // What the chart names (its objects, properties, types) is drawn as the
+    // application now holds it after every change of the work, as its
+    // chart's update draws it.
+    ReadsWorkAfresh(*this, [this] {
+        RefreshPicture();
+        if (m_lsc)
+            setWindowTitle(m_lsc->Name() + QLatin1Char('(') + m_lsc->ID() + QLatin1Char(')'));
+    });
     m_viewport = new BoardViewport(*this, m_client);
     m_hScroll = new QScrollBar(Qt::Horizontal, m_client);
     m_hScroll->setObjectName(QStringLiteral("HScroll1"));

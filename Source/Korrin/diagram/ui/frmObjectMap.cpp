@@ -101,8 +101,12 @@ frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
     , m_map(std::make_unique<grpObjectMap>())
 {
     setObjectName(QStringLiteral("frmObjectMap"));
-    // It draws the application as it stands at each redraw.
-    SetWorkTie(*this, WorkTie::FollowsWork);
+    // It draws the application as it stands at each redraw, and draws it
+    // again on every change of the work while it shows (ShowMap draws it).
+    FollowWork(*this, [this] {
+        if (isVisible())
+            RefreshPicture();
+    });
     setWindowTitle(QStringLiteral("Internal Objects Map"));
     // Designed at 6180 x 4365 twips.
     resize(412, 291);

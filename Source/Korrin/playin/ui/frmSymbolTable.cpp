@@ -1,5 +1,6 @@
 #include "frmSymbolTable.h"
 
+#include "WorkTie.h"
 #include "application/ui/DialogRunner.h"
 #include "model/repVariable.h"
 
@@ -91,6 +92,18 @@ frmSymbolTable::frmSymbolTable(QWidget* parent) : QDialog(parent)
     });
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    // It ends with a work that is replaced; over a change within the work
+    // (a type renamed, a chart deleted) it lists the variables as they now
+    // stand, the row chosen kept.
+    ReadsWorkAfresh(*this, [this] {
+        if (!isVisible())
+            return;
+        const int chosen = m_rows->currentRow();
+        m_list.Refill();
+        fill();
+        if (chosen >= 0 && chosen < m_rows->count())
+            m_rows->setCurrentRow(chosen);
+    });
 }
 
 frmSymbolTable::~frmSymbolTable() = default;

@@ -69,8 +69,13 @@ frmExternalManager::frmExternalManager(clsExternalSession& session, QWidget* par
     setWindowTitle(QStringLiteral("External Event Manager"));
     // The received run is checked when the application changes (events
     // received on another application are dropped): the link stays open
-    // over a new work.
-    SetWorkTie(*this, WorkTie::FollowsWork);
+    // over a new work, and shows the received run as it now stands.
+    FollowWork(*this, [this] {
+        if (!isVisible())
+            return;
+        fillRunList();
+        RefreshState();
+    });
     build();
 
     connect(&session, &clsExternalSession::ListRefilled, this, &frmExternalManager::fillRunList);

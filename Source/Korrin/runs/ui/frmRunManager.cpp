@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -93,8 +94,13 @@ frmRunManager::frmRunManager(mgrRunManager& manager, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     // The run is checked when the application changes (a run recorded on
     // another application is closed) and a replay ends with the work: the
-    // window stays open over a new work.
-    SetWorkTie(*this, WorkTie::FollowsWork);
+    // window stays open over a new work, and its events are listed again
+    // as the application now names their objects.
+    // Hidden, it lists the run afresh as it shows.
+    FollowWork(*this, [this] {
+        if (isVisible())
+            relist();
+    });
 
     // Menus.
     QMenu* run = menuBar()->addMenu(QStringLiteral("&Run"));
@@ -270,6 +276,33 @@ void frmRunManager::fillList()
         }
     }
     m_list->setCurrentRow(0);
+}
+
+void frmRunManager::relist()
+{
+    // The same events: their lines as the work now names their objects, in
+    // place, so that the list stays where it is scrolled.
+    if (m_run && m_list->count() == m_run->RunEvents() + 1) {
+        for (int i = 1; i <= m_run->RunEvents(); ++i) {
+            const auto e = m_run->RunEvent(i);
+            QListWidgetItem* item = m_list->item(i);
+            item->setText(e->ListLine());
+            item->setData(Qt::UserRole, e->ID());
+        }
+        return;
+    }
+    // The event chosen stays chosen (a replay stands at it).
+    const int chosen = m_list->currentRow();
+    fillList();
+    if (chosen >= 0 && chosen < m_list->count())
+        m_list->setCurrentRow(chosen);
+}
+
+void frmRunManager::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        relist();
 }
 
 void frmRunManager::AddRecordedEvent(const clsRunEvent& evnt)

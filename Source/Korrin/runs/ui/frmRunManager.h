@@ -73,9 +73,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Shown again, it lists the run as the work now names it.
+    void showEvent(QShowEvent* event) override;
 
 private:
     void fillList();
+    // The list filled again, the event chosen kept.
+    void relist();
     void showRecording(bool recording);
     void showListShown();
     void swapWithNext(int line);

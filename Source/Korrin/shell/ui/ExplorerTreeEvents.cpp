@@ -1,6 +1,7 @@
 #include "ExplorerTreeEvents.h"
 
 #include "mgrBrowserMgr.h"
+#include "WorkTie.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -32,7 +33,12 @@ ExplorerTreeEvents::ExplorerTreeEvents(QTreeWidget* tree, mgrBrowserMgr* explore
     connect(m_tree, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item, int) { m_explorer->TreeNodeClick(item); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item, int) { m_explorer->DoubleClick(item); });
+            [this](QTreeWidgetItem* item, int) {
+                // A double click opens the item's properties: what they
+                // changed shows in every window that follows the work.
+                const WorkChange change;
+                m_explorer->DoubleClick(item);
+            });
 }
 
 bool ExplorerTreeEvents::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 #include "clsFileCommandsParts.h"
 
 #include "MainModule.h"
+#include "WorkTie.h"
 #include "clsMainCommands.h"
 #include "frmMain.h"
 #include "mgrBrowserMgr.h"
@@ -466,6 +467,8 @@ QStringList extensionItemsLacking(const repApplication& now, const repApplicatio
 
 bool clsFileCommands::OpenGUIApplication(const QString& path)
 {
+    // Every window that follows the work shows it as this leaves it.
+    const WorkChange change;
     // The application is tried first (the plug-in created through the
     // loader's trial, its description read into a model of its own): a file
     // that is refused, or a change the user declines, changes nothing and
@@ -559,6 +562,8 @@ struct clsFileCommands::ExtensionMoves {
 
 bool clsFileCommands::OpenExtensionFile(const QString& path)
 {
+    // Every window that follows the work shows it as this leaves it.
+    const WorkChange change;
     const QString message = QStringLiteral("Error Loading the XML application extension file");
     const auto failed = [&](const QString& error) {
         loadFailed(message + kLineBreak + QDir::toNativeSeparators(path) + kLineBreak + error);
@@ -651,6 +656,8 @@ struct clsFileCommands::ReadAhead {
 
 bool clsFileCommands::OpenSpecificationFile(const QString& path)
 {
+    // Every window that follows the work shows it as this leaves it.
+    const WorkChange change;
     const std::shared_ptr<ReadAhead> ahead = std::exchange(m_readAhead, nullptr);
     const QFileInfo file(path);
     const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
@@ -742,6 +749,8 @@ bool clsFileCommands::ReleaseWork()
 
 bool clsFileCommands::OpenWorkspaceFile(const QString& path)
 {
+    // Every window that follows the work shows it as this leaves it.
+    const WorkChange change;
     if (refusedWhileHeld(WorkHolders::kEverything))
         return false;
     // A workspace opened again asks for its extension file again.

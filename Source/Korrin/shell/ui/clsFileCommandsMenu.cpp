@@ -5,6 +5,7 @@
 #include "clsFileCommandsParts.h"
 
 #include "MainModule.h"
+#include "WorkTie.h"
 #include "clsMainCommands.h"
 #include "frmMain.h"
 #include "mgrBrowserMgr.h"
@@ -88,6 +89,8 @@ void clsFileCommands::OpenUserSpec()
 
 void clsFileCommands::AddSpec()
 {
+    // Every window that follows the work shows it as this leaves it.
+    const WorkChange change;
     if (refusedWhileHeld(WorkHolders::kWork))
         return;
     const QString path = GetFileNameToOpen(FileKind::Specification, QStringLiteral("Open Specification"), kSpecFilter);

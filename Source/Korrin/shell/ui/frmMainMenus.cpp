@@ -4,6 +4,7 @@
 #include "frmMain.h"
 
 #include "clsMainCommands.h"
+#include "WorkTie.h"
 #include "frmAbout.h"
 #include "core/clsChartWindowRegistry.h"
 #include "core/ui/KorrinIcons.h"
@@ -51,7 +52,12 @@ void frmMain::buildMenus()
                 const QString control = e.control;
                 connect(action, &QAction::triggered, this, [this, control] {
                     QPointer<frmMain> self(this);
-                    m_commands->MenuClick(control);
+                    {
+                        // What the command changed shows in every window
+                        // that follows the work.
+                        const WorkChange change;
+                        m_commands->MenuClick(control);
+                    }
                     if (!self || m_shutDown)
                         return; // File > Exit closed the window
                     // A checkable item shows the commands' check mark, not
@@ -86,7 +92,12 @@ void frmMain::buildToolbar()
         action->setCheckable(true);
         const QString key = e.key;
         connect(action, &QAction::triggered, this, [this, key] {
-            m_commands->ButtonClick(key);
+            {
+                // What the command changed (the work, or what the views
+                // draw of it) shows in every window that follows the work.
+                const WorkChange change;
+                m_commands->ButtonClick(key);
+            }
             syncButton(key);
             RefreshCaption();
         });

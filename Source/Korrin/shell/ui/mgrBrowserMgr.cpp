@@ -2,6 +2,7 @@
 #include "shell/ui/ExplorerNames.h"
 
 #include "ExplorerTreeEvents.h"
+#include "WorkTie.h"
 
 #include "application/repApplication.h"
 #include "application/repInternalObject.h"
@@ -494,7 +495,12 @@ void mgrBrowserMgr::buildMenus()
             if (item.action) {
                 auto run = item.action;
                 QObject::connect(action, &QAction::triggered, m, [this, run] {
-                    (this->*run)();
+                    {
+                        // What the command changed shows in every window
+                        // that follows the work.
+                        const WorkChange change;
+                        (this->*run)();
+                    }
                     // What the command changed shows in the title.
                     if (frmMain* window = MainModule::MainWindow())
                         window->RefreshCaption();

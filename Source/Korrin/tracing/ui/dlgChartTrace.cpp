@@ -2,6 +2,7 @@
 
 #include "TopMost.h"
 #include "Twips.h"
+#include "WorkTie.h"
 #include "core/Singletons.h"
 #include "playout/clsUserCallQuestion.h"
 #include "playout/mgrExecutionMgr.h"
@@ -153,6 +154,9 @@ bool dlgChartTrace::guarded(void (mgrChartTraceMgr::*command)())
     mgrExecutionMgr& engine = Singletons::Get<mgrExecutionMgr>();
     if (engine.RefuseWhileBusy())
         return false;
+    // A step plays the chart's messages on the application: the values it
+    // sets and the copies it starts show in every view that stays.
+    const WorkChange change;
     mgrExecutionMgr::BusyScope busy(engine);
     (m_manager.*command)();
     return true;
