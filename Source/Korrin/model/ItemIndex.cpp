@@ -521,8 +521,11 @@ std::vector<AppItemUse> ItemIndex::Uses()
         if (!holder->write)
             continue;
         const int number = id;
-        const auto read = [holder, number](std::vector<AppItemUse>& uses) {
-            holder->write([&uses, number](const QDomElement& written, const QString& where) {
+        // The holder under a name of its own for the lambda: clang does not
+        // capture a structured binding.
+        const auto part = holder;
+        const auto read = [part, number](std::vector<AppItemUse>& uses) {
+            part->write([&uses, number](const QDomElement& written, const QString& where) {
                 Read(written, where, number, uses);
             });
         };
