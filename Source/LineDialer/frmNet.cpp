@@ -99,13 +99,17 @@ frmNet::frmNet(korrin::panel::PanelShared& shared)
                                                           {id_Display, handsetpad::Phone::kDispDisplay},
                                                           {id_Operation, handsetpad::Phone::kDispOperation},
                                                           {id_Digit, handsetpad::Phone::kDispDigit}};
-        for (auto [propId, dispId] : bound)
+        for (const auto& [propId, bindingDispId] : bound) {
+            // A variable of its own for the lambdas: clang does not capture
+            // a structured binding.
+            const std::int32_t dispId = bindingDispId;
             AddProperty(phoneId, propId,
                         {[phone, dispId] { return phone->PropertyByDispatch(dispId).value_or(QString()); },
                          [phone, dispId](const QString& v) {
                              if (!phone->SetPropertyByDispatch(dispId, v))
                                  throw korrin::panel::PanelError("The keypad refuses \"" + v.toStdString() + "\"");
                          }});
+        }
         AddProperty(phoneId, id_PhoneValue, PanelProperty::NumberStore(&m_phoneValue[index]));
         connect(phone, &handsetpad::Phone::OperClicked, this, [this, phoneId] { ReportChange(phoneId, id_Operation); });
         connect(phone, &handsetpad::Phone::DigitClicked, this, [this, phoneId] { ReportChange(phoneId, id_Digit); });

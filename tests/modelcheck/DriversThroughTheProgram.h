@@ -297,11 +297,15 @@ protected:
     // station 2 to High with smart play-out through the checker folder (or
     // the shared folder) `folder`, using this test's per-user folder. `sync`
     // is a folder both programs' scripts and watchers leave marks in; the
-    // other program's output goes to "other.log" there.
-    std::unique_ptr<QProcess> StartAnotherProgram(const QString& role, const QString& sync, const QString& folder)
+    // other program's output goes to "other.log" there. `stale`, when
+    // given, is the time in milliseconds its hold on a shared folder lasts.
+    std::unique_ptr<QProcess> StartAnotherProgram(const QString& role, const QString& sync, const QString& folder,
+                                                  int stale = 0)
     {
         auto other = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (stale > 0)
+            environment.insert(QStringLiteral("KORRIN_TEST_OTHER_STALE"), QString::number(stale));
         environment.insert(QStringLiteral("KORRIN_TEST_OTHER_ROLE"), role);
         environment.insert(QStringLiteral("KORRIN_TEST_OTHER_SYNC"), sync);
         environment.insert(QStringLiteral("KORRIN_TEST_OTHER_FOLDER"), folder);

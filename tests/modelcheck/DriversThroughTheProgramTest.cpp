@@ -23,6 +23,7 @@
 
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "modelcheck/clsFolderLease.h"
 #include "modelcheck/utlCheckerDriver.h"
 #include "modelcheck/utlMCManager.h"
 #include "playout/IModelCheckManager.h"
@@ -1111,6 +1112,16 @@ TEST_F(DriversThroughTheProgramTest, DISABLED_AnotherProgramOfTheUser)
     const QString sync = qEnvironmentVariable("KORRIN_TEST_OTHER_SYNC");
     const QString folder = qEnvironmentVariable("KORRIN_TEST_OTHER_FOLDER");
     WorkingFolder::SetFolders(path(QStringLiteral("work")), qEnvironmentVariable("KORRIN_TEST_OTHER_USER"));
+    // A program whose check is frozen during its wait ("frozen") holds the
+    // shared folder for the time given in milliseconds, renewing its hold
+    // ten times as often, and leaves what it showed in "other.shown".
+    const bool frozen = role == QLatin1String("frozen");
+    if (frozen) {
+        const int stale = qEnvironmentVariableIntValue("KORRIN_TEST_OTHER_STALE");
+        ASSERT_GT(stale, 0);
+        clsFolderLease::SetStale(stale);
+        clsFolderLease::SetRenewal(stale / 10);
+    }
     OpenOvenShopWithModelChecking();
     if (role == QLatin1String("local"))
         ChooseChecker("optCMUPC", "txtCMUPC", folder);
@@ -1124,6 +1135,11 @@ TEST_F(DriversThroughTheProgramTest, DISABLED_AnotherProgramOfTheUser)
         SetStation2High();
     }
     onPoll = nullptr;
+    if (frozen) {
+        Write(QDir(sync).filePath(QStringLiteral("other.shown")), messages().join('\n'));
+        button("Stop");
+        return;
+    }
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
     EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), "100");
     EXPECT_NE(ValueOf(QStringLiteral("ID1011")), "Red");

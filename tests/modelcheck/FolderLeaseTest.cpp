@@ -4,8 +4,9 @@
 // running), one whose program has ended (not renewed for longer than a hold
 // lasts, or on this computer with no such process), one being made (still
 // empty), one of this start of the program, and something that cannot be
-// read; then the renewal that finds the hold taken or deleted, and the
-// release that deletes only a hold of its own.
+// read; then the renewal that finds the hold taken, deleted, or unrenewed
+// for longer than a hold lasts (given back then), and the release that
+// deletes only a hold of its own.
 #include "modelcheck/clsCheckFolder.h"
 #include "modelcheck/clsFolderLease.h"
 
@@ -126,15 +127,20 @@ TEST_F(FolderLeaseTest, AHoldIsTakenWhenItsProgramHasEndedAndRefusedWhileItRuns)
 TEST_F(FolderLeaseTest, ARenewalFindsTheHoldLostAndAReleaseDeletesOnlyItsOwn)
 {
     const int renewal = clsFolderLease::SetRenewal(0);
+    enum class Change { Taken, Deleted, Aged };
     struct Case {
         const char* what;
-        bool deleted;
+        Change change;
         QString lost;
     };
     const std::vector<Case> cases = {
-        {"taken by another program", false,
+        {"taken by another program", Change::Taken,
          QStringLiteral("the Korrin of bob on the computer far-away (process 77), whose check has held it since ")},
-        {"deleted", true, QStringLiteral("Korrin.lease was deleted")},
+        {"deleted", Change::Deleted, QStringLiteral("Korrin.lease was deleted")},
+        // Its last renewal two minutes ago by the folder's clock, as after
+        // this computer slept: the other side has dropped the request.
+        {"not renewed for longer than a hold lasts", Change::Aged,
+         QStringLiteral("this Korrin did not renew it for 120.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -148,17 +154,22 @@ TEST_F(FolderLeaseTest, ARenewalFindsTheHoldLostAndAReleaseDeletesOnlyItsOwn)
         EXPECT_NE(Read(Hold()), first);
         EXPECT_TRUE(Read(Hold()).contains(QLatin1String("\nrenewed 1\n"))) << Read(Hold()).toStdString();
         const QString other = HoldText(QStringLiteral("far-away"), QStringLiteral("x/y"), 77, QStringLiteral("5"));
-        if (c.deleted)
+        if (c.change == Change::Deleted)
             QFile::remove(Hold());
-        else
+        else if (c.change == Change::Taken)
             Write(Hold(), other);
+        else
+            ASSERT_NO_FATAL_FAILURE(Age(Hold(), 120));
         EXPECT_FALSE(lease.Renew(&lost));
         EXPECT_TRUE(lost.startsWith(c.lost)) << lost.toStdString();
         EXPECT_FALSE(lease.Held());
-        // The other program's hold stays.
+        // The other program's hold stays; a hold of its own that went stale
+        // was given back.
         lease.Release();
-        EXPECT_EQ(Read(Hold()), c.deleted ? QStringLiteral("<missing>") : other);
+        EXPECT_EQ(Read(Hold()), c.change == Change::Taken ? other : QStringLiteral("<missing>"));
         QFile::remove(Hold());
+        // Nothing of the program's own scratch names is left.
+        EXPECT_TRUE(QDir(Folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     }
     clsFolderLease::SetRenewal(renewal);
 }

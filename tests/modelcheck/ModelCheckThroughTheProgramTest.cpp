@@ -8,7 +8,8 @@
 // play-out goes on by itself. An event of a peer (External Event Manager,
 // On Arrival with Apply Universal LSCs) and an event replayed by the Run
 // Manager with Apply Universal LSCs get a check of their own after the
-// user's.
+// user's. In Step Mode, Stop while a step waits ends the reaction before
+// that step, with smart play-out as without it.
 #include "SmartPlayOutTestSupport.h"
 
 #include "StepsProgress.h"
@@ -167,6 +168,96 @@ TEST_F(ModelCheckThroughTheProgramTest, AUserEventInPlayOutPlaysTheCheckersRunAs
     EXPECT_EQ(last->FromInst()->AppObjectID(), "ID1008");
     EXPECT_EQ(last->MessageValue(), "100");
     button("Stop");
+}
+
+// Every play-out message is noted as it shows; "A step is to be taken" is
+// answered with the toolbar's Stop, any other with OK. Both are posted, so
+// they reach the window inside the wait it starts.
+class StopAtTheStep : public QObject {
+public:
+    explicit StopAtTheStep(frmMain& window) : m_window(window) { qApp->installEventFilter(this); }
+    ~StopAtTheStep() override { qApp->removeEventFilter(this); }
+
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<frmMsgBox*>(watched) : nullptr;
+        if (!box)
+            return QObject::eventFilter(watched, event);
+        const QString text = box->MessageLabel()->text();
+        texts << text;
+        if (text == QLatin1String("A step is to be taken"))
+            QMetaObject::invokeMethod(
+                &m_window, [this] { m_window.ToolbarAction(QStringLiteral("Stop"))->trigger(); },
+                Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(box, [box] { box->OkButton()->click(); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    frmMain& m_window;
+};
+
+TEST_F(ModelCheckThroughTheProgramTest, StopWhileAStepWaitsInStepModeEndsTheReactionBeforeThatStep)
+{
+    // In Step Mode, with the Run Manager recording, the user sets station 2
+    // to High and presses Stop while the first step that waits is shown:
+    // the reaction ends before that step, with smart play-out as without
+    // it. The panel keeps its values (the checker's run would show 100 on
+    // the thermometer; the universal charts would too, and turn the lamp
+    // red) and the run holds the steps taken before it. With smart play-out
+    // the user's event is sent and received before the check, and the first
+    // step of the checker's run waits; without it the receipt of the user's
+    // event is the first step of the reaction, and waits.
+    answers.superStep = Fixture(QStringLiteral("superstep_run.xml"));
+    struct Case {
+        const char* what;
+        bool smart;
+        QStringList recorded;
+    };
+    const QString sent = QStringLiteral("User -> Switch3_1: High, sent");
+    const QString received = QStringLiteral("User -> Switch3_1: High, received");
+    for (const Case& c : {Case{"smart play-out", true, {sent, received}}, Case{"play-out by itself", false, {sent}}}) {
+        SCOPED_TRACE(c.what);
+        OpenOvenShop();
+        Options().SetPlayOutModelCheck(c.smart);
+        button("PlayOut");
+        menu("mnuToolsRunMgr");
+        auto* runs = dynamic_cast<frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+        ASSERT_NE(runs, nullptr);
+        runs->findChild<QToolButton*>(QStringLiteral("cmdRecord"))->click();
+        ASSERT_TRUE(Singletons::Get<mgrRunManager>().IsRecording());
+        button("Step");
+        ASSERT_TRUE(Singletons::Get<mgrExecutionMgr>().Manual());
+        const QString thermometer = ValueOf(QStringLiteral("ID1008"));
+        const QString lamp = ValueOf(QStringLiteral("ID1011"));
+        ASSERT_NE(thermometer, "100");
+        ASSERT_NE(lamp, "Red");
+        {
+            StopAtTheStep stop(*window());
+            SetStation2High();
+            EXPECT_EQ(stop.texts, QStringList{QStringLiteral("A step is to be taken")});
+        }
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1008")), thermometer);
+        EXPECT_EQ(ValueOf(QStringLiteral("ID1011")), lamp);
+        EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
+        EXPECT_FALSE(Singletons::Get<mgrExecutionMgr>().ExecHandler().InSuperStep());
+        const clsRun& run = Singletons::Get<mgrRunManager>().Run();
+        QStringList recorded;
+        for (int i = 1; i <= run.RunEvents(); ++i) {
+            const auto event = run.RunEvent(i);
+            recorded << QStringLiteral("%1 -> %2: %3, %4")
+                            .arg(event->FromObj() ? event->FromObj()->strName() : QString(),
+                                 event->ToObj() ? event->ToObj()->strName() : QString(), event->Value(),
+                                 event->EventKind() == Code(MessageEvent::Send) ? QStringLiteral("sent")
+                                                                                : QStringLiteral("received"));
+        }
+        EXPECT_EQ(recorded, c.recorded);
+        Restart();
+    }
 }
 
 TEST_F(ModelCheckThroughTheProgramTest, WithoutARunPlayOutChoosesTheSuperStepByItself)

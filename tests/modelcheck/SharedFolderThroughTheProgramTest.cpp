@@ -10,12 +10,19 @@
 // time a hold lasts (before then the new check is refused at once, naming
 // the folder and the program). A second program on the folder is refused
 // at once, naming the folder and the program that holds it, and leaves that
-// program's check alone; once that check has ended it takes its turn.
+// program's check alone; once that check has ended it takes its turn. A
+// program frozen during its check for longer than a hold lasts, whose
+// request the other computer has dropped meanwhile, ends its check when it
+// runs again, saying that the other side may have dropped its request, and
+// gives the folder back.
 #include "DriversThroughTheProgram.h"
 
 #include "modelcheck/clsCheckFolder.h"
 
+#include <QElapsedTimer>
 #include <QSysInfo>
+
+#include <csignal>
 
 namespace korrin::test {
 namespace {
@@ -51,8 +58,9 @@ protected:
         return text == QLatin1String("<missing>") ? QStringList() : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
     // The other computer starts watching the shared folder, at work on a
-    // request it takes for as long as `busy`.
-    void StartOtherComputer(bool busy)
+    // request it takes for as long as `busy`; it drops a request whose hold
+    // has not changed for `stale` seconds.
+    void StartOtherComputer(bool busy, int stale = 30)
     {
         StopOtherComputer();
         QDir(Notes()).removeRecursively();
@@ -63,7 +71,7 @@ protected:
         m_other->setProgram(QStringLiteral("sh"));
         m_other->setArguments({Fixture(QStringLiteral("other_computer.sh")), Shared(),
                                Fixture(QStringLiteral("superstep.out")), Fixture(QStringLiteral("superstep_run.xml")),
-                               Notes()});
+                               Notes(), QString::number(stale)});
         m_other->setProcessChannelMode(QProcess::ForwardedChannels);
         m_other->start();
         ASSERT_TRUE(m_other->waitForStarted(10000));
@@ -230,6 +238,49 @@ TEST_F(SharedFolderThroughTheProgramTest, ASecondProgramIsRefusedAtOnceAndTheFir
     ASSERT_EQ(taken.size(), 2);
     EXPECT_TRUE(clsCheckFolder::IsOwnRequest(taken.last()));
     button("Stop");
+}
+
+TEST_F(SharedFolderThroughTheProgramTest, AProgramFrozenPastTheHoldsTimeEndsItsCheckSayingTheRequestMayBeDropped)
+{
+    // The times scaled down: a hold lasts two seconds, for this program's
+    // check and for the other computer alike. Another Korrin of the user
+    // checks through the shared folder and is frozen (SIGSTOP) while the
+    // other computer works on its request; the other computer drops the
+    // request once the hold has not changed for that long. Once the frozen
+    // program has stood still for longer than a hold lasts, it runs again:
+    // its check ends with a message saying that the other side may have
+    // dropped its request, and the folder is given back. The other computer
+    // neither answers that request nor takes it again.
+    constexpr int kStale = 2000;
+    const QString sync = path(QStringLiteral("sync"));
+    ASSERT_TRUE(QDir().mkpath(sync));
+    ASSERT_NO_FATAL_FAILURE(StartOtherComputer(true, kStale / 1000));
+    const auto other = StartAnotherProgram(QStringLiteral("frozen"), sync, Shared(), kStale);
+    ASSERT_TRUE(WaitFor([&] { return !Noted(QStringLiteral("taken")).isEmpty(); }, 60000))
+        << OtherLog(sync).toStdString();
+    const QString request = Noted(QStringLiteral("taken")).first();
+    ASSERT_EQ(HeldFor(), request);
+
+    ASSERT_EQ(::kill(pid_t(other->processId()), SIGSTOP), 0);
+    QElapsedTimer frozen;
+    frozen.start();
+    const bool dropped = WaitFor([&] { return Noted(QStringLiteral("dropped")).contains(request); }, 30000);
+    // Frozen for longer than a hold lasts, with some room: its last renewal
+    // came before it was frozen.
+    WaitFor([&] { return frozen.hasExpired(kStale + kStale / 4); }, 2 * kStale);
+    ASSERT_EQ(::kill(pid_t(other->processId()), SIGCONT), 0);
+    ASSERT_TRUE(dropped);
+
+    EXPECT_TRUE(OtherProgramPassed(*other, sync));
+    const QString shown = Read(QDir(sync).filePath(QStringLiteral("other.shown")));
+    EXPECT_TRUE(shown.startsWith("While the check waited, its hold on the shared folder "
+                                 + QDir::toNativeSeparators(Shared()) + " was lost: this Korrin did not renew it for "))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1String("the other side may have dropped the request")))
+        << shown.toStdString();
+    EXPECT_FALSE(Exists(Hold()));
+    EXPECT_EQ(Noted(QStringLiteral("taken")), QStringList{request});
+    EXPECT_TRUE(Noted(QStringLiteral("answered")).isEmpty());
 }
 
 } // namespace

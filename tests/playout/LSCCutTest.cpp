@@ -26,7 +26,11 @@ TEST_F(LSCCutTest, ACutWithoutInstancesIsColdAndAtBothEnds)
 // prechart's end, all or some before their line's end.
 TEST_F(LSCCutTest, BothEndsAheadAreToldInOneWalkAsEachAlone)
 {
-    const auto [chart, oven, lamp, pre, main] = PreAndMainChart();
+    // Named parts rather than a structured binding: the lambdas below use them.
+    const PreAndMain made = PreAndMainChart();
+    const auto& chart = made.chart;
+    const auto& pre = made.pre;
+    const auto& main = made.main;
     ASSERT_TRUE(chart->PreChart());
 
     auto expectAgree = [](const clsLSCCut& cut, bool prechart, bool mainChart) {
@@ -166,7 +170,11 @@ TEST_F(LSCCutTest, TheEndsAheadFollowTheLifelineMovedLastAndTheOthers)
 // wholesale.
 TEST_F(LSCCutTest, ACutThatKeepsAnswersTellsTheEndsAheadAsOneThatKeepsNone)
 {
-    const auto [preChart, preOven, preLamp, pre, main] = PreAndMainChart();
+    // Named parts rather than a structured binding: the lambdas below use them.
+    const PreAndMain made = PreAndMainChart();
+    const auto& preChart = made.chart;
+    const auto& pre = made.pre;
+    const auto& main = made.main;
     ASSERT_TRUE(preChart->PreChart());
     auto first = Msg(*m_chart, m_ovenInst, m_lampInst, "first");
     auto second = Msg(*m_chart, m_lampInst, m_h1Inst, "second");

@@ -90,7 +90,10 @@ TEST_F(StepTest, TheChoiceFollowsBindingsPhaseAndOutsideObjectsWhileTheCutStands
     ASSERT_TRUE(p && p->Label() == "p");
     const auto h1 = p->FromInst();
     const auto h2 = p->ToInst();
-    const auto [copy, cut] = LiveInMainChart(chart);
+    // Named parts rather than a structured binding: the lambdas below use them.
+    const LiveCopy live = LiveInMainChart(chart);
+    const auto& copy = live.copy;
+    const auto& cut = live.cut;
     ExpectChoices({
         {"at the main chart's start", [] {}, "p/1"},
         {"p's sender turns symbolic", [&] { h1->SetSymbolic(true); }, "q/1"},
@@ -139,7 +142,9 @@ TEST_F(StepTest, TheOffersAreAskedInTheOrderOfTheTrialsAndCompletedWhileTheCutSt
     const auto q = message("q");
     ASSERT_TRUE(r && p && q);
     const auto h2 = r->FromInst();
-    const auto [copy, cut] = LiveInMainChart(chart);
+    // The cut by a name of its own rather than a structured binding: the
+    // lambdas below use it.
+    const std::shared_ptr<clsLSCCut> cut = LiveInMainChart(chart).cut;
     ExpectChoices({
         {"H1 stands before r first, but H2 sends it", [] {}, "r/1"},
         {"r's sender turns symbolic: q, after it, is offered", [&] { h2->SetSymbolic(true); }, "q/1"},
@@ -247,7 +252,10 @@ TEST_F(StepTest, ACopyWhoseSendersAreDrivenFromOutsideOffersNothingUntilItsLifel
             u = m;
     }
     ASSERT_NE(u, nullptr);
-    const auto [copy, cut] = LiveInMainChart(chart);
+    // Named parts rather than a structured binding: the lambdas below use them.
+    const LiveCopy live = LiveInMainChart(chart);
+    const auto& copy = live.copy;
+    const auto& cut = live.cut;
     ExpectChoices({
         {"the User stands before u: nothing is offered", [] {}, "none"},
         {"the User's lifeline takes H1's object: H1 sends u", [&] { user->SetAppObjectID("ID2001"); }, "u/1"},

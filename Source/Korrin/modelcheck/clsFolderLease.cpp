@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSysInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <pwd.h>
@@ -384,9 +385,27 @@ bool clsFolderLease::Renew(QString* lost)
     ++m_renewed;
     qint64 now = 0;
     QString error;
+    const bool written = writeCandidate(content(), &now, &error);
+    // A hold left unchanged for longer than a hold lasts was dropped by the
+    // other side, which does not take its request again: a program that
+    // was stopped (or could not write its renewals) that long gives the
+    // folder back and says so, rather than wait for an answer that does
+    // not come. Its own time since the last renewal is measured, and the
+    // hold's age by the folder's clock, which goes on while this computer
+    // sleeps.
+    const qint64 late = std::max(m_written.isValid() ? m_written.elapsed() : 0,
+                                 written && found.modified > 0 ? (now - found.modified) / 1000000 : 0);
+    if (late > staleAfter()) {
+        if (lost)
+            *lost = QStringLiteral("this Korrin did not renew it for %1 seconds (it was stopped, or could not "
+                                   "write to the folder), and the other side may have dropped the request, as it "
+                                   "does with a hold not renewed for %2 seconds")
+                        .arg(QString::number(late / 1000.0, 'f', 1), QString::number(staleAfter() / 1000.0));
+        Release();
+        return false;
+    }
     // A renewal that cannot be written is tried again at the next poll.
-    if (writeCandidate(content(), &now, &error)
-        && ::rename(encoded(candidate()).constData(), encoded(path(FileName())).constData()) == 0)
+    if (written && ::rename(encoded(candidate()).constData(), encoded(path(FileName())).constData()) == 0)
         m_written.start();
     return true;
 }

@@ -25,10 +25,11 @@
 //
 // Limits: a file system that lets clients set modification times from
 // their own clocks makes the age as wrong as the clocks are apart; a
-// program stopped (suspended) for longer than kStale on another computer
-// loses its hold and learns it at its next renewal; two programs that take
-// over one ended program's hold at the very same moment may both find the
-// hold changed, and one of them tries again.
+// program stopped (suspended) for longer than kStale may have lost its
+// request to the other side, which drops a hold not renewed for that long:
+// its next renewal gives the hold back and fails, saying so; two programs
+// that take over one ended program's hold at the very same moment may both
+// find the hold changed, and one of them tries again.
 #pragma once
 
 #include <QByteArray>
@@ -71,7 +72,9 @@ public:
     Taken Take(const QString& folder, const QString& request);
     // Renews the hold once kRenewal has passed since it was last written.
     // False when the hold is no longer this check's (`lost` says whose it
-    // is, or that it is gone).
+    // is, or that it is gone), or when it went unrenewed for longer than
+    // kStale, so that the other side may have dropped the request: the
+    // hold is then given back, and `lost` says so.
     bool Renew(QString* lost);
     // Deletes the hold when it is still this check's. Safe to call more
     // than once.

@@ -622,6 +622,12 @@ void utlLSCExecHandler::step(std::shared_ptr<repMessage>& share, int evnt, const
     }
     if (methodCall)
         animator.ClearMetodCall(*msg, evnt);
+    // 8. Stop or Exit given while the step waited ends the reaction before
+    // the step, whoever chose it (the copies, or a model checker's run):
+    // the application does not take the event, no copy advances, and
+    // neither the recorder nor the external link hears of it.
+    if (manual && m_stopRequested)
+        return;
 
     // 9. The application takes the event. Without highlighting only the
     // send of a property's value reaches it (ReflectMsgInApp does nothing

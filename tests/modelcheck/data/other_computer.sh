@@ -6,8 +6,9 @@
 #
 #   other_computer.sh <shared folder> <counter-example> <run> <notes folder> [stale seconds]
 #
-# In the notes folder it appends each request it takes to "taken" and each
-# answer it leaves to "answered" ("<file> <request>"); while the file "hold"
+# In the notes folder it appends each request it takes to "taken", each
+# answer it leaves to "answered" ("<file> <request>") and each request it
+# drops while its checker works on it to "dropped"; while the file "hold"
 # is there it works on the request it took (its checker takes its time),
 # and once the file "stop" is there it ends.
 shared=$1
@@ -53,9 +54,12 @@ while [ ! -e "$notes/stop" ]; do
   fi
   done_request=$request
   echo "$request" >> "$notes/taken"
-  # The checker at work.
-  while [ -e "$notes/hold" ] && [ ! -e "$notes/stop" ]; do sleep 0.02; done
-  wanted "$request" || continue
+  # The checker at work, for as long as the request is wanted.
+  while [ -e "$notes/hold" ] && [ ! -e "$notes/stop" ] && wanted "$request"; do sleep 0.02; done
+  if ! wanted "$request"; then
+    echo "$request" >> "$notes/dropped"
+    continue
+  fi
   answer Run.txt "-- request $request" "$counter_example"
   # The simulation of the counter-example, once its script is there.
   while wanted "$request" && [ ! -e simulate.pf ] && [ ! -e "$notes/stop" ]; do sleep 0.02; done
