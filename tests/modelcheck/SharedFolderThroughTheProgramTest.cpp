@@ -1,7 +1,7 @@
 // Smart play-out through a shared folder ("CMU - Unix") in the assembled
 // program, answered by the project's own other computer
-// (data/other_computer.sh, in a process of its own, doing what the README
-// asks of the other side), with another program of the user (this
+// (data/other_computer.sh, in a process of its own, doing what
+// docs/shared-folder.md asks of the other side), with another program of the user (this
 // executable again, in a process of its own) on the same folder. A program
 // killed during its check leaves nothing that blocks the next start's
 // check: its hold on the folder and its answer are gone before the new
@@ -40,7 +40,7 @@ protected:
     QString Notes() const { return path(QStringLiteral("notes")); }
     QString Shared() const { return Checker(); }
     QString InShared(const QString& name) const { return QDir(Shared()).filePath(name); }
-    // The hold a check has on the folder, as the README describes it.
+    // The hold a check has on the folder, as docs/shared-folder.md describes it.
     QString Hold() const { return InShared(QStringLiteral("Korrin.lease")); }
     // The request the hold names (its line "request <number>").
     QString HeldFor() const

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The other computer of a shared folder ("CMU - Unix"), as the README's
-# section on it describes the other side, for the tests: it answers every
+# The other computer of a shared folder ("CMU - Unix"), as
+# docs/shared-folder.md describes the other side, for the tests: it answers every
 # request with the same counter-example and, after its simulation script,
 # the same run, each numbered with its request.
 #
