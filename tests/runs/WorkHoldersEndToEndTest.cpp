@@ -197,22 +197,7 @@ TEST_F(WorkHoldersEndToEndTest, TheJumpStartWindowsNewValueDialogGoesWithIt)
 TEST_F(WorkHoldersEndToEndTest, WhatTheUserTypedIsSavedWhenACommandAsksWhetherToSave)
 {
     const std::vector<TypingWindow> windows = typingWindows();
-    const struct {
-        const char* name;
-        std::function<void()> run;
-    } doors[] = {
-        {"File > Exit", [this] { quit(); }},
-        {"File > Open Workspace",
-         [this] {
-             prompts->EnqueueText(path(QStringLiteral("work.ews")));
-             menu("mnuFileOpenWorkspace");
-         }},
-        {"File > Open Specification",
-         [this] {
-             prompts->EnqueueText(path(QStringLiteral("work.xml")));
-             menu("mnuFileOpenUserSpec");
-         }},
-    };
+    const std::vector<AskingDoor> doors = askingDoors();
     for (const auto& door : doors) {
         for (const TypingWindow& typing : windows) {
             SCOPED_TRACE(std::string(door.name) + " with " + typing.name);
@@ -348,22 +333,7 @@ TEST_F(WorkHoldersEndToEndTest, AValueTypedAndNotConfirmedIsTakenAsTheWindowsBut
              return false;
          }},
     };
-    const struct {
-        const char* name;
-        std::function<void()> run;
-    } doors[] = {
-        {"File > Exit", [this] { quit(); }},
-        {"File > Open Workspace",
-         [this] {
-             prompts->EnqueueText(path(QStringLiteral("work.ews")));
-             menu("mnuFileOpenWorkspace");
-         }},
-        {"File > Open Specification",
-         [this] {
-             prompts->EnqueueText(path(QStringLiteral("work.xml")));
-             menu("mnuFileOpenUserSpec");
-         }},
-    };
+    const std::vector<AskingDoor> doors = askingDoors();
     for (const auto& door : doors) {
         for (const auto& typing : windows) {
             ++round;

@@ -319,6 +319,29 @@ protected:
         prompts->Clear();
     }
 
+    // The commands that ask whether to save the work before they close or
+    // replace it, given the files a workspace test saved.
+    struct AskingDoor {
+        const char* name;
+        std::function<void()> run;
+    };
+    std::vector<AskingDoor> askingDoors()
+    {
+        return {
+            {"File > Exit", [this] { quit(); }},
+            {"File > Open Workspace",
+             [this] {
+                 prompts->EnqueueText(path(QStringLiteral("work.ews")));
+                 menu("mnuFileOpenWorkspace");
+             }},
+            {"File > Open Specification",
+             [this] {
+                 prompts->EnqueueText(path(QStringLiteral("work.xml")));
+                 menu("mnuFileOpenUserSpec");
+             }},
+        };
+    }
+
     // A window that keeps what the user typed until it hands it to the
     // work: the typing, and whether the work holds it.
     struct TypingWindow {
