@@ -74,6 +74,25 @@ protected:
         menu(control);
         prompts->Clear();
     }
+
+    // The sample panel with the internal object Pump (property Level) and
+    // the chart "Fill", whose condition names it.
+    struct PumpAndFill {
+        std::shared_ptr<repInternalObject> pump;
+        std::shared_ptr<repLSC> chart;
+    };
+    PumpAndFill openPumpAndFill()
+    {
+        openSamplePanel();
+        PumpAndFill made{addObject(QStringLiteral("Pump")), nullptr};
+        if (!made.pump)
+            return made;
+        addProperty(*made.pump, QStringLiteral("Level"));
+        made.chart = newChartNamed(QStringLiteral("Fill"));
+        if (made.chart)
+            addCondition(*made.chart, made.pump, 1);
+        return made;
+    }
 };
 
 // A work whose extension holds the internal object Pump, shown in the map
@@ -85,13 +104,11 @@ protected:
 // picture is the application as it now stands.
 TEST_F(ViewsFollowTheWork, TheMapAndTheChartWindowsDrawTheWorkAsEachDoorLeavesIt)
 {
-    openSamplePanel();
-    const std::shared_ptr<repInternalObject> pump = addObject(QStringLiteral("Pump"));
+    const PumpAndFill made = openPumpAndFill();
+    const std::shared_ptr<repInternalObject>& pump = made.pump;
+    const std::shared_ptr<repLSC>& chart = made.chart;
     ASSERT_NE(pump, nullptr);
-    addProperty(*pump, QStringLiteral("Level"));
-    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Fill"));
     ASSERT_NE(chart, nullptr);
-    addCondition(*chart, pump, 1);
     ASSERT_NO_FATAL_FAILURE(saveWorkspaceAs(QStringLiteral("pump")));
     // The same work, its object named Tank.
     const QString extension = fileText(path(QStringLiteral("pump.ext")));
@@ -193,13 +210,11 @@ TEST_F(ViewsFollowTheWork, AChartWindowDrawsTheNewPanelsObjectsAfterOpenGuiAppli
 // draws them.
 TEST_F(ViewsFollowTheWork, AnObjectRenamedInItsDialogIsDrawnSoByTheMapAndTheChartWindow)
 {
-    openSamplePanel();
-    const std::shared_ptr<repInternalObject> pump = addObject(QStringLiteral("Pump"));
+    const PumpAndFill made = openPumpAndFill();
+    const std::shared_ptr<repInternalObject>& pump = made.pump;
+    const std::shared_ptr<repLSC>& chart = made.chart;
     ASSERT_NE(pump, nullptr);
-    addProperty(*pump, QStringLiteral("Level"));
-    const std::shared_ptr<repLSC> chart = newChartNamed(QStringLiteral("Fill"));
     ASSERT_NE(chart, nullptr);
-    addCondition(*chart, pump, 1);
     popup(chart->ID(), "pmnuLSCDiagram");
     ASSERT_EQ(chartWindows().size(), 1u);
     menu("mnuViewIntObj");
