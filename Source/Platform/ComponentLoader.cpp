@@ -268,9 +268,9 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     const Naming naming = nameToLoadBy(path, file);
     View view{{}, naming.name};
     // Loads through a copy beside the file, else through a private view of
-    // its folder, which the user is told of by `told` (given the system's
-    // reason the copy was not made).
-    const auto elsewhere = [&](const std::function<QString(const QString&)>& told) {
+    // its folder, which the user is told of (with the system's reason the
+    // copy was not made).
+    const auto elsewhere = [&] {
         removeView(view);
         QString why;
         view = plugin_views::copyBeside(path, descriptor, why);
@@ -278,20 +278,17 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             return true;
         view = viewOf(path, descriptor);
         if (view.made()) {
-            tell(told(why));
+            tell(QStringLiteral("The component library \"%1\" is loaded from a private folder of Korrin, as no copy "
+                                "of it could be made in its own folder (%2). It finds the files beside it, but what it "
+                                "writes beside itself is removed when Korrin ends. Start Korrin again to load it "
+                                "from its own folder.")
+                     .arg(path, why));
             return true;
         }
         error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
                                "to load it from.")
                     .arg(path);
         return false;
-    };
-    const auto inAPrivateFolder = [&path](const QString& why) {
-        return QStringLiteral("The component library \"%1\" is loaded from a private folder of Korrin, as no copy of "
-                              "it could be made in its own folder (%2). It finds the files beside it, but what it "
-                              "writes beside itself is removed when Korrin ends. Start Korrin again to load it "
-                              "from its own folder.")
-            .arg(path, why);
     };
     const auto refuse = [&](QString refusal, ComponentLoader::Failure why) {
         removeView(view);
@@ -313,7 +310,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
                      .arg(path, QDir::cleanPath(QFile::decodeName(naming.heldAs)), why));
             view = View{{}, naming.name};
         }
-    } else if (naming.kind == Naming::None && !elsewhere(inAPrivateFolder)) {
+    } else if (naming.kind == Naming::None && !elsewhere()) {
         return refuse(error, ComponentLoader::Failure::Other);
     }
     // A refusal of the trial is not remembered: asked for again, the library
@@ -328,7 +325,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             return refuse(std::move(trial.refusal), ComponentLoader::Failure::NotLoadable);
         if (view.pinned() || stillAt(path, identity))
             break;
-        if (!elsewhere(inAPrivateFolder))
+        if (!elsewhere())
             return refuse(error, ComponentLoader::Failure::Other);
     }
     // The file the program maps: a copy is a file of its own.

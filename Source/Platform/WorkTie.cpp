@@ -52,12 +52,6 @@ int& changesRunning()
     return running;
 }
 
-bool& noticeWaiting()
-{
-    static bool waiting = false;
-    return waiting;
-}
-
 } // namespace
 
 void SetWorkTie(QWidget& window, WorkTie tie)
@@ -98,11 +92,9 @@ bool ReadWorkAfresh(QWidget& window)
 
 void WorkChanged()
 {
-    if (changesRunning() > 0) {
-        noticeWaiting() = true;
+    // Inside a command the notice waits for the outermost one's end.
+    if (changesRunning() > 0)
         return;
-    }
-    noticeWaiting() = false;
     // A reader may make or end windows: those that said so by now read,
     // each once, those gone are passed over.
     std::vector<QPointer<WorkReader>>& all = readers();

@@ -503,22 +503,31 @@ protected:
                 copiesInDesign};
     }
 
+    // Play-in of the first chart with the option LogEvents records one event
+    // (station 2 set High) and stops: the Events Tracer is open, the program
+    // in design. False when a button was not there to give.
+    bool oneEventLogged()
+    {
+        OpenFirstChart();
+        options().SetLogEvents(true);
+        if (!GiveButton("PlayIn"))
+            return false;
+        station2High();
+        QCoreApplication::processEvents();
+        if (!GiveButton("Stop"))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
     // The Events Tracer, which the first event logged opens (with the
     // option LogEvents), left open in design after play-in recorded one.
     State eventsTracer()
     {
         return {QStringLiteral("ToolWindow.frmEventTracer"),
                 [this](const std::function<void()>& inState) {
-                    OpenFirstChart();
-                    options().SetLogEvents(true);
-                    if (!GiveButton("PlayIn"))
-                        return;
-                    station2High();
-                    QCoreApplication::processEvents();
-                    if (GiveButton("Stop")) {
-                        QCoreApplication::processEvents();
+                    if (oneEventLogged())
                         inState();
-                    }
                 },
                 [] {
                     return env().CurrentActivity() == Activity::Design
@@ -577,15 +586,8 @@ protected:
     {
         return {QStringLiteral("AllViews"),
                 [this](const std::function<void()>& inState) {
-                    OpenFirstChart();
-                    options().SetLogEvents(true);
-                    if (!GiveButton("PlayIn"))
+                    if (!oneEventLogged())
                         return;
-                    station2High();
-                    QCoreApplication::processEvents();
-                    if (!GiveButton("Stop"))
-                        return;
-                    QCoreApplication::processEvents();
                     for (const auto& [opener, window] : m_allToolWindows)
                         if (!toolWindowsOpen().contains(window))
                             Give(opener);
