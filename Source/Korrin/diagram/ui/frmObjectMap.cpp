@@ -124,8 +124,8 @@ frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
         bar->setPageStep(10);
         connect(bar, &QScrollBar::valueChanged, this, [this] { RefreshPicture(); });
     }
-    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectMapChanged, this,
-            &frmObjectMap::RefreshPicture);
+    m_manager = &Singletons::Get<mgrObjectMapMgr>();
+    connect(m_manager.data(), &mgrObjectMapMgr::ObjectMapChanged, this, &frmObjectMap::RefreshPicture);
     if (clsElementMenu* menu = clsElementMenu::Current())
         connect(menu, &clsElementMenu::ItemChosen, this, &frmObjectMap::menuChosen);
     LayoutClient();
@@ -136,8 +136,8 @@ frmObjectMap::~frmObjectMap()
     m_hScroll->disconnect(this);
     m_vScroll->disconnect(this);
     // Ended with its owner, the main window, before the manager closed it.
-    if (Singletons::Exists<mgrObjectMapMgr>())
-        Singletons::Get<mgrObjectMapMgr>().WindowEnded(this);
+    if (m_manager)
+        m_manager->WindowEnded(this);
 }
 
 void frmObjectMap::LayoutClient()
@@ -168,8 +168,8 @@ void frmObjectMap::closeEvent(QCloseEvent* event)
     // one: it hides the map as View > Internal Objects Map does, and the
     // menu's check mark follows.
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Singletons::Exists<mgrObjectMapMgr>())
-        Singletons::Get<mgrObjectMapMgr>().MapClosedByUser();
+    if (event->isAccepted() && m_manager)
+        m_manager->MapClosedByUser();
 }
 
 void frmObjectMap::handInputs()

@@ -13,6 +13,7 @@
 #include "diagram/DiagramServices.h"
 #include "diagram/mgrObjectMapMgr.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -71,6 +72,9 @@ private:
     QScrollBar* m_hScroll;
     QScrollBar* m_vScroll;
     bool m_placed = false;
+    // The map's manager, which the window tells when it ends or the user
+    // closes it; null once the manager was released.
+    QPointer<mgrObjectMapMgr> m_manager;
 };
 
 } // namespace korrin
