@@ -7,6 +7,7 @@
 #include "Twips.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -14,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 
 #include <limits>
 #include <string>
@@ -206,6 +209,8 @@ void PanelForm::SetGUIObject(Integer objId, Integer propId, const QString& value
         ~Pause() { flag = previous; }
     } pause{m_pauseReport, m_pauseReport};
     m_pauseReport = true;
+    if (m_reporting && m_reporting->objId == objId && m_reporting->propId == propId && m_reporting->value != value)
+        m_reporting->replaced = true;
     property->second.set(value);
 }
 
@@ -304,11 +309,37 @@ void PanelForm::SendCurrent(Integer objId, Integer propId)
         return;
     // Called from the controls' signals: nothing may escape into the event
     // loop.
+    Reporting reporting{objId, propId, property->second.get(), false};
+    Reporting* const outer = std::exchange(m_reporting, &reporting);
     try {
-        SendChanged(objId, propId, property->second.get());
+        SendChanged(objId, propId, reporting.value);
     } catch (const std::exception& e) {
         qWarning("Panel: a report failed: %s", e.what());
     }
+    m_reporting = outer;
+    // The program put another value in at once: it refused the change (a
+    // play-out message waits, say) and its warning took the mouse. The
+    // user's press on the control ends with the refused change: the
+    // release went to the warning, so a slider's track or a spin box's
+    // arrow held down would go on stepping once the warning closed, each
+    // step refused again. Ended after the control's own handling of the
+    // press, which starts that stepping once the report returned.
+    if (const PanelObject* reported = reporting.replaced ? Find(objId) : nullptr; reported && reported->control)
+        QTimer::singleShot(0, reported->control, [this, control = QPointer<QWidget>(reported->control)] {
+            if (control)
+                EndPress(control);
+        });
+}
+
+void PanelForm::EndPress(QWidget* control)
+{
+    const QPointF outside(-1, -1);
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, control->mapToGlobal(outside), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    // Not the user's release: the watch reports nothing of it.
+    const bool ending = std::exchange(m_endingPress, true);
+    QCoreApplication::sendEvent(control, &release);
+    m_endingPress = ending;
 }
 
 void PanelForm::MouseDown(Integer objId, Qt::MouseButton /*button*/)
@@ -368,8 +399,9 @@ QWidget* PanelForm::Control(Integer objId) const
 bool PanelForm::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-        || type == QEvent::MouseButtonRelease) {
+    if (!m_endingPress
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+            || type == QEvent::MouseButtonRelease)) {
         auto it = m_watched.constFind(watched);
         auto* mouse = static_cast<QMouseEvent*>(event);
         // An event a watched part leaves unhandled goes on to its parent;

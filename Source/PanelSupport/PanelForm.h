@@ -174,6 +174,9 @@ private:
     void PaintFrames(PanelObject& object, const QColor& colour);
     void Watch(Integer objId, QWidget* source);
     void SendCurrent(Integer objId, Integer propId);
+    // Ends the user's press on `control` as a release outside it would:
+    // no click, no report, the control's own repeating stopped.
+    void EndPress(QWidget* control);
     void SendChanged(Integer objId, Integer propId, const QString& value);
     void SendClicked(Integer objId, bool right);
 
@@ -194,6 +197,16 @@ private:
     PressTimer m_presses;
     bool m_pauseReport = false;
     int m_busy = 0;
+    // The change being reported (SendCurrent), and whether the program set
+    // that property to another value while the report ran.
+    struct Reporting {
+        Integer objId = 0;
+        Integer propId = 0;
+        QString value;
+        bool replaced = false;
+    };
+    Reporting* m_reporting = nullptr;
+    bool m_endingPress = false;
 };
 
 } // namespace korrin::panel

@@ -2,8 +2,9 @@
 // sample panel: a press on the panel meanwhile is refused, and once the
 // refusal is confirmed the waiting message is in front again, not behind
 // the panel the press brought forward; a slider moved meanwhile is put
-// back where the application holds it. With KORRIN_SCREENSHOT_DIR set, a
-// picture of the screen goes there.
+// back where the application holds it, and one press on its track gives
+// one refusal. With KORRIN_SCREENSHOT_DIR set, a picture of the screen
+// goes there.
 #include "ProgramTestSupport.h"
 #include "ScreenShots.h"
 
@@ -42,6 +43,52 @@ protected:
         chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
         Constant(*chart, display, user, property(object("Display"), "Caption"), QStringLiteral("echo"));
     }
+    // The Dimmer in play-out with the chart "Lights on" ("when the user
+    // presses On, the Display shows on"), which ends at once, and play-out
+    // says so in a message that waits; its slider and On button.
+    void dimmerInPlayOut()
+    {
+        prompts->EnqueueText(pluginPath(QStringLiteral("Dimmer.so")));
+        menu("mnuFileOpenUserApp");
+        const auto on = object(QStringLiteral("On"));
+        const auto display = object(QStringLiteral("Display"));
+        ASSERT_TRUE(on && display && object(QStringLiteral("Dial")));
+        const auto chart = newChart();
+        ASSERT_NE(chart, nullptr);
+        chart->SetName(QStringLiteral("Lights on"));
+        const auto user = chart->AddNewInstance(object(QStringLiteral("User"))->ID(), 0);
+        const auto onLine = chart->AddNewInstance(on->ID(), 0);
+        const auto displayLine = chart->AddNewInstance(display->ID(), 0);
+        ASSERT_TRUE(user && onLine && displayLine);
+        chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
+        chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
+        Constant(*chart, user, onLine, property(on, "Press"), QStringLiteral("Click"));
+        chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
+        Constant(*chart, displayLine, user, property(display, "Caption"), QStringLiteral("on"));
+        Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
+        prompts->Enqueue(MsgResult::No); // the chart window stays open
+        button("PlayOut");
+        ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
+        m_slider = nullptr;
+        m_on = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!m_slider)
+                m_slider = w->findChild<QSlider*>(QStringLiteral("sldLevel"));
+            if (!m_on)
+                m_on = w->findChild<QPushButton*>(QStringLiteral("btnOn"));
+        }
+        ASSERT_TRUE(m_slider && m_on);
+    }
+    // The Dial holds `held`, and no event of it reached play-out.
+    void expectNoDialEvent(const QString& held)
+    {
+        const auto dial = object(QStringLiteral("Dial"));
+        ASSERT_NE(dial, nullptr);
+        EXPECT_EQ(Singletons::Get<mgrGuiMgr>().GetGUIValue(*dial, *property(dial, "Value")), held);
+        const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
+        ASSERT_NE(played, nullptr);
+        EXPECT_EQ(played->GetInstanceByAppObjID(dial->ID()), nullptr);
+    }
     static std::shared_ptr<repProperty> property(const std::shared_ptr<IAppObject>& holder, const char* name)
     {
         for (int i = 1; i <= holder->AppProperties(); ++i)
@@ -49,6 +96,9 @@ protected:
                 return holder->AppProperty(i);
         return nullptr;
     }
+
+    QSlider* m_slider = nullptr;
+    QPushButton* m_on = nullptr;
 };
 
 TEST_F(WaitingMessageThroughTheProgramTest, AfterARefusedPanelPressTheWaitingMessageIsInFrontAgain)
@@ -109,42 +159,9 @@ TEST_F(WaitingMessageThroughTheProgramTest, AfterARefusedPanelPressTheWaitingMes
 // refusal and the message are confirmed.
 TEST_F(WaitingMessageThroughTheProgramTest, ASliderMovedWhileAMessageWaitsGoesBackToTheValueHeld)
 {
-    prompts->EnqueueText(pluginPath(QStringLiteral("Dimmer.so")));
-    menu("mnuFileOpenUserApp");
-    const auto on = object(QStringLiteral("On"));
-    const auto display = object(QStringLiteral("Display"));
-    const auto dial = object(QStringLiteral("Dial"));
-    ASSERT_TRUE(on && display && dial);
-    // "When the user presses On, the Display shows on": it ends at once,
-    // and play-out says so in a message that waits.
-    const auto chart = newChart();
-    ASSERT_NE(chart, nullptr);
-    chart->SetName(QStringLiteral("Lights on"));
-    const auto user = chart->AddNewInstance(object(QStringLiteral("User"))->ID(), 0);
-    const auto onLine = chart->AddNewInstance(on->ID(), 0);
-    const auto displayLine = chart->AddNewInstance(display->ID(), 0);
-    ASSERT_TRUE(user && onLine && displayLine);
-    chart->Cursor()->SetPositionKind(clsCursor::kMainBefore);
-    chart->Cursor()->SetDisplayOrder(chart->PreChart()->ChartEnd()->DisplayOrder());
-    Constant(*chart, user, onLine, property(on, "Press"), QStringLiteral("Click"));
-    chart->Cursor()->SetPositionKind(clsCursor::kMainEnd);
-    Constant(*chart, displayLine, user, property(display, "Caption"), QStringLiteral("on"));
-    Singletons::Get<mgrOptionsMgr>().Options().SetPauseAtChartEnd(true);
-    prompts->Enqueue(MsgResult::No); // the chart window stays open
-    button("PlayOut");
-    ASSERT_EQ(Singletons::Get<mgrEnvironmentMgr>().PlayMode(), mgrEnvironmentMgr::kPlayOut);
-
-    QSlider* slider = nullptr;
-    QPushButton* onButton = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (!slider)
-            slider = w->findChild<QSlider*>(QStringLiteral("sldLevel"));
-        if (!onButton)
-            onButton = w->findChild<QPushButton*>(QStringLiteral("btnOn"));
-    }
-    ASSERT_TRUE(slider && onButton);
-    const int held = slider->value();
-    ASSERT_LT(held, slider->maximum());
+    ASSERT_NO_FATAL_FAILURE(dimmerInPlayOut());
+    const int held = m_slider->value();
+    ASSERT_LT(held, m_slider->maximum());
     const QString heldText = QString::number(held);
 
     bool waited = false;
@@ -156,23 +173,67 @@ TEST_F(WaitingMessageThroughTheProgramTest, ASliderMovedWhileAMessageWaitsGoesBa
         waited = Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting;
         prompts->Clear();
         // The user moves the slider up.
-        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        m_slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
         refusals = messages();
-        afterRefusal = slider->value();
+        afterRefusal = m_slider->value();
         SaveScreenShot(QStringLiteral("slider-refused-while-a-message-waits"));
         message->OkButton()->click();
     });
-    QTest::mouseClick(onButton, Qt::LeftButton);
+    QTest::mouseClick(m_on, Qt::LeftButton);
 
     ASSERT_TRUE(waited);
     EXPECT_EQ(refusals, QStringList{mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting)});
     EXPECT_EQ(afterRefusal, held);
-    EXPECT_EQ(slider->value(), held);
-    EXPECT_EQ(Singletons::Get<mgrGuiMgr>().GetGUIValue(*dial, *property(dial, "Value")), heldText);
-    // No event of the Dial reached play-out.
-    const auto played = Singletons::Get<mgrExecutionMgr>().PlayedLSC();
-    ASSERT_NE(played, nullptr);
-    EXPECT_EQ(played->GetInstanceByAppObjID(dial->ID()), nullptr);
+    EXPECT_EQ(m_slider->value(), held);
+    ASSERT_NO_FATAL_FAILURE(expectNoDialEvent(heldText));
+    button("Stop");
+}
+
+// One press on the slider's track, right of its handle, while the chart's
+// message waits: the step is refused with one warning. The release goes to
+// the warning on the screen, so the slider never hears it (here: the
+// button stays down while the test waits); the track held down must not
+// step again once the warning is confirmed, each step refused once more
+// with a warning over the waiting message. One warning, the slider where
+// the application holds it, no event of the Dial played.
+TEST_F(WaitingMessageThroughTheProgramTest, OnePressOnASlidersTrackWhileAMessageWaitsIsRefusedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(dimmerInPlayOut());
+    const int held = m_slider->value();
+    ASSERT_LT(held, m_slider->maximum());
+    ASSERT_EQ(m_slider->orientation(), Qt::Horizontal);
+    const QString heldText = QString::number(held);
+
+    bool waited = false;
+    QStringList refusals;
+    int afterWait = -1;
+    QTimer::singleShot(0, [&] {
+        frmMsgBox* message = shownWindow<frmMsgBox>();
+        ASSERT_NE(message, nullptr);
+        waited = Singletons::Get<mgrEnvironmentMgr>().CurrentActivity() == mgrEnvironmentMgr::Activity::NoticeWaiting;
+        prompts->Clear();
+        // Near the track's right end, well right of the handle: a page step.
+        const QPoint track(m_slider->width() - 4, m_slider->height() / 2);
+        QTest::mousePress(m_slider, Qt::LeftButton, {}, track);
+        // Longer than the slider waits before it repeats a held step.
+        QTest::qWait(1200);
+        refusals = messages();
+        afterWait = m_slider->value();
+        QTest::mouseRelease(m_slider, Qt::LeftButton, {}, track);
+        SaveScreenShot(QStringLiteral("slider-track-refused-once"));
+        message->OkButton()->click();
+    });
+    QTest::mouseClick(m_on, Qt::LeftButton);
+
+    ASSERT_TRUE(waited);
+    EXPECT_EQ(refusals.size(), 1) << refusals.join('|').toStdString();
+    EXPECT_EQ(refusals.value(0).toStdString(),
+              mgrEnvironmentMgr::RunningText(mgrEnvironmentMgr::Activity::NoticeWaiting).toStdString());
+    EXPECT_EQ(afterWait, held);
+    // The message confirmed, the slider does not go on by itself.
+    QTest::qWait(700);
+    EXPECT_EQ(m_slider->value(), held);
+    ASSERT_NO_FATAL_FAILURE(expectNoDialEvent(heldText));
     button("Stop");
 }
 

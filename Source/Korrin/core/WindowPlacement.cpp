@@ -105,6 +105,11 @@ QPoint WindowPlacement::Position(const QString& key, const QSize& frameSize)
     // The user's place, while some screen still shows its corner.
     if (Remembered(key, &kept) && !screenArea(kept).isEmpty())
         return fitted(QRect(kept, frameSize), screenArea(kept));
+    return NewPosition(frameSize);
+}
+
+QPoint WindowPlacement::NewPosition(const QSize& frameSize)
+{
     PlacementState& state = placementState();
     const QRect area = WorkArea();
     const int step = kCascadeStepPixels * (state.placed++ % kCascadeLength);

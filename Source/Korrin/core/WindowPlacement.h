@@ -29,6 +29,10 @@ public:
     // The frame's top-left corner (global pixels) for a new window of
     // `key` whose frame has `frameSize`.
     static QPoint Position(const QString& key, const QSize& frameSize);
+    // The place a new window takes the first time (the cascade over the
+    // work area), for a window whose place is not kept from one start of
+    // the program to the next.
+    static QPoint NewPosition(const QSize& frameSize);
     // Keeps where the user put the window of `key`.
     static void Remember(const QString& key, const QPoint& framePosition);
     // The place kept for `key`, if any.

@@ -146,18 +146,24 @@ std::vector<WorkHolders::Entry> WorkHolders::Unregistered()
     return entries;
 }
 
-bool WorkHolders::TakeTypedInput(int parts)
+bool WorkHolders::TakeTypedInput(int parts, QString* stoppedBy)
 {
+    const auto stopped = [stoppedBy](const QString& name) {
+        if (stoppedBy)
+            *stoppedBy = name;
+        return false;
+    };
     // Copies: handing input over may register or end holders.
     for (const Holder* holder : snapshot()) {
         if (!(holder->parts & parts))
             continue;
+        const QString name = holder->name;
         if (const std::function<bool()> take = holder->takeInput; take && !take())
-            return false;
+            return stopped(name);
     }
     for (const Holder& holder : unregistered())
         if ((holder.parts & parts) && holder.takeInput && !holder.takeInput())
-            return false;
+            return stopped(holder.name);
     return true;
 }
 

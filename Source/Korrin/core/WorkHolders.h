@@ -118,8 +118,9 @@ public:
 
     // Before a command that replaces `parts` asks whether to save them:
     // every holder of them that keeps typed input hands it to the work.
-    // False when one kept the command from going on.
-    static bool TakeTypedInput(int parts);
+    // False when one kept the command from going on; `stoppedBy` then
+    // names it ("the Symbol Table window").
+    static bool TakeTypedInput(int parts, QString* stoppedBy = nullptr);
 
     // Before a command that replaces `parts` asks anything: when a holder
     // of them must be waited for, warns with its text and returns true.

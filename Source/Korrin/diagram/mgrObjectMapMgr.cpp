@@ -166,4 +166,18 @@ void mgrObjectMapMgr::CloseObjectMap()
         window->CloseMap();
 }
 
+void mgrObjectMapMgr::MapClosedByUser()
+{
+    m_shown = false;
+    emit MapClosed();
+}
+
+void mgrObjectMapMgr::WindowEnded(const IObjectMapWindow* window)
+{
+    if (window && window == m_window) {
+        m_window = nullptr;
+        m_shown = false;
+    }
+}
+
 } // namespace korrin

@@ -84,6 +84,11 @@ public:
     void ClearObject(repInternalObject& obj);
     // Hides, unloads and releases the window (at shutdown).
     void CloseObjectMap();
+    // The window's close box, which some window managers add, hid it.
+    void MapClosedByUser();
+    // The window ended without CloseObjectMap (its owner, the main window,
+    // ended it): the manager forgets it.
+    void WindowEnded(const IObjectMapWindow* window);
     void NotifyMapUpdated() { emit ObjectMapChanged(); }
 
     // Twips per screen pixel, horizontally and vertically.
@@ -94,6 +99,8 @@ signals:
     void ObjectClicked(const QString& objectId);
     void ObjectRightClicked(const QString& objectId);
     void ObjectMapChanged();
+    // The user closed the map with a close box of the window manager's.
+    void MapClosed();
 
 private:
     IObjectMapWindow* m_window = nullptr;

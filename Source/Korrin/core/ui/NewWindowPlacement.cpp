@@ -49,6 +49,11 @@ void PlaceNewWindow(QWidget& window, const QString& key)
     window.installEventFilter(new PlacementKeeper(window, key));
 }
 
+void PlaceNewWindowUnkept(QWidget& window)
+{
+    window.move(WindowPlacement::NewPosition(frameSizeOf(window)));
+}
+
 void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key)
 {
     // The size it was given (not the larger one its layout would like):

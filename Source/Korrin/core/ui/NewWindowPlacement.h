@@ -14,5 +14,10 @@ void PlaceNewWindow(QWidget& window, const QString& key);
 // The same for a window that must not cover the chart it concerns
 // (WindowPlacement::PositionClearOfCharts).
 void PlaceNewWindowClearOfCharts(QWidget& window, const QString& key);
+// The same for a window whose place is not kept from one start of the
+// program to the next (the object map): it opens where a new window opens
+// (WindowPlacement::NewPosition); while the program runs it keeps the place
+// the user moves it to, as any window does when it is hidden and shown.
+void PlaceNewWindowUnkept(QWidget& window);
 
 } // namespace korrin

@@ -14,9 +14,11 @@
 #include "model/repRepository.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "core/mgrOptionsMgr.h"
+#include "core/ui/NewWindowPlacement.h"
 
 #include "TopMost.h"
 
+#include <QCloseEvent>
 #include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
@@ -122,8 +124,8 @@ frmObjectMap::frmObjectMap(const DiagramServices& services, QWidget* parent)
         bar->setPageStep(10);
         connect(bar, &QScrollBar::valueChanged, this, [this] { RefreshPicture(); });
     }
-    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::ObjectMapChanged, this,
-            &frmObjectMap::RefreshPicture);
+    m_manager = &Singletons::Get<mgrObjectMapMgr>();
+    connect(m_manager.data(), &mgrObjectMapMgr::ObjectMapChanged, this, &frmObjectMap::RefreshPicture);
     if (clsElementMenu* menu = clsElementMenu::Current())
         connect(menu, &clsElementMenu::ItemChosen, this, &frmObjectMap::menuChosen);
     LayoutClient();
@@ -133,6 +135,9 @@ frmObjectMap::~frmObjectMap()
 {
     m_hScroll->disconnect(this);
     m_vScroll->disconnect(this);
+    // Ended with its owner, the main window, before the manager closed it.
+    if (m_manager)
+        m_manager->WindowEnded(this);
 }
 
 void frmObjectMap::LayoutClient()
@@ -157,6 +162,16 @@ void frmObjectMap::resizeEvent(QResizeEvent* event)
     LayoutClient();
 }
 
+void frmObjectMap::closeEvent(QCloseEvent* event)
+{
+    // The map has no close box of its own, but some window managers add
+    // one: it hides the map as View > Internal Objects Map does, and the
+    // menu's check mark follows.
+    QWidget::closeEvent(event);
+    if (event->isAccepted() && m_manager)
+        m_manager->MapClosedByUser();
+}
+
 void frmObjectMap::handInputs()
 {
     m_map->SetInputs(ObjectMapInputs{m_services.repository.Application(),
@@ -174,6 +189,14 @@ void frmObjectMap::RefreshPicture()
 void frmObjectMap::ShowMap()
 {
     RefreshPicture();
+    // The first time it opens where a new tool window of the program opens:
+    // over the main window's work area, below its menu bar and toolbar, its
+    // title bar on the screen. Hidden and shown again it keeps its place;
+    // the place is not kept for the next start.
+    if (!m_placed) {
+        m_placed = true;
+        PlaceNewWindowUnkept(*this);
+    }
     setAttribute(Qt::WA_ShowWithoutActivating);
     show();
     setAttribute(Qt::WA_ShowWithoutActivating, false);

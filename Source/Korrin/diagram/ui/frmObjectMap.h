@@ -1,5 +1,7 @@
 // The object map window ("Internal Objects Map"): a top-level tool window
-// without close button, always on top while shown, with a viewport and two
+// of the main window (its owner), without close button, kept above the
+// program's windows while shown and first placed where a new tool window
+// opens, with a viewport and two
 // scroll bars over a 1000 x 2000 board on which the map is drawn. Presses
 // select objects, move and resize boxes, and route right clicks to play-in
 // and play-out (in a play or pick mode) or to the element menu, of which
@@ -11,6 +13,7 @@
 #include "diagram/DiagramServices.h"
 #include "diagram/mgrObjectMapMgr.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
@@ -53,6 +56,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void openMenu(const std::shared_ptr<class IgrpElem>& element);
@@ -67,6 +71,10 @@ private:
     QWidget* m_viewport;
     QScrollBar* m_hScroll;
     QScrollBar* m_vScroll;
+    bool m_placed = false;
+    // The map's manager, which the window tells when it ends or the user
+    // closes it; null once the manager was released.
+    QPointer<mgrObjectMapMgr> m_manager;
 };
 
 } // namespace korrin

@@ -502,15 +502,16 @@ void frmRunManager::OpenRun()
     if (WorkHolders::Refused(WorkHolders::kRun))
         return;
     // Another run replaces this one: a recorded run not saved is offered
-    // first, as the work's files are.
+    // first, as the work's files are. No leaves it unsaved: the run read
+    // replaces it (and counts as saved) only once the override is
+    // confirmed; a run kept (the file dialog cancelled, the override
+    // declined, the file refused) is still unsaved, and Exit asks about it.
     if (m_manager.RunUnsaved()) {
         const MsgResult answer =
             Prompts::Get().MessageBox(QStringLiteral("Save changes to %1?").arg(m_manager.RunTitle()),
                                       MsgButtons::YesNoCancel, MsgIcon::Question, runWindowTitle());
         if (answer == MsgResult::Cancel || (answer == MsgResult::Yes && !SaveCurrentRun()))
             return;
-        if (answer == MsgResult::No)
-            m_manager.MarkRunSaved();
     }
     const QString path =
         Prompts::Get().OpenFileName(QStringLiteral("Open Run ..."), QLatin1String(kRunFilter),

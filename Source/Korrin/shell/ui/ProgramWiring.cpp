@@ -142,7 +142,10 @@ void connectDiagramEditing(frmMain& window)
     // The map window is handed the program's services; the map's manager
     // and the measure of an object's text area read the map's options from
     // the program's options, once per box they place.
-    mgrObjectMapMgr::SetWindowFactory([] { return new frmObjectMap(ProgramDiagramServices()); });
+    // The map is a tool window of the main window, as the Run Manager is:
+    // kept above it through the owner link, placed as a new tool window.
+    mgrObjectMapMgr::SetWindowFactory(
+        [main = QPointer<frmMain>(&window)] { return new frmObjectMap(ProgramDiagramServices(), main.data()); });
     mgrObjectMapMgr::SetOptionsSource(
         [] { return ObjectMapOptions::From(Singletons::Get<mgrOptionsMgr>().Options()); });
     // The application model and its windows reach the map through its hooks.

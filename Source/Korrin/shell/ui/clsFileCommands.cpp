@@ -354,12 +354,23 @@ bool clsFileCommands::refusedName(FileKind kind, const QString& path) const
     return true;
 }
 
+bool clsFileCommands::QueryUnload()
+{
+    return saveChangesFirst(kWorkChanges, NotClosedText());
+}
+
 bool clsFileCommands::SaveChangesFirst(int files)
+{
+    return saveChangesFirst(files, CommandStoppedText());
+}
+
+bool clsFileCommands::saveChangesFirst(int files, const QString& stopped)
 {
     // What a window keeps typed and the work does not hold yet (a jump
     // start's name) goes into the work first: the question and the file
-    // saved include it.
-    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+    // saved include it. A value the window's button refuses stops the
+    // command, and the warning after the window's own says so.
+    if (!typedInputTaken(stopped))
         return false;
     using WorkFile = mgrWorkspaceMgr::WorkFile;
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();

@@ -101,6 +101,12 @@ public:
     // What Exit and Open Workspace leave behind: the files and the run.
     static constexpr int kWorkChanges = kAllChanges | kRunChanges;
     bool SaveChangesFirst(int files = kAllChanges);
+    // The texts that open the warning after a window's own button refused
+    // the value typed in it (file_commands::typedInputTaken): a save, a
+    // command that asks first, and Exit.
+    static QString NotSavedText(const QString& what);
+    static QString CommandStoppedText();
+    static QString NotClosedText();
 
     // The routines; each reports its own failure and answers whether it
     // succeeded.
@@ -141,7 +147,7 @@ public:
     // and then says "Specification created."; a failed write warns, naming
     // the file, and records no name. Cancel writes and says nothing.
     void CreateWordSpecification() override;
-    bool QueryUnload() override { return SaveChangesFirst(kWorkChanges); }
+    bool QueryUnload() override;
 
     // IWorkspaceFileOpener
     bool OpenApplication(const QString& path) override { return OpenGUIApplication(path); }
@@ -154,6 +160,9 @@ public:
     bool ReleaseWork() override;
 
 private:
+    // SaveChangesFirst, whose warning after a refused typed value opens
+    // with `stopped`.
+    bool saveChangesFirst(int files, const QString& stopped);
     QString chosen(FileKind kind, const QString& path);
     QString proposal(FileKind kind, bool forSave) const;
     // Where a save of the extension or the specification goes: the work's

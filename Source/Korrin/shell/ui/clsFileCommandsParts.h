@@ -25,6 +25,12 @@ inline const QString kWorkspaceFilter = QStringLiteral("Engine Workspace (XML) F
 inline const QString kDocumentFilter = QStringLiteral("OpenDocument Text (*.odt)|*.odt");
 
 void loadFailed(const QString& text);
+// Before a save, and before the question whether to save: what the windows
+// keep typed goes into the work (WorkHolders::TakeTypedInput). When a
+// window's own button refused it (its warning shown, the window left
+// open), nothing is saved, and a warning that opens with `stopped` (the
+// save's NotSavedText, ...) names the window and says so; false then.
+bool typedInputTaken(const QString& stopped);
 void saveFailed(const QString& path, const QString& error);
 // Refused, with the warning naming what runs, while a holder of `parts`
 // must be waited for.

@@ -1,7 +1,8 @@
 // The file commands that write the work's files: Save Extension,
 // Save Specification and Save Workspace, with the question a save of the
 // extension file asks while that file still holds what the application
-// model lost to another GUI application.
+// model lost to another GUI application, and the warning when a window's
+// own button refused the value typed in it before a save.
 #include "clsFileCommands.h"
 #include "clsFileCommandsParts.h"
 
@@ -26,7 +27,39 @@
 
 namespace korrin {
 
+namespace file_commands {
+
+bool typedInputTaken(const QString& stopped)
+{
+    QString window;
+    if (WorkHolders::TakeTypedInput(WorkHolders::kWork, &window))
+        return true;
+    // "the New Value ... window" is the New Value window.
+    window.replace(QStringLiteral(" ... window"), QStringLiteral(" window"));
+    Prompts::Warning(QStringLiteral("%1: %2 refused the value typed in it.").arg(stopped, window) + kLineBreak
+                         + QStringLiteral("No file was changed."),
+                     kTitle);
+    return false;
+}
+
+} // namespace file_commands
+
 using namespace file_commands;
+
+QString clsFileCommands::NotSavedText(const QString& what)
+{
+    return QStringLiteral("The %1 was not saved").arg(what);
+}
+
+QString clsFileCommands::CommandStoppedText()
+{
+    return QStringLiteral("Nothing was saved and the command stopped");
+}
+
+QString clsFileCommands::NotClosedText()
+{
+    return QStringLiteral("Korrin was not closed and nothing was saved");
+}
 
 namespace {
 
@@ -99,7 +132,7 @@ bool clsFileCommands::SaveExtensionFile(const QString& path)
 {
     // What a window keeps typed and the work does not hold yet (a jump
     // start's name) goes into the work before it is written.
-    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+    if (!typedInputTaken(NotSavedText(QStringLiteral("application extension"))))
         return false;
     if (refusedName(FileKind::Extension, path))
         return false;
@@ -121,7 +154,7 @@ bool clsFileCommands::SaveSpecificationFile(const QString& path)
 {
     // What a window keeps typed and the work does not hold yet (a jump
     // start's name) goes into the work before it is written.
-    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+    if (!typedInputTaken(NotSavedText(QStringLiteral("specification"))))
         return false;
     if (refusedName(FileKind::Specification, path))
         return false;
@@ -162,7 +195,7 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
     };
     // What a window keeps typed and the work does not hold yet (a jump
     // start's name) goes into the work before it is written.
-    if (!WorkHolders::TakeTypedInput(WorkHolders::kWork))
+    if (!typedInputTaken(NotSavedText(QStringLiteral("workspace"))))
         return false;
     if (refusedName(FileKind::Workspace, path))
         return false;

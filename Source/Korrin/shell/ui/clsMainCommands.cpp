@@ -113,6 +113,9 @@ clsMainCommands::clsMainCommands(IMainFrame& frame, QObject* parent)
 
     // Closing the panel with its own close box unticks View > User Application.
     utlGuiPanel::SetClosedHandler([this] { setChecked(QStringLiteral("mnuViewUserApp"), false); });
+    // So does closing the object map with a close box a window manager adds.
+    connect(&Singletons::Get<mgrObjectMapMgr>(), &mgrObjectMapMgr::MapClosed, this,
+            [this] { setChecked(QStringLiteral("mnuViewIntObj"), false); });
 
     // The step mode may change from play-out too; the buttons follow it.
     connect(&Singletons::Get<mgrExecutionMgr>(), &mgrExecutionMgr::ManualChanged, this,
@@ -619,11 +622,11 @@ void clsMainCommands::viewObjectMap()
 {
     const QString control = QStringLiteral("mnuViewIntObj");
     mgrObjectMapMgr& map = Singletons::Get<mgrObjectMapMgr>();
-    if (MenuItem(control).checked)
+    if (map.MapShown())
         map.HideMap();
     else
         map.ShowMap();
-    flipChecked(control);
+    setChecked(control, map.MapShown());
 }
 
 void clsMainCommands::viewRefresh()
