@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -246,40 +249,105 @@ TEST_F(PluginWrittenOverInPlaceTest, APanelWrittenOverInPlaceKeepsRunningOnScree
 
 TEST_F(PluginWrittenOverInPlaceTest, APanelRenamedAwayFromTheFolderItStaysLoadedFromIsRefusedInOneMessage)
 {
-    // The panel's folder takes no copy of it (here its name is as long as a
-    // name may be), so it is loaded from its own file; its folder is then
-    // renamed. Opened from its new place, it is refused in one message that
-    // names the new folder and what to do.
-    const QString name = QString(250, QLatin1Char('P')) + QStringLiteral(".so");
-    const QString before = path(QStringLiteral("panels before"));
-    const QString after = path(QStringLiteral("panels after"));
-    panelIn(before, name, QStringLiteral("BlendStation.so"));
-    open(before + QLatin1Char('/') + name);
-    ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
-    ASSERT_NE(shown("frmBlendStation"), nullptr);
+    // The panel's folder takes no copy of it, so it is loaded from its own
+    // file; its folder is then renamed. Opened from its new place, it is
+    // refused in one message that names the new folder and what to do, and
+    // the panel opened before stays on screen and answers clicks.
+    const struct {
+        const char* what;
+        QString name;
+        bool readOnly; // the folder takes no new file; else the name is too long for a copy's
+        const char* reason;
+    } cases[] = {
+        {"a name as long as a name may be", QString(250, QLatin1Char('P')) + QStringLiteral(".so"), false,
+         "File name too long"},
+        {"a read-only folder", QStringLiteral("Panel.so"), true, "Permission denied"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++number;
+        const QString before = path(QStringLiteral("panels %1 before").arg(number));
+        const QString after = path(QStringLiteral("panels %1 after").arg(number));
+        panelIn(before, c.name, QStringLiteral("BlendStation.so"));
+        const QFileDevice::Permissions writable = QFile::permissions(before);
+        if (c.readOnly) {
+            ASSERT_TRUE(QFile::setPermissions(before, writable & ~(QFileDevice::WriteOwner | QFileDevice::WriteUser
+                                                                   | QFileDevice::WriteGroup | QFileDevice::WriteOther)));
+            QFile probe(before + QStringLiteral("/probe"));
+            if (probe.open(QIODevice::WriteOnly)) { // a user whom no right stops (root)
+                probe.remove();
+                QFile::setPermissions(before, writable);
+                continue;
+            }
+        }
+        open(before + QLatin1Char('/') + c.name);
+        ASSERT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('\n')).toStdString();
+        ASSERT_NE(shown("frmBlendStation"), nullptr);
 
-    ASSERT_TRUE(QDir().rename(before, after));
-    const QString moved = after + QLatin1Char('/') + name;
-    prompts->Clear();
-    prompts->EnqueueText(moved);
-    menu("mnuFileOpenUserApp");
-    // One message, readable when it differs.
-    EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
-              QStringLiteral("The GUI application \"%1\" could not be loaded.\r\nThe component library \"%2\" cannot "
-                             "be loaded from \"%3\", the folder it was moved to, until Korrin starts again: Korrin "
-                             "loaded it before from \"%4\", which is no longer there, and could make no copy of it in "
-                             "\"%3\" (File name too long). Start Korrin again to load it from \"%3\".\r\nThe current "
-                             "application stays loaded.")
-                  .arg(QDir::toNativeSeparators(moved), moved, after, before)
-                  .toStdString());
-    // The panel opened before stays on screen and answers clicks.
-    QWidget* board = shown("frmBlendStation");
-    ASSERT_NE(board, nullptr);
-    int clicks = 0;
-    QObject::connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectChanged, board,
-                     [&clicks](std::shared_ptr<IAppObject>, std::shared_ptr<repProperty>, const QString&) { ++clicks; });
-    QTest::mouseClick(board->findChild<QPushButton*>(), Qt::LeftButton);
-    EXPECT_EQ(clicks, 1);
+        ASSERT_TRUE(QDir().rename(before, after));
+        const QString moved = after + QLatin1Char('/') + c.name;
+        open(moved);
+        // One message, readable when it differs.
+        EXPECT_EQ(messages().join(QLatin1Char('\n')).toStdString(),
+                  QStringLiteral("The GUI application \"%1\" could not be loaded.\r\nThe component library \"%2\" "
+                                 "cannot be loaded from \"%3\", the folder it was moved to, until Korrin starts "
+                                 "again: Korrin loaded it before from \"%4\", which is no longer there, and could "
+                                 "make no copy of it in \"%3\" (%5). Start Korrin again to load it from \"%3\".\r\n"
+                                 "The current application stays loaded.")
+                      .arg(QDir::toNativeSeparators(moved), moved, after, before, QLatin1String(c.reason))
+                      .toStdString());
+        QWidget* board = shown("frmBlendStation");
+        ASSERT_NE(board, nullptr);
+        int clicks = 0;
+        QObject::connect(&Singletons::Get<mgrGuiMgr>(), &mgrGuiMgr::ObjectChanged, board,
+                         [&clicks](std::shared_ptr<IAppObject>, std::shared_ptr<repProperty>, const QString&) {
+                             ++clicks;
+                         });
+        QTest::mouseClick(board->findChild<QPushButton*>(), Qt::LeftButton);
+        EXPECT_EQ(clicks, 1);
+        QFile::setPermissions(after, writable);
+    }
+}
+
+TEST_F(PluginWrittenOverInPlaceTest, ALibraryLoadedFromItsOwnFileIsRefusedOnceWrittenOverInPlace)
+{
+    // Its folder takes no copy of it (its name is as long as a name may
+    // be), so it is loaded from its own file; unloaded, another build is
+    // written over it in place. Loaded again, it is refused, naming why and
+    // what to do, rather than handed out as the earlier load, which now
+    // reads the new bytes. That load's clean-up at the end of the process
+    // would run them too (a file cut short loses even the pages its load
+    // wrote: the limit the user's docs tell of), so the program runs in a
+    // process of its own, started again from this test, that ends without
+    // it; a crash on the way is its end by a signal.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto refusedOnceWrittenOver = [this] {
+        const QString library =
+            path(QStringLiteral("own/") + QString(250, QLatin1Char('L')) + QStringLiteral(".so"));
+        const QString descriptor = QFileInfo(library).absolutePath() + QLatin1Char('/')
+                                   + QFileInfo(library).completeBaseName() + QStringLiteral(".xml");
+        place(built(QStringLiteral("rebuilt/WritesBeside.so")), library);
+        load(library);
+        if (!messages().isEmpty() || answer() != library.toStdString()) {
+            std::fprintf(stderr, "not loaded: %s\n", qPrintable(messages().join(QLatin1Char('\n'))));
+            return false;
+        }
+        unload();
+        writeOver(built(QStringLiteral("TestPlugin.so")), library);
+        load(library);
+        const QString expected =
+            QStringLiteral("The function library \"%1\" could not be loaded.\r\nThe component library \"%2\" could "
+                           "not be loaded: it was written over in place while Korrin held it, and no copy of it "
+                           "could be made in its folder (File name too long). Start Korrin again to load it.")
+                .arg(QDir::toNativeSeparators(descriptor), library);
+        if (messages() != QStringList{expected} || application()->FuncLibs() != 0) {
+            std::fprintf(stderr, "told: %s\n", qPrintable(messages().join(QLatin1Char('\n'))));
+            return false;
+        }
+        return !::testing::Test::HasFailure();
+    };
+    EXPECT_EXIT(std::_Exit(refusedOnceWrittenOver() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
