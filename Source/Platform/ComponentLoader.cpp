@@ -234,8 +234,9 @@ QByteArray freeSpelling(const QString& path)
 // its author writes onto: each helper whose own name (DT_SONAME) is the
 // name the need is written as, since the dynamic loader binds a need to a
 // library it holds by that name, and whose own needs among them are copied
-// too. Any other helper, and one whose folder takes no copy, is loaded from
-// its own file. `sources` gets what each of them maps.
+// too. Any other helper, one in the system's folders and one whose folder
+// takes no copy, is loaded from its own file. `sources` gets what each of
+// them maps.
 void copyHelpers(const plugin_dependencies::Plan& plan, View& view, std::vector<plugin_dependencies::Source>& sources)
 {
     std::set<QByteArray> copied;
@@ -245,8 +246,8 @@ void copyHelpers(const plugin_dependencies::Plan& plan, View& view, std::vector<
                               [&need](const plugin_dependencies::Brought& b) { return b.neededAs == need; });
     };
     for (const plugin_dependencies::Brought& helper : plan.brought) {
-        if (helper.soname.isEmpty() || helper.soname != helper.neededAs || helper.neededAs.contains('/')
-            || std::any_of(helper.needs.begin(), helper.needs.end(), bringsAnother))
+        if (helper.system || helper.soname.isEmpty() || helper.soname != helper.neededAs
+            || helper.neededAs.contains('/') || std::any_of(helper.needs.begin(), helper.needs.end(), bringsAnother))
             continue;
         const int fd = ::open(helper.path.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)

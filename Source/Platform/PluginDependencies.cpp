@@ -504,7 +504,11 @@ Plan Follow(const QByteArray& loadedAs)
             std::optional<Found> found = searchGiven(name, nodes, static_cast<int>(at));
             if (!found || found->elf.kind != ElfFile::Kind::Library)
                 continue;
-            plan.brought.push_back({found->elf.id, found->path, name, found->elf.soname, found->elf.needed});
+            const QByteArray folder = canonicalOf(folderOf(found->path));
+            const bool system = std::any_of(systemFolders().begin(), systemFolders().end(),
+                                            [&folder](const QByteArray& f) { return canonicalOf(f) == folder; });
+            plan.brought.push_back(
+                {found->elf.id, found->path, name, found->elf.soname, found->elf.needed, system});
             nodes.push_back({found->path, std::move(found->elf), static_cast<int>(at)});
         }
     }

@@ -38,14 +38,16 @@ struct FileId {
 
 // A library a plug-in's load will bring into the process anew, as its own
 // search finds it: the file, the path the search leads to, the name the
-// need is written as, the library's own name (DT_SONAME) and the names it
-// needs in turn.
+// need is written as, the library's own name (DT_SONAME), the names it
+// needs in turn, and whether it lies in one of the system's folders (the
+// system's, not the plug-in author's).
 struct Brought {
     FileId id;
     QByteArray path;
     QByteArray neededAs;
     QByteArray soname;
     std::vector<QByteArray> needs;
+    bool system = false;
 };
 
 // What loading a library will bring into the process: `refusal` (the
