@@ -397,8 +397,8 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             // The same file, loaded before from another folder: it stays
             // loaded from there, where it finds itself. Its old folder gone,
             // it would find nothing of its own there.
-            const QString heldAs = QDir::cleanPath(QFile::decodeName(naming.heldAs));
-            const QString oldFolder = QFileInfo(heldAs).absolutePath();
+            const QString oldPath = QDir::cleanPath(QFile::decodeName(naming.heldAs));
+            const QString oldFolder = QFileInfo(oldPath).absolutePath();
             const QString newFolder = QFileInfo(path).absolutePath();
             if (!QFileInfo(oldFolder).isDir()) {
                 return refuse(QStringLiteral("The component library \"%1\" cannot be loaded from \"%2\", the folder "
@@ -411,7 +411,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             tell(QStringLiteral("The component library \"%1\" was loaded before from \"%2\" and stays loaded from "
                                 "there until Korrin starts again: it finds itself, and writes beside itself, there. "
                                 "No copy of it could be made in its new folder (%3).")
-                     .arg(path, heldAs, noCopy));
+                     .arg(path, oldPath, noCopy));
         }
     }
     // Loads through a copy beside the file, else through a private view of
