@@ -275,7 +275,7 @@ void copyHelpers(const plugin_dependencies::Plan& plan, View& view, std::vector<
     }
     for (const plugin_dependencies::Brought& helper : plan.brought) {
         if (!copied.count(helper.neededAs))
-            sources.push_back({helper.id});
+            sources.push_back(plugin_dependencies::Source::Own(helper.id));
     }
 }
 
@@ -378,14 +378,14 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
     if (naming.kind == Naming::Held && !writtenOver) {
         // This very file, held from this folder (the program links it, or
         // it was loaded from its own path): that load.
-        view = View{{}, naming.name};
+        view = plugin_views::loadedBy(naming.name);
     } else if (view = plugin_views::copyBeside(path, descriptor, noCopy); view.made()) {
         struct stat now {};
         if (::fstat(descriptor, &now) != 0 || identityOf(now) != identity)
             return refuse(changedWhileLoaded, ComponentLoader::Failure::NotLoadable);
         view.knownAs = freeSpelling(path);
     } else {
-        view = View{{}, naming.name};
+        view = plugin_views::loadedBy(naming.name);
         if (writtenOver) {
             return refuse(QStringLiteral("The component library \"%1\" could not be loaded: it was written over in "
                                          "place while Korrin held it, and no copy of it could be made in its folder "
@@ -466,7 +466,7 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         mapped = {copied.st_dev, copied.st_ino};
         sources.push_back({mapped, true, QFile::encodeName(path), view.file, file, st.st_size, st.st_mtim});
     } else {
-        sources.push_back({mapped});
+        sources.push_back(plugin_dependencies::Source::Own(mapped));
     }
     QString refusal;
     ComponentLoader::Failure why = ComponentLoader::Failure::Other;

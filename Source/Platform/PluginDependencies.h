@@ -82,6 +82,13 @@ struct Source {
     FileId original;
     off_t size = -1;
     timespec changed{};
+    // A file loaded from itself, known by the path it was loaded by.
+    static Source Own(const FileId& mapped)
+    {
+        Source own;
+        own.mapped = mapped;
+        return own;
+    }
 };
 
 // After the program loaded a plug-in (also when its load failed half way,

@@ -40,6 +40,14 @@ struct View {
     bool pinned() const { return copy || !root.isEmpty(); }
 };
 
+// The library loaded by the path `file` itself.
+inline View loadedBy(const QByteArray& file)
+{
+    View view;
+    view.file = file;
+    return view;
+}
+
 // A copy of the file open as `descriptor` beside `path`, in the same
 // folder, under a fresh name (".<name>." and six letters or digits), which
 // the dynamic loader holds nothing by; not made (`file` empty, `error` the
