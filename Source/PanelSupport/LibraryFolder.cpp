@@ -29,11 +29,13 @@ QString LibraryFolder(const void* addressInside)
     if (dladdr(addressInside, &info) == 0 || info.dli_fname == nullptr || !*info.dli_fname)
         return QString();
     const QString loadedAs = QString::fromLocal8Bit(info.dli_fname);
-    // Korrin loads a plug-in by its own path. Only a plug-in whose path led
-    // to another file once it was tried (a new build renamed into its place
-    // meanwhile) is loaded through a private view of its folder, in which
-    // the library's name leads to the file it opened (/proc/self/fd/N): the
-    // library's own folder is where that file lies.
+    // Korrin loads a plug-in from a copy beside it and makes the load known
+    // by the plug-in's own path, which is what dladdr tells. Only a plug-in
+    // whose folder takes no copy and whose path led to another file once it
+    // was tried (a new build renamed into its place meanwhile) is loaded
+    // through a private view of its folder, in which the library's name
+    // leads to the file it opened (/proc/self/fd/N): the library's own
+    // folder is where that file lies.
     const QString viewTarget = QFileInfo(loadedAs).symLinkTarget();
     if (viewTarget.startsWith(QLatin1String("/proc/self/fd/"))) {
         const QString opened = QFileInfo(viewTarget).symLinkTarget();

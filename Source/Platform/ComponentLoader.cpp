@@ -27,6 +27,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace korrin {
@@ -204,21 +205,99 @@ bool stillAt(const QString& path, const FileIdentity& identity)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && identityOf(st) == identity;
 }
 
+// The first spelling of `path` the dynamic loader knows no load by; empty
+// when every spelling is longer than a path may be.
+QByteArray freeSpelling(const QString& path)
+{
+    const QByteArray named = QFile::encodeName(path);
+    for (unsigned long long n = 0;; ++n) {
+        QByteArray spelt = spelling(named, n);
+        if (spelt.size() >= PATH_MAX)
+            return {};
+        void* held = ::dlopen(spelt.constData(), RTLD_LAZY | RTLD_NOLOAD);
+        if (!held) {
+            ::dlerror();
+            return spelt;
+        }
+        // Answered by the file the spelling leads to, held by another name
+        // (the program links it): the name itself is free.
+        link_map* map = nullptr;
+        const bool named = ::dlinfo(held, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name && spelt == map->l_name;
+        ::dlclose(held);
+        if (!named)
+            return spelt;
+    }
+}
+
+// Copies beside them of the helper libraries the plug-in's load brings
+// from its own folders, loaded before it, so that what runs is never a file
+// its author writes onto: each helper whose own name (DT_SONAME) is the
+// name the need is written as, since the dynamic loader binds a need to a
+// library it holds by that name, and whose own needs among them are copied
+// too. Any other helper, one in the system's folders and one whose folder
+// takes no copy, is loaded from its own file. `sources` gets what each of
+// them maps.
+void copyHelpers(const plugin_dependencies::Plan& plan, View& view, std::vector<plugin_dependencies::Source>& sources)
+{
+    std::set<QByteArray> copied;
+    const auto bringsAnother = [&plan, &copied](const QByteArray& need) {
+        return !copied.count(need)
+               && std::any_of(plan.brought.begin(), plan.brought.end(),
+                              [&need](const plugin_dependencies::Brought& b) { return b.neededAs == need; });
+    };
+    for (const plugin_dependencies::Brought& helper : plan.brought) {
+        if (helper.system || helper.soname.isEmpty() || helper.soname != helper.neededAs
+            || helper.neededAs.contains('/') || std::any_of(helper.needs.begin(), helper.needs.end(), bringsAnother))
+            continue;
+        const int fd = ::open(helper.path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat before {};
+        struct stat after {};
+        QString why;
+        View copy;
+        if (::fstat(fd, &before) == 0 && plugin_dependencies::FileId{before.st_dev, before.st_ino} == helper.id)
+            copy = plugin_views::copyBeside(QFile::decodeName(helper.path), fd, why);
+        // What was copied is the file as it was found, not one written
+        // meanwhile.
+        struct stat made {};
+        const bool whole = copy.made() && ::fstat(fd, &after) == 0 && identityOf(after) == identityOf(before)
+                           && ::stat(copy.file.constData(), &made) == 0;
+        ::close(fd);
+        if (!whole) {
+            removeView(copy);
+            continue;
+        }
+        view.helpers.push_back({copy.file, helper.path});
+        sources.push_back({{made.st_dev, made.st_ino}, true, helper.path, copy.file, helper.id, before.st_size,
+                           before.st_mtim});
+        copied.insert(helper.neededAs);
+    }
+    for (const plugin_dependencies::Brought& helper : plan.brought) {
+        if (!copied.count(helper.neededAs))
+            sources.push_back(plugin_dependencies::Source::Own(helper.id));
+    }
+}
+
 // The loaded library of the file now at `path`, loading it when this file
 // was never loaded; null with `error` and `failure` set when it cannot be
 // loaded or failed to start. Before anything of it runs, and again each
 // time a file loaded before is asked for, the libraries it depends on are
 // followed: one the program holds for another plug-in, or an earlier build
 // of its own, that its own folder and search path do not lead to now
-// refuses it. It is tried in a child process first, by the name the
-// program then loads it by: its own path, spelt anew when the dynamic
-// loader holds an earlier build by that name, so that it finds itself and
-// what lies beside it where it lies. A file the dynamic loader holds from
-// another folder (moved here since), a path no spelling is left for, and a
-// path that leads to another file once the child tried it (a new build
-// renamed into its place meanwhile) are loaded from a copy of the file
-// opened, under a fresh name in the same folder, removed once loaded; where
-// the folder takes no copy, the user is told where the library stays.
+// refuses it. What the program runs is a copy of the file opened, made
+// beside it under a fresh name and removed once loaded (copyBeside), and
+// so are the helpers it brings from its own folders (copyHelpers): a file
+// its author writes onto, in place or not, is never what runs, and a new
+// build at the path is a new file. The load is then known by the library's
+// own path, spelt as no earlier load is known, so that it finds itself and
+// what lies beside it where it lies; $ORIGIN is its folder. It is tried in
+// a child process first, by the name the program then loads it by. Where
+// the folder takes no copy, the file itself is loaded by its own path
+// spelt anew (a file the dynamic loader holds from another folder, moved
+// here since, stays loaded from there, and the user is told so; a path no
+// spelling is left for, or that leads to another file once the child
+// tried it, is loaded through a private view of its folder).
 void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure& failure)
 {
     failure = ComponentLoader::Failure::Other;
@@ -265,31 +344,20 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         ::close(descriptor);
         return nullptr;
     }
-    const Naming naming = nameToLoadBy(path, file);
-    View view{{}, naming.name};
-    // Loads through a copy beside the file, else through a private view of
-    // its folder, which the user is told of (with the system's reason the
-    // copy was not made).
-    const auto elsewhere = [&] {
-        removeView(view);
-        QString why;
-        view = plugin_views::copyBeside(path, descriptor, why);
-        if (view.made())
-            return true;
-        view = viewOf(path, descriptor);
-        if (view.made()) {
-            tell(QStringLiteral("The component library \"%1\" is loaded from a private folder of Korrin, as no copy "
-                                "of it could be made in its own folder (%2). It finds the files beside it, but what it "
-                                "writes beside itself is removed when Korrin ends. Start Korrin again to load it "
-                                "from its own folder.")
-                     .arg(path, why));
-            return true;
+    // The same file loaded before from the same folder, by another path (a
+    // link to it or to its folder) or as a library another plug-in needs,
+    // is that load.
+    const QByteArray heldAs = plugin_dependencies::HeldAs(file, st.st_size, st.st_mtim);
+    if (!heldAs.isEmpty() && realFolderOf(heldAs) == realFolderOf(QFile::encodeName(path))) {
+        if (void* const handle = ::dlopen(heldAs.constData(), RTLD_LAZY | RTLD_NOLOAD)) {
+            ::dlclose(handle); // held for the life of the process all the same
+            ::close(descriptor);
+            files.push_back({identity, handle, {}});
+            return handle;
         }
-        error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
-                               "to load it from.")
-                    .arg(path);
-        return false;
-    };
+        ::dlerror();
+    }
+    View view;
     const auto refuse = [&](QString refusal, ComponentLoader::Failure why) {
         removeView(view);
         ::close(descriptor);
@@ -297,22 +365,84 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         failure = why;
         return nullptr;
     };
-    if (naming.kind == Naming::HeldElsewhere) {
-        // The same file, loaded before from another folder: a copy here is
-        // a file of its own, which the dynamic loader loads afresh.
-        removeView(view);
-        QString why;
-        view = plugin_views::copyBeside(path, descriptor, why);
-        if (!view.made()) {
+    const QString changedWhileLoaded = QStringLiteral("The component library \"%1\" could not be loaded: the file "
+                                                      "changed while Korrin loaded it. Load it again.")
+                                           .arg(path);
+    const Naming naming = nameToLoadBy(path, file);
+    // This very file held, by a load that read other content: it was
+    // written over in place since, and what that load maps reads the new
+    // bytes.
+    const bool writtenOver = (naming.kind == Naming::Held || naming.kind == Naming::HeldElsewhere)
+                             && plugin_dependencies::WrittenOverWhileHeld(file, st.st_size, st.st_mtim);
+    QString noCopy; // why no copy could be made
+    if (naming.kind == Naming::Held && !writtenOver) {
+        // This very file, held from this folder (the program links it, or
+        // it was loaded from its own path): that load.
+        view = plugin_views::loadedBy(naming.name);
+    } else if (view = plugin_views::copyBeside(path, descriptor, noCopy); view.made()) {
+        struct stat now {};
+        if (::fstat(descriptor, &now) != 0 || identityOf(now) != identity)
+            return refuse(changedWhileLoaded, ComponentLoader::Failure::NotLoadable);
+        view.knownAs = freeSpelling(path);
+    } else {
+        view = plugin_views::loadedBy(naming.name);
+        if (writtenOver) {
+            return refuse(QStringLiteral("The component library \"%1\" could not be loaded: it was written over in "
+                                         "place while Korrin held it, and no copy of it could be made in its folder "
+                                         "(%2). Start Korrin again to load it.")
+                              .arg(path, noCopy),
+                          ComponentLoader::Failure::NotLoadable);
+        }
+        if (naming.kind == Naming::HeldElsewhere) {
+            // The same file, loaded before from another folder: it stays
+            // loaded from there, where it finds itself. Its old folder gone,
+            // it would find nothing of its own there.
+            const QString oldPath = QDir::cleanPath(QFile::decodeName(naming.heldAs));
+            const QString oldFolder = QFileInfo(oldPath).absolutePath();
+            const QString newFolder = QFileInfo(path).absolutePath();
+            if (!QFileInfo(oldFolder).isDir()) {
+                return refuse(QStringLiteral("The component library \"%1\" cannot be loaded from \"%2\", the folder "
+                                             "it was moved to, until Korrin starts again: Korrin loaded it before "
+                                             "from \"%3\", which is no longer there, and could make no copy of it in "
+                                             "\"%2\" (%4). Start Korrin again to load it from \"%2\".")
+                                  .arg(path, newFolder, oldFolder, noCopy),
+                              ComponentLoader::Failure::NotLoadable);
+            }
             tell(QStringLiteral("The component library \"%1\" was loaded before from \"%2\" and stays loaded from "
                                 "there until Korrin starts again: it finds itself, and writes beside itself, there. "
                                 "No copy of it could be made in its new folder (%3).")
-                     .arg(path, QDir::cleanPath(QFile::decodeName(naming.heldAs)), why));
-            view = View{{}, naming.name};
+                     .arg(path, oldPath, noCopy));
         }
-    } else if (naming.kind == Naming::None && !elsewhere()) {
-        return refuse(error, ComponentLoader::Failure::Other);
     }
+    // Loads through a copy beside the file, else through a private view of
+    // its folder, which the user is told of (with the system's reason the
+    // copy was not made).
+    const auto elsewhere = [&] {
+        QString reason;
+        View copy = plugin_views::copyBeside(path, descriptor, reason);
+        if (copy.made()) {
+            copy.knownAs = freeSpelling(path);
+            plugin_views::replaceView(view, std::move(copy));
+            return true;
+        }
+        plugin_views::replaceView(view, viewOf(path, descriptor));
+        if (view.made()) {
+            tell(QStringLiteral("The component library \"%1\" is loaded from a private folder of Korrin, as no copy "
+                                "of it could be made in its own folder (%2). It finds the files beside it, but what it "
+                                "writes beside itself is removed when Korrin ends. Start Korrin again to load it "
+                                "from its own folder.")
+                     .arg(path, reason));
+            return true;
+        }
+        error = QStringLiteral("The component library \"%1\" could not be loaded: no private folder could be made "
+                               "to load it from.")
+                    .arg(path);
+        return false;
+    };
+    if (!view.made() && !elsewhere())
+        return refuse(error, ComponentLoader::Failure::Other);
+    std::vector<plugin_dependencies::Source> sources;
+    copyHelpers(plan, view, sources);
     // A refusal of the trial is not remembered: asked for again, the library
     // is tried again, since what its start-up lacked (a file, a library it
     // depends on) may be mended by then, and the trial costs the program
@@ -328,18 +458,21 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
         if (!elsewhere())
             return refuse(error, ComponentLoader::Failure::Other);
     }
-    // The file the program maps: a copy is a file of its own.
+    // The file the program maps: a copy is a file of its own, known by the
+    // file it was copied from.
     plugin_dependencies::FileId mapped = file;
-    if (view.copy) {
-        struct stat copied {};
-        if (::stat(view.file.constData(), &copied) == 0)
-            mapped = {copied.st_dev, copied.st_ino};
+    struct stat copied {};
+    if (view.copy && ::stat(view.file.constData(), &copied) == 0) {
+        mapped = {copied.st_dev, copied.st_ino};
+        sources.push_back({mapped, true, QFile::encodeName(path), view.file, file, st.st_size, st.st_mtim});
+    } else {
+        sources.push_back(plugin_dependencies::Source::Own(mapped));
     }
     QString refusal;
     ComponentLoader::Failure why = ComponentLoader::Failure::Other;
     const plugin_dependencies::Snapshot before = plugin_dependencies::Loaded();
     void* const handle = loadInProgram(path, view, refusal, why);
-    plugin_dependencies::Remember(before, plan, mapped);
+    plugin_dependencies::Remember(before, sources);
     if (!handle) {
         // A start-up that threw in the program left the library loaded as
         // far as it got: the same file asked for again is refused the same
@@ -348,17 +481,17 @@ void* loadLibrary(const QString& path, QString& error, ComponentLoader::Failure&
             files.push_back({identity, nullptr, refusal});
         return refuse(std::move(refusal), why);
     }
-    if (plugin_dependencies::MappedFile(handle) != mapped) {
-        return refuse(QStringLiteral("The component library \"%1\" could not be loaded: the file changed while "
-                                     "Korrin loaded it. Load it again.")
-                          .arg(path),
-                      ComponentLoader::Failure::NotLoadable);
-    }
+    if (plugin_dependencies::MappedFile(handle) != mapped)
+        return refuse(changedWhileLoaded, ComponentLoader::Failure::NotLoadable);
     // Through a view, the descriptor stays open for the life of the process,
     // and the view with it: the view names it, and the library reads its own
-    // folder through the view. A copy has served once loaded.
+    // folder through the view. A copy has served once loaded, and so have
+    // the helpers' copies.
     if (view.root.isEmpty())
         ::close(descriptor);
+    for (const plugin_views::Helper& helper : view.helpers)
+        ::unlink(helper.file.constData());
+    view.helpers.clear();
     if (view.copy)
         removeView(view);
     files.push_back({identity, handle, {}});

@@ -17,29 +17,32 @@
 // throws, crashes, ends the process or hangs is a refusal naming the file,
 // never the end or a freeze of the program; a refusal there is not
 // remembered, so a library mended meanwhile loads when asked for again.
-// The program then loads the library by its own path, so that the library
-// finds itself (dladdr, /proc/self/maps) and what lies beside it where it
+// The program then loads the library from a copy it makes beside it
+// (removed once loaded), and the helper libraries it brings from its own
+// folders from copies beside them: a new build written onto a loaded file
+// in place (cp) never changes what runs, and is loaded afresh the next
+// time it is asked for. The load is known by the library's own path, so
+// that the library finds itself (dladdr) and what lies beside it where it
 // lies, and $ORIGIN is its real folder; a rebuilt file at a path loaded
-// before is loaded by that path spelt anew, however often it was rebuilt.
-// A file the program holds from another folder (moved here since it was
-// loaded), and a path that leads to another file once the child tried it
-// (a new build renamed into its place meanwhile), are loaded from a copy
-// of the file opened, under a fresh name in the library's own folder,
-// removed once loaded, so a file renamed into place during the trial is
-// never loaded untried. Where the folder takes no copy, a moved file stays
-// loaded from its old place and a renamed one is loaded through a private
-// view of its folder, and the user is told so, naming the library. Both
-// loads bind every symbol, so a library that needs a symbol or a library
-// nobody gives is refused naming it. Before either, and each time a file
-// loaded before is asked for again, the libraries it depends on are
-// followed: one the program holds for another plug-in, or an earlier build
-// of its own helper, that its own folder and search path do not lead to
-// now refuses it, since the dynamic loader would bind it to that one
+// before is known by that path spelt anew, however often it was rebuilt.
+// Where a folder takes no copy, the file itself is loaded, by its own path:
+// a file the program holds so from another folder (moved here since) stays
+// loaded from there and the user is told so, or, its old folder gone, is
+// refused naming its new folder; one written over in place since is
+// refused; a path that leads to another file once the child tried it is
+// loaded through a private view of its folder. Each load binds every
+// symbol, so a library that needs a symbol or a library nobody gives is
+// refused naming it. Before it, and each time a file loaded before is
+// asked for again, the libraries it depends on are followed: one the
+// program holds for another plug-in, or an earlier build of its own
+// helper, that its own folder and search path do not lead to now refuses
+// it, since the dynamic loader would bind it to that one
 // (PluginDependencies.h). The child ends as a process ends, so that what
 // its start-up left outside the process is cleaned up; a start-up that
 // still throws in the program is caught there and refused (PluginTrial.h).
-// Refusals name the user's file; private folders are removed when their
-// file is refused and when the program ends.
+// Refusals name the user's file; copies are removed once their file is
+// loaded or refused, private folders when their file is refused and when
+// the program ends.
 // Before it creates an object the loader reads, from the library itself,
 // the version of each contract the interface is bound to (I::kContracts)
 // that the plug-in was built against, and refuses a plug-in built against

@@ -386,6 +386,7 @@ struct Held {
     off_t size = -1;
     timespec changed{};
     QByteArray digest; // of the file mapped; empty when it could not be read
+    bool copied = false; // mapped from a copy; `id`, `size`, `changed` are the file copied
     QByteArray canonical;
     QString shown;
 };
@@ -503,10 +504,42 @@ Plan Follow(const QByteArray& loadedAs)
             std::optional<Found> found = searchGiven(name, nodes, static_cast<int>(at));
             if (!found || found->elf.kind != ElfFile::Kind::Library)
                 continue;
-            plan.brought.push_back(found->elf.id);
+            const QByteArray folder = canonicalOf(folderOf(found->path));
+            const bool system = std::any_of(systemFolders().begin(), systemFolders().end(),
+                                            [&folder](const QByteArray& f) { return canonicalOf(f) == folder; });
+            plan.brought.push_back(
+                {found->elf.id, found->path, name, found->elf.soname, found->elf.needed, system});
             nodes.push_back({found->path, std::move(found->elf), static_cast<int>(at)});
         }
     }
+    // Each before the libraries that need it (the order they start in), as
+    // far as the needs allow.
+    std::vector<Brought> ordered;
+    std::vector<bool> placed(plan.brought.size(), false);
+    for (bool progress = true; progress && ordered.size() < plan.brought.size();) {
+        progress = false;
+        for (std::size_t i = 0; i < plan.brought.size(); ++i) {
+            if (placed[i])
+                continue;
+            const auto waitsFor = [&](const QByteArray& need) {
+                for (std::size_t j = 0; j < plan.brought.size(); ++j) {
+                    if (j != i && !placed[j] && plan.brought[j].neededAs == need)
+                        return true;
+                }
+                return false;
+            };
+            if (std::any_of(plan.brought[i].needs.begin(), plan.brought[i].needs.end(), waitsFor))
+                continue;
+            placed[i] = true;
+            ordered.push_back(plan.brought[i]);
+            progress = true;
+        }
+    }
+    for (std::size_t i = 0; i < plan.brought.size(); ++i) {
+        if (!placed[i])
+            ordered.push_back(plan.brought[i]);
+    }
+    plan.brought = std::move(ordered);
     return plan;
 }
 
@@ -524,7 +557,7 @@ Snapshot Loaded()
     return snapshot;
 }
 
-void Remember(const Snapshot& before, const Plan& plan, const FileId& plugin)
+void Remember(const Snapshot& before, const std::vector<Source>& sources)
 {
     const std::set<const void*> known(before.maps.begin(), before.maps.end());
     for (const void* address : Loaded().maps) {
@@ -532,27 +565,57 @@ void Remember(const Snapshot& before, const Plan& plan, const FileId& plugin)
             continue;
         const auto* map = static_cast<const link_map*>(address);
         const std::optional<FileId> id = mappedFileOf(map);
-        if (!id || (*id != plugin && std::find(plan.brought.begin(), plan.brought.end(), *id) == plan.brought.end()))
+        const auto source = std::find_if(sources.begin(), sources.end(),
+                                         [&id](const Source& s) { return id && s.mapped == *id; });
+        if (source == sources.end())
             continue;
         Held library;
         library.map = map;
         library.id = *id;
-        const QByteArray path(map->l_name ? map->l_name : "");
+        // A copy is known by the file it was copied from; any other file by
+        // the path it was loaded by.
+        const QByteArray path = source->copied ? source->path : QByteArray(map->l_name ? map->l_name : "");
+        const QByteArray readFrom = source->copied ? source->readFrom : path;
         library.canonical = canonicalOf(path);
         library.shown = shownPath(path);
         // Its content, read from the file it was mapped from, so that an
         // equal copy elsewhere may share it.
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(readFrom.constData(), O_RDONLY | O_CLOEXEC);
         struct stat st {};
         if (fd >= 0 && ::fstat(fd, &st) == 0 && FileId{st.st_dev, st.st_ino} == *id) {
             library.size = st.st_size;
             library.changed = st.st_mtim;
             library.digest = digestOf(fd);
+            if (source->copied) {
+                library.copied = true;
+                library.id = source->original;
+                library.size = source->size;
+                library.changed = source->changed;
+            }
         }
         if (fd >= 0)
             ::close(fd);
         held().push_back(std::move(library));
     }
+}
+
+QByteArray HeldAs(const FileId& id, off_t size, const timespec& changed)
+{
+    for (const Held& library : held()) {
+        if (library.id == id && library.size == size && library.changed.tv_sec == changed.tv_sec
+            && library.changed.tv_nsec == changed.tv_nsec && library.map && library.map->l_name)
+            return library.map->l_name;
+    }
+    return {};
+}
+
+bool WrittenOverWhileHeld(const FileId& id, off_t size, const timespec& changed)
+{
+    return std::any_of(held().begin(), held().end(), [&](const Held& library) {
+        return !library.copied && library.id == id
+               && (library.size != size || library.changed.tv_sec != changed.tv_sec
+                   || library.changed.tv_nsec != changed.tv_nsec);
+    });
 }
 
 std::optional<FileId> MappedFile(void* handle)

@@ -22,6 +22,8 @@
 
 #include <sys/types.h>
 
+#include <ctime>
+
 #include <optional>
 #include <vector>
 
@@ -34,12 +36,27 @@ struct FileId {
     bool operator==(const FileId&) const = default;
 };
 
+// A library a plug-in's load will bring into the process anew, as its own
+// search finds it: the file, the path the search leads to, the name the
+// need is written as, the library's own name (DT_SONAME), the names it
+// needs in turn, and whether it lies in one of the system's folders (the
+// system's, not the plug-in author's).
+struct Brought {
+    FileId id;
+    QByteArray path;
+    QByteArray neededAs;
+    QByteArray soname;
+    std::vector<QByteArray> needs;
+    bool system = false;
+};
+
 // What loading a library will bring into the process: `refusal` (the
 // reason, without the library's name) when it must not be loaded; else the
-// files its own search leads to for the libraries it will load anew.
+// libraries its own search leads to that it will load anew, each before
+// the libraries that need it.
 struct Plan {
     QString refusal;
-    std::vector<FileId> brought;
+    std::vector<Brought> brought;
 };
 
 // Follows the libraries the library at `loadedAs` depends on (its $ORIGIN
@@ -52,11 +69,42 @@ struct Snapshot {
 };
 Snapshot Loaded();
 
-// After the program loaded the plug-in whose file is `plugin` (also when
-// its load failed half way, which leaves what it loaded): remembers the
-// plug-in and the libraries its load brought from its own search as held
-// for a plug-in.
-void Remember(const Snapshot& before, const Plan& plan, const FileId& plugin);
+// A file a plug-in's load maps: the plug-in's own or a library its load
+// brings. `mapped` is the file the dynamic loader maps. For a copy Korrin
+// made to load from (`copied`), `path` is the file copied, `original` and
+// `size`, `changed` that file as it was copied, and `readFrom` the copy;
+// else the file is known by the path the dynamic loader loaded it by.
+struct Source {
+    FileId mapped;
+    bool copied = false;
+    QByteArray path;
+    QByteArray readFrom;
+    FileId original;
+    off_t size = -1;
+    timespec changed{};
+    // A file loaded from itself, known by the path it was loaded by.
+    static Source Own(const FileId& mapped)
+    {
+        Source own;
+        own.mapped = mapped;
+        return own;
+    }
+};
+
+// After the program loaded a plug-in (also when its load failed half way,
+// which leaves what it loaded): remembers, as held for a plug-in, the
+// objects new since `before` that map one of `sources`, each known by the
+// file it was copied from, with its content's digest.
+void Remember(const Snapshot& before, const std::vector<Source>& sources);
+
+// The path by which the program knows the load of a plug-in, or of a
+// library a plug-in's load brought, that maps the file `id` as it is now
+// (`size`, `changed`) or a copy of it as it was then; empty when none does.
+QByteArray HeldAs(const FileId& id, off_t size, const timespec& changed);
+// Whether the program holds a load that maps the file `id` itself, read
+// when it had another size or time of change: the file was written over
+// in place since, and that load reads the new bytes.
+bool WrittenOverWhileHeld(const FileId& id, off_t size, const timespec& changed);
 
 // The file the dynamic loader mapped for `handle`.
 std::optional<FileId> MappedFile(void* handle);

@@ -87,7 +87,7 @@ void endTrial()
 // caller, whatever the start-up code does. Closing the library would not
 // be enough: a library whose start-up made a thread-local object with a
 // destructor stays loaded when closed, until its thread ends.
-[[noreturn]] void trialChild(const char* file, int descriptor, int reportPipe)
+[[noreturn]] void trialChild(const View& view, int descriptor, int reportPipe)
 {
     // It shares nothing with the program but its output, the file tried and
     // the report: start-up code that writes to a file or a connection the
@@ -109,7 +109,15 @@ void endTrial()
     // caller's frames.
     void* (*volatile open)(const char*, int) = ::dlopen;
     try {
-        void* handle = open(file, RTLD_NOW | RTLD_LOCAL);
+        // The copies of its helpers first, as the program loads them.
+        for (const plugin_views::Helper& helper : view.helpers) {
+            if (!open(helper.file.constData(), RTLD_NOW | RTLD_LOCAL)) {
+                const char* reason = ::dlerror();
+                report(kTrialNotLoaded, reason ? reason : "");
+                ::_exit(0);
+            }
+        }
+        void* handle = open(view.file.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) {
             const char* reason = ::dlerror();
             report(kTrialNotLoaded, reason ? reason : "");
@@ -151,7 +159,7 @@ Trial tryStart(const QString& path, const View& view, int descriptor, std::chron
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeEnds[0]);
-        trialChild(view.file.constData(), descriptor, pipeEnds[1]);
+        trialChild(view, descriptor, pipeEnds[1]);
     }
     ::close(pipeEnds[1]);
     if (child < 0) {
@@ -276,7 +284,12 @@ bool releaseLoaderLock(const std::vector<HeldLoaderLock>& before)
 
 } // namespace
 
-void* loadInProgram(const QString& path, const View& view, QString& refusal, ComponentLoader::Failure& failure)
+namespace {
+
+// One load of the program, every symbol bound: `file`, then known as
+// `knownAs`. Null with `refusal` set when it cannot be loaded.
+void* loadOne(const QString& path, const View& view, const QByteArray& file, const QByteArray& knownAs,
+              QString& refusal, ComponentLoader::Failure& failure)
 {
     const std::vector<HeldLoaderLock> before = loaderLocksHeld();
     // Called through a pointer whose type may throw, so that the exception
@@ -286,7 +299,7 @@ void* loadInProgram(const QString& path, const View& view, QString& refusal, Com
     QString what;
     void* handle = nullptr;
     try {
-        handle = open(view.file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+        handle = open(file.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     } catch (const std::exception& e) {
         threw = true;
         what = QString::fromLocal8Bit(e.what());
@@ -307,7 +320,21 @@ void* loadInProgram(const QString& path, const View& view, QString& refusal, Com
         failure = ComponentLoader::Failure::NotLoadable;
         return nullptr;
     }
+    plugin_views::knowAs(handle, knownAs);
     return handle;
+}
+
+} // namespace
+
+void* loadInProgram(const QString& path, const View& view, QString& refusal, ComponentLoader::Failure& failure)
+{
+    // The copies of its helpers first: the plug-in's need of each name then
+    // binds to the copy, which nothing writes onto.
+    for (const plugin_views::Helper& helper : view.helpers) {
+        if (!loadOne(path, view, helper.file, helper.knownAs, refusal, failure))
+            return nullptr;
+    }
+    return loadOne(path, view, view.file, view.knownAs, refusal, failure);
 }
 
 } // namespace korrin::plugin_trial

@@ -272,9 +272,27 @@ View copyBeside(const QString& path, int descriptor, QString& error)
         error = QString::fromLocal8Bit(std::strerror(code));
         return View{};
     };
-    const int copy = ::mkostemp(name.data(), O_CLOEXEC);
+    const QByteArray pattern = name;
+    int copy = -1;
+    for (int tries = 0; copy < 0 && tries < 16; ++tries) {
+        name = pattern;
+        copy = ::mkostemp(name.data(), O_CLOEXEC);
+        if (copy < 0)
+            return failed(errno);
+        // A name the dynamic loader knows (an earlier copy, removed once
+        // loaded, that chanced on the same letters) would be answered with
+        // that load.
+        if (void* held = ::dlopen(name.constData(), RTLD_LAZY | RTLD_NOLOAD)) {
+            ::dlclose(held);
+            ::close(copy);
+            ::unlink(name.constData());
+            copy = -1;
+        } else {
+            ::dlerror();
+        }
+    }
     if (copy < 0)
-        return failed(errno);
+        return failed(EEXIST);
     const auto discard = [&](int code) {
         ::close(copy);
         ::unlink(name.constData());
@@ -317,6 +335,28 @@ void removeView(const View& view)
         ::unlink(view.file.constData());
     if (!view.root.isEmpty())
         removeTreeAt(AT_FDCWD, view.root.constData());
+    for (const Helper& helper : view.helpers)
+        ::unlink(helper.file.constData());
+}
+
+void replaceView(View& view, View next)
+{
+    next.helpers = std::move(view.helpers);
+    view.helpers.clear();
+    removeView(view);
+    view = std::move(next);
+}
+
+void knowAs(void* handle, const QByteArray& name)
+{
+    link_map* map = nullptr;
+    if (name.isEmpty() || !handle || ::dlinfo(handle, RTLD_DI_LINKMAP, &map) != 0 || !map)
+        return;
+    // The dynamic loader tells a library's path (dladdr, dl_iterate_phdr)
+    // and matches names asked for against it from this field; $ORIGIN was
+    // taken from the copy's folder, the same folder, as the load was made.
+    // The text stays for the life of the process, as the load does.
+    map->l_name = ::strdup(name.constData());
 }
 
 // A text of the dynamic loader in the user's terms: the path the library
@@ -327,6 +367,8 @@ QString inUserTerms(const QString& text, const View& view, const QString& path)
     QString told = text;
     if (!view.file.isEmpty())
         told.replace(QFile::decodeName(view.file), path);
+    for (const Helper& helper : view.helpers)
+        told.replace(QFile::decodeName(helper.file), QFile::decodeName(helper.knownAs));
     if (!view.root.isEmpty())
         told.replace(QFile::decodeName(view.root), QString());
     return told;
