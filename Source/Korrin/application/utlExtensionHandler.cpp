@@ -92,6 +92,24 @@ struct MemberKind {
                 return m;
         return {};
     }
+    // Gives `target`'s member of number `from` the number `to`.
+    void renumber(IAppObject& target, int from, int to) const
+    {
+        if (property) {
+            if (const auto p = target.GetPropertyByID(from))
+                p->SetID(to);
+        } else if (const auto m = target.GetMethodByID(from)) {
+            m->SetID(to);
+        }
+    }
+    // The highest number of the object's members of this kind.
+    int highest(const IAppObject& o) const
+    {
+        int n = 0;
+        for (int i = 1; i <= count(o); ++i)
+            n = std::max(n, at(o, i).id);
+        return n;
+    }
     // Appends the source's member at `index` to `target` under `number`.
     bool append(IAppObject& target, const IAppObject& source, int index, int number) const
     {
@@ -111,17 +129,25 @@ struct MemberKind {
 // Appends to `target` the user's properties and methods of `source` (the
 // file's entry of that object). A member the object holds already (the
 // same number and name: the same file read again) is not appended twice;
-// one whose name the object holds under another number is that member, and
-// what names the file's number follows it. A member whose number the
-// object gives another member keeps its place beside it under a number
-// the object has never given, above every number the file's object gave
-// (so that nothing the file's charts name is taken): both are kept, and
-// what names the file's number follows the newcomer.
+// one whose name the object holds under another number is that member and
+// keeps the object's number. A member whose number the object gives a
+// member of another name keeps its number when that member is the user's:
+// the object's member takes a number the object has never given, above
+// every number the file's object gave, and what the work named follows it
+// (a file keeps the numbers it gave). When that member is the GUI
+// application's own, the file's member takes such a number instead, and
+// what names the file's number follows the newcomer. Both are kept.
 void utlExtensionHandler::appendUserMembers(repApplication& app, IAppObject& target, const IAppObject& source)
 {
     const MembersGiven* fileGiven = source.NumbersGiven();
     for (const MemberKind kind : {MemberKind{true}, MemberKind{false}}) {
-        const int fileHighest = fileGiven ? fileGiven->Highest(kind.property) : 0;
+        // Above every number the file's object gave or holds: no number a
+        // file's member keeps is taken by a member that moves.
+        const int fileHighest = std::max(fileGiven ? fileGiven->Highest(kind.property) : 0, kind.highest(source));
+        const auto freeNumber = [&] {
+            return std::max(kind.property ? app.NewPropertyNumber(target) : app.NewMethodNumber(target),
+                            fileHighest + 1);
+        };
         for (int i = 1; i <= kind.count(source); ++i) {
             const MemberKind::Member member = kind.at(source, i);
             if (!member.exists || member.original)
@@ -132,8 +158,8 @@ void utlExtensionHandler::appendUserMembers(repApplication& app, IAppObject& tar
             const AppItemRef ref{kind.kind(), target.ID(), QString::number(member.id)};
             if (const MemberKind::Member named = kind.byName(target, member.name); named.exists) {
                 m_moves.members.insert(ref, named.id);
-                m_moves.lines << QStringLiteral("The %1 %2 of %3 is there already under the number %4; what names "
-                                                "its number %5 in the extension names it.")
+                m_moves.lines << QStringLiteral("The %1 %2 of %3 is there already under the number %4 and keeps it; "
+                                                "the extension gives it the number %5.")
                                      .arg(QLatin1String(kind.word()), member.name, objectWords(target))
                                      .arg(named.id)
                                      .arg(member.id);
@@ -143,13 +169,33 @@ void utlExtensionHandler::appendUserMembers(repApplication& app, IAppObject& tar
                 kind.append(target, source, i, member.id);
                 continue;
             }
-            const int free = std::max(kind.property ? app.NewPropertyNumber(target) : app.NewMethodNumber(target),
-                                      fileHighest + 1);
+            if (!held.original) {
+                // The work's member yields the number to the file's.
+                const int free = freeNumber();
+                kind.renumber(target, held.id, free);
+                if (!kind.append(target, source, i, member.id)) {
+                    kind.renumber(target, free, held.id); // the object is full: its warning told it
+                    continue;
+                }
+                m_moves.workMembers.insert(ref, free);
+                if (MembersGiven* given = target.NumbersGiven())
+                    given->Note(kind.property, free);
+                if (target.Kind() == app_kind::kClass)
+                    m_moves.classMembers.push_back({&target, ref.kind, member.id, free, true});
+                m_moves.lines << QStringLiteral("The %1 %2 of %3 of the work takes the number %4: the extension gives "
+                                                "the number %5 to the %1 %6.")
+                                     .arg(QLatin1String(kind.word()), held.name, objectWords(target))
+                                     .arg(free)
+                                     .arg(member.id)
+                                     .arg(member.name);
+                continue;
+            }
+            const int free = freeNumber();
             if (!kind.append(target, source, i, free))
                 continue; // the object is full: its warning told it
             m_moves.members.insert(ref, free);
             if (target.Kind() == app_kind::kClass)
-                m_moves.classMembers.push_back({&target, ref.kind, member.id, free});
+                m_moves.classMembers.push_back({&target, ref.kind, member.id, free, false});
             m_moves.lines << QStringLiteral("The %1 %2 of %3 takes the number %4: the number %5 is the %1 %6's.")
                                  .arg(QLatin1String(kind.word()), member.name, objectWords(target))
                                  .arg(free)
@@ -232,6 +278,9 @@ struct utlExtensionHandler::Staged {
     QStringList descriptors;
     // The file's items that take another ID (by the file's ID), and why.
     QHash<QString, QString> itemMoves;
+    // The model's items that yield their IDs to the file's (by the model's
+    // ID), and the IDs they take.
+    QHash<QString, QString> workItemMoves;
     QStringList lines;
 };
 
@@ -247,10 +296,20 @@ int highestInSection(const QDomDocument& doc, const QString& section)
     return n;
 }
 
-// The numbers the file's items of one kind take when the model holds their
-// IDs under other names: one above every number the model has given or the
-// work names, and every number the file gives, so that nothing either
-// names is taken.
+// The highest number the file's root records as given for the kind
+// (kNumberAttributes); 0 when it records none.
+int recordedInFile(const QDomDocument& doc, int elemType)
+{
+    for (const NumberAttribute& attribute : kNumberAttributes)
+        if (attribute.elemType == elemType)
+            return xml::ParseInt(doc.documentElement().attribute(QLatin1String(attribute.name)).trimmed()).value_or(0);
+    return 0;
+}
+
+// The numbers the items of one kind take when the file and the model give
+// one number to items of other names: one above every number the model has
+// given or the work names, and every number the file gives or records as
+// given, so that nothing either names is taken.
 class FreeNumbers {
 public:
     FreeNumbers(const repApplication& app, const QDomDocument& doc, int elemType, const QString& section)
@@ -263,7 +322,9 @@ public:
     QString Take()
     {
         if (m_next == 0)
-            m_next = std::max(m_app.HighestNumberInUse(m_elemType), highestInSection(m_doc, m_section)) + 1;
+            m_next = std::max({m_app.HighestNumberInUse(m_elemType), highestInSection(m_doc, m_section),
+                               recordedInFile(m_doc, m_elemType)})
+                     + 1;
         if (m_next > repRepository::kMaxNumber)
             return QString();
         return repRepository::RepIndex(m_elemType, m_next++);
@@ -282,6 +343,15 @@ QString itemMoved(const QString& kind, const QString& name, const QString& to, c
                   const QString& holder)
 {
     return QStringLiteral("The %1 %2 takes the ID %3: %4 is the %1 %5's.").arg(kind, name, to, from, holder);
+}
+
+// "The type Speed of the work takes the ID ID10005: the extension gives
+// ID10004 to the type Mode."
+QString workItemMoved(const QString& kind, const QString& name, const QString& to, const QString& from,
+                      const QString& fileName)
+{
+    return QStringLiteral("The %1 %2 of the work takes the ID %3: the extension gives %4 to the %1 %5.")
+        .arg(kind, name, to, from, fileName);
 }
 
 QString numbersUsedUp(const QString& kind, const QString& name, const QString& id, const QString& holder)
@@ -341,6 +411,16 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
             for (int i = 1; i <= scratch.AppTypes(); ++i)
                 if (const auto held = scratch.AppType(i); held && held->ID() == type->ID()) {
                     const QString to = freeTypes.Take();
+                    // A user's type of the model yields its ID (a file keeps
+                    // the numbers it gave); the application's own keeps it.
+                    if (i <= app.AppTypes() && !held->IsOriginal() && !staged.workItemMoves.contains(held->ID())) {
+                        if (to.isEmpty())
+                            return numbersUsedUp(QStringLiteral("type"), type->Name(), held->ID(), held->Name());
+                        staged.workItemMoves.insert(held->ID(), to);
+                        staged.lines << workItemMoved(QStringLiteral("type"), held->Name(), to, held->ID(),
+                                                      type->Name());
+                        break;
+                    }
                     if (to.isEmpty())
                         return numbersUsedUp(QStringLiteral("type"), type->Name(), type->ID(), held->Name());
                     staged.itemMoves.insert(type->ID(), to);
@@ -364,9 +444,21 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         if (!e.isEmpty())
             return e;
         // A class of the user's on the ID of another class the description
-        // gives takes a free number; the objects name it by its name.
-        if (const auto held = scratch.GetClassByID(cls->ID());
-            held && held->IsOriginal() && !cls->IsOriginal() && held->Name() != cls->Name()) {
+        // gives takes a free number; the objects name it by its name. On
+        // the ID of a user's class of the model of another name, the
+        // model's class takes a free number instead.
+        bool yielded = false;
+        if (const auto held = app.GetClassByID(cls->ID()); held && !held->IsOriginal() && !cls->IsOriginal()
+                                                           && held->Name() != cls->Name()
+                                                           && !staged.workItemMoves.contains(held->ID())) {
+            const QString to = freeClasses.Take();
+            if (to.isEmpty())
+                return numbersUsedUp(QStringLiteral("class"), cls->Name(), held->ID(), held->Name());
+            staged.workItemMoves.insert(held->ID(), to);
+            staged.lines << workItemMoved(QStringLiteral("class"), held->Name(), to, held->ID(), cls->Name());
+            yielded = true;
+        } else if (const auto held = scratch.GetClassByID(cls->ID());
+                   held && held->IsOriginal() && !cls->IsOriginal() && held->Name() != cls->Name()) {
             const QString to = freeClasses.Take();
             if (to.isEmpty())
                 return numbersUsedUp(QStringLiteral("class"), cls->Name(), cls->ID(), held->Name());
@@ -374,7 +466,7 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
             staged.lines << itemMoved(QStringLiteral("class"), cls->Name(), to, cls->ID(), held->Name());
             cls->SetID(to);
         }
-        if (!scratch.GetClassByID(cls->ID()) && scratch.Classes() < repApplication::kMaxClasses)
+        if ((yielded || !scratch.GetClassByID(cls->ID())) && scratch.Classes() < repApplication::kMaxClasses)
             scratch.AddClass(cls);
         staged.classes.push_back(std::move(cls));
         return QString();
@@ -415,9 +507,21 @@ QString utlExtensionHandler::readSections(const QDomDocument& doc, const repAppl
         intIDs.insert(object->ID());
         // An object of the user's on the ID of another object the
         // description gives takes a free number, with what the file places
-        // inside it.
+        // inside it. On the ID of a user's object of the model of another
+        // name, the model's object takes a free number instead, with what
+        // lies inside it.
         if (const auto held = app.GetIntObjectByID(object->ID());
-            held && held->IsOriginal() && !object->IsOriginal() && held->strName() != object->strName()) {
+            held && !held->IsOriginal() && !object->IsOriginal() && held->strName() != object->strName()
+            && !staged.workItemMoves.contains(held->ID())) {
+            const QString to = freeObjects.Take();
+            if (to.isEmpty())
+                return numbersUsedUp(QStringLiteral("internal object"), object->strName(), held->ID(),
+                                     held->strName());
+            staged.workItemMoves.insert(held->ID(), to);
+            staged.lines << workItemMoved(QStringLiteral("internal object"), held->strName(), to, held->ID(),
+                                          object->strName());
+        } else if (const auto held = app.GetIntObjectByID(object->ID());
+                   held && held->IsOriginal() && !object->IsOriginal() && held->strName() != object->strName()) {
             const QString to = freeObjects.Take();
             if (to.isEmpty())
                 return numbersUsedUp(QStringLiteral("internal object"), object->strName(), object->ID(),
@@ -469,9 +573,46 @@ utlExtensionHandler::Trial utlExtensionHandler::Try(const QDomDocument& doc) con
         return trial;
     }
     const repApplication& app = m_app;
+    // Whether a member of the file takes the number of the work's member of
+    // another name on an object or class the two share.
+    const auto membersYield = [](const IAppObject& target, const IAppObject& source) {
+        for (const MemberKind kind : {MemberKind{true}, MemberKind{false}})
+            for (int i = 1; i <= kind.count(source); ++i) {
+                const MemberKind::Member member = kind.at(source, i);
+                if (!member.exists || member.original)
+                    continue;
+                const MemberKind::Member held = kind.byNumber(target, member.id);
+                if (held.exists && !held.original && held.name != member.name
+                    && !kind.byName(target, member.name).exists)
+                    return true;
+            }
+        return false;
+    };
+    bool membersMove = false;
+    for (const auto& cls : staged->classes)
+        if (const auto held = app.GetClassByID(cls->ID()); held && held->Name() == cls->Name())
+            membersMove = membersMove || membersYield(*held, *cls);
+    for (const auto& object : staged->guiObjects)
+        if (const auto held = app.GetGuiObjectByID(object->ID()); held && !object->Class() && !held->Class())
+            membersMove = membersMove || membersYield(*held, *object);
+    for (const auto& object : staged->intObjects)
+        if (const auto held = app.GetIntObjectByID(object->ID());
+            held && !object->Class() && !staged->workItemMoves.contains(held->ID())) {
+            // Its own members, as the merge appends them once it takes the
+            // class away.
+            const std::shared_ptr<repClass> had = held->Class();
+            held->SetClass(nullptr);
+            membersMove = membersMove || membersYield(*held, *object);
+            held->SetClass(had);
+        }
+    trial.workMoves = !staged->workItemMoves.isEmpty() || membersMove;
     trial.after = [&app, staged](const AppItemRef& ref) -> QString {
         const QString now = app.Describe(ref);
         if (ref.kind != AppItemKind::Property && ref.kind != AppItemKind::Method)
+            return now;
+        // The work's object that yields its ID keeps what it has, and
+        // what the work names follows it.
+        if (staged->workItemMoves.contains(ref.item.trimmed()))
             return now;
         // The object the file merges into, and the file's own entry of it.
         std::shared_ptr<IAppObject> object = app.GetGuiObjectByID(ref.item);
@@ -531,7 +672,16 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
         return QStringLiteral("The application extension could not be read. ") + error;
     m_moves = Moves();
     m_moves.items = staged.itemMoves;
+    m_moves.workItems = staged.workItemMoves;
     m_moves.lines = staged.lines;
+    // The objects and classes the work held before the merge, whose
+    // members the work names.
+    std::vector<const IAppObject*> before;
+    for (int i = 1; i <= app.GUIObjects(); ++i)
+        before.push_back(app.GUIObject(i).get());
+    for (int i = 1; i <= app.IntObjects(); ++i)
+        before.push_back(app.IntObject(i).get());
+    moveWorkItems(app, staged);
 
     for (const auto& type : staged.types)
         MergeType(app, type);
@@ -553,7 +703,7 @@ QString utlExtensionHandler::LoadFromXML(const QDomDocument& doc)
     for (const QString& descriptor : staged.descriptors)
         mergeFuncLib(app, descriptor);
     placeInOwners(app);
-    followClassMembers(app, staged);
+    followClassMembers(app, staged, before);
     if (!m_moves.lines.isEmpty())
         Prompts::Warning(QStringLiteral("The application extension gives numbers that the application gives to "
                                         "other items. So that nothing of either is lost:")
@@ -623,20 +773,59 @@ void utlExtensionHandler::MergeIntObject(repApplication& app, const std::shared_
     existing->SetIsExternal(object->IsExternal());
 }
 
-void utlExtensionHandler::followClassMembers(const repApplication& app, const Staged& staged)
+void utlExtensionHandler::moveWorkItems(repApplication& app, const Staged& staged)
+{
+    for (auto it = staged.workItemMoves.constBegin(); it != staged.workItemMoves.constEnd(); ++it) {
+        const QString& from = it.key();
+        const QString& to = it.value();
+        const int elemType = repRepository::ElemType(from);
+        if (elemType == elem_type::kType) {
+            for (int i = 1; i <= app.AppTypes(); ++i)
+                if (const auto type = app.AppType(i); type && type->ID() == from && !type->IsOriginal()) {
+                    type->SetID(to);
+                    break;
+                }
+        } else if (elemType == elem_type::kClass) {
+            if (const auto cls = app.GetClassByID(from))
+                cls->SetID(to);
+        } else if (const auto object = app.GetIntObjectByID(from)) {
+            object->SetID(to);
+            // What lies inside it names its owner by the new ID.
+            for (int i = 1; i <= app.IntObjects(); ++i)
+                if (const auto child = app.IntObject(i); child->OwnerObject() == object)
+                    child->SetOwnerID(to);
+        }
+    }
+}
+
+void utlExtensionHandler::followClassMembers(const repApplication& app, const Staged& staged,
+                                             const std::vector<const IAppObject*>& before)
 {
     if (m_moves.classMembers.empty())
         return;
-    // A class's member is named on each object based on it, by the ID the
-    // file gives the object.
+    // A class's member is named on each object based on it: the file's
+    // moves by the ID the file gives the object, the work's by the ID the
+    // object had before the merge, on the objects the work held then.
     QHash<QString, QString> fileIDs;
     for (auto it = staged.itemMoves.constBegin(); it != staged.itemMoves.constEnd(); ++it)
         fileIDs.insert(it.value(), it.key());
+    QHash<QString, QString> workIDs;
+    for (auto it = staged.workItemMoves.constBegin(); it != staged.workItemMoves.constEnd(); ++it)
+        workIDs.insert(it.value(), it.key());
     const auto follow = [&](const IAppObject& object) {
-        for (const Moves::ClassMember& move : m_moves.classMembers)
-            if (object.Class().get() == move.owner)
+        const bool held = std::find(before.begin(), before.end(), &object) != before.end();
+        for (const Moves::ClassMember& move : m_moves.classMembers) {
+            if (object.Class().get() != move.owner)
+                continue;
+            if (move.work) {
+                if (held)
+                    m_moves.workMembers.insert(
+                        {move.kind, workIDs.value(object.ID(), object.ID()), QString::number(move.from)}, move.to);
+            } else {
                 m_moves.members.insert({move.kind, fileIDs.value(object.ID(), object.ID()), QString::number(move.from)},
                                        move.to);
+            }
+        }
     };
     for (int i = 1; i <= app.GUIObjects(); ++i)
         follow(*app.GUIObject(i));
@@ -657,6 +846,22 @@ std::optional<QString> utlExtensionHandler::Moves::Follow(const AppItemRef& ref)
         return std::nullopt;
     const auto member = members.constFind({ref.kind, ref.item.trimmed(), QString::number(*number)});
     return member == members.constEnd() ? std::nullopt : std::optional<QString>(QString::number(member.value()));
+}
+
+std::optional<QString> utlExtensionHandler::Moves::FollowWork(const AppItemRef& ref) const
+{
+    if (ref.kind == AppItemKind::Item) {
+        const auto item = workItems.constFind(ref.item.trimmed());
+        return item == workItems.constEnd() ? std::nullopt : std::optional<QString>(item.value());
+    }
+    if (ref.kind != AppItemKind::Property && ref.kind != AppItemKind::Method)
+        return std::nullopt;
+    const std::optional<int> number = xml::ParseInt(ref.member);
+    if (!number)
+        return std::nullopt;
+    const auto member = workMembers.constFind({ref.kind, ref.item.trimmed(), QString::number(*number)});
+    return member == workMembers.constEnd() ? std::nullopt
+                                            : std::optional<QString>(QString::number(member.value()));
 }
 
 void utlExtensionHandler::mergeFuncLib(repApplication& app, const QString& descriptor)

@@ -135,6 +135,14 @@ public:
     // specification of its own, as LoadFromXML reads it, and nothing else
     // changes; nothing is shown.
     static QString LoadRefusal(const QDomDocument& doc, repRepository& repository);
+    // Takes `written` (what SaveXML wrote of this specification, its
+    // references since rewritten: ItemIndex::Follow) in place of the
+    // content, as LoadFromXML takes a document but quietly: what a load
+    // tells (what it mended, what names nothing) was told when the work
+    // was read, no jump start is applied, and RepairedOnOpen stays. The
+    // charts are new objects then. False, nothing changed, when the
+    // document is refused (the load's message says why).
+    bool TakeFollowed(const QDomDocument& written, repRepository& repository);
     // Whether the last successful load mended what it read.
     bool RepairedOnOpen() const { return m_repairedOnOpen; }
     // Parses the file and loads it as LoadFromXML does; a file that cannot
