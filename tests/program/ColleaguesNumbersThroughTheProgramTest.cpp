@@ -144,8 +144,8 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
     prompts->Clear();
     prompts->EnqueueText(path(QStringLiteral("colleague.ext")));
     menu("mnuFileOpenAppExt");
-    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
-    const QString told = messages().first();
+    EXPECT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+    const QString told = messages().join(QLatin1Char('|'));
     for (const char* line :
          {"The type Speed of the work takes the ID ID10005: the extension gives ID10004 to the type Mode.",
           "The class Valve of the work takes the ID ID3002: the extension gives ID3001 to the class Pump.",
@@ -156,21 +156,26 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
         EXPECT_TRUE(told.contains(QLatin1String(line))) << line << "\n" << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("names it"))) << told.toStdString();
 
-    // Every item of both sides, the colleague's on their numbers.
+    // Every item of both sides, the colleague's on their numbers. (Checked
+    // without stopping: what the saves write is checked further on.)
     const std::shared_ptr<repInternalObject> boiler = objectNamed(QStringLiteral("Boiler"));
     const std::shared_ptr<repInternalObject> tank = objectNamed(QStringLiteral("Tank"));
-    ASSERT_TRUE(boiler && tank);
-    EXPECT_EQ(boiler->ID(), QStringLiteral("ID2001"));
-    EXPECT_EQ(tank->ID(), QStringLiteral("ID2002"));
-    EXPECT_EQ(properties(*boiler), QStringList{QStringLiteral("1 Heat")});
-    EXPECT_EQ(properties(*tank), QStringList{QStringLiteral("1 Level")});
+    EXPECT_TRUE(boiler && tank);
+    if (boiler && tank) {
+        EXPECT_EQ(boiler->ID(), QStringLiteral("ID2001"));
+        EXPECT_EQ(tank->ID(), QStringLiteral("ID2002"));
+        EXPECT_EQ(properties(*boiler), QStringList{QStringLiteral("1 Heat")});
+        EXPECT_EQ(properties(*tank), QStringList{QStringLiteral("1 Level")});
+    }
     const std::shared_ptr<repClass> pump = classNamed(QStringLiteral("Pump"));
     const std::shared_ptr<repClass> valve = classNamed(QStringLiteral("Valve"));
-    ASSERT_TRUE(pump && valve);
-    EXPECT_EQ(pump->ID(), QStringLiteral("ID3001"));
-    EXPECT_EQ(valve->ID(), QStringLiteral("ID3002"));
-    EXPECT_EQ(properties(*pump), QStringList{QStringLiteral("1 Flow")});
-    EXPECT_EQ(properties(*valve), QStringList{QStringLiteral("1 Open")});
+    EXPECT_TRUE(pump && valve);
+    if (pump && valve) {
+        EXPECT_EQ(pump->ID(), QStringLiteral("ID3001"));
+        EXPECT_EQ(valve->ID(), QStringLiteral("ID3002"));
+        EXPECT_EQ(properties(*pump), QStringList{QStringLiteral("1 Flow")});
+        EXPECT_EQ(properties(*valve), QStringList{QStringLiteral("1 Open")});
+    }
     EXPECT_EQ(properties(*display()),
               QStringList({QStringLiteral("1 Caption"), QStringLiteral("2 Shade"), QStringLiteral("3 Colour")}));
     EXPECT_EQ(app()->GetAppTypeByName(QStringLiteral("Mode"), false)->ID(), QStringLiteral("ID10004"));
@@ -183,9 +188,8 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
     prompts->Clear();
     prompts->Enqueue(MsgResult::Yes);
     ASSERT_TRUE(quit());
-    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(messages().first().contains(QStringLiteral("colleague.ext"))) << messages().first().toStdString();
-    EXPECT_TRUE(messages().first().contains(QStringLiteral("mine.xml"))) << messages().first().toStdString();
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Save changes to the application extension colleague.ext, the "
+                                                     "specification mine.xml and the workspace mine.ews?")});
     const QString written = ReadText(path(QStringLiteral("colleague.ext")));
     // (The file writes an item's number without its kind's prefix.)
     for (const char* item : {"<ID>1</ID><Name>Boiler</Name>", "<ID>2</ID><Name>Tank</Name>",
@@ -199,9 +203,12 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
     openWorkspace(QStringLiteral("colleague.ews"));
     EXPECT_TRUE(messages().isEmpty()) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(namedBy(QStringLiteral("Tint")), kColleague.named());
-    ASSERT_NE(objectNamed(QStringLiteral("Tank")), nullptr);
-    EXPECT_EQ(properties(*objectNamed(QStringLiteral("Tank"))), QStringList{QStringLiteral("1 Level")});
-    EXPECT_EQ(properties(*objectNamed(QStringLiteral("Boiler"))), QStringList{QStringLiteral("1 Heat")});
+    for (const auto& [name, members] : {std::pair{"Tank", "1 Level"}, std::pair{"Boiler", "1 Heat"}}) {
+        const std::shared_ptr<repInternalObject> object = objectNamed(QLatin1String(name));
+        EXPECT_NE(object, nullptr) << name;
+        if (object)
+            EXPECT_EQ(properties(*object), QStringList{QLatin1String(members)}) << name;
+    }
     EXPECT_FALSE(modified(mgrWorkspaceMgr::WorkFile::Extension));
 
     // And so does the user's, which names the colleague's file now.
