@@ -393,6 +393,73 @@ TEST_F(ExtensionTest, AnObjectsHighestMemberNumbersGivenOutliveItsDeletedMembers
     }
 }
 
+// A file keeps the numbers it gave: the user's class Pump of the file (the
+// same name on the same number) gives Flow the number of the work's Rate,
+// and the file's internal object Boiler takes the number of the work's
+// Filter. Rate and Filter yield (a free number each, Filter staying in
+// Tank), and the work's side of the moves names them by what the work
+// named before the merge: Rate on each object the work based on Pump,
+// Filter by its old ID. The file's side moves nothing.
+TEST_F(ExtensionTest, TheWorksItemsOfOtherNamesYieldTheirNumbersAndTheWorkFollowsThem)
+{
+    AddUserWork();
+    const auto pump = App().GetClassByName(QStringLiteral("Pump"));
+    const auto filter = App().GetIntObjectByID(QStringLiteral("ID2005"));
+    ASSERT_TRUE(pump && filter);
+    const QString filterName = filter->strName();
+    const QString pumpID = pump->ID();
+    const auto display = App().GUIObject(2);
+    ASSERT_EQ(display->Class(), pump);
+    QString pipe;
+    for (int i = 1; i <= App().IntObjects(); ++i)
+        if (App().IntObject(i)->Class() == pump)
+            pipe = App().IntObject(i)->ID();
+    ASSERT_FALSE(pipe.isEmpty());
+    const QString text =
+        Ext(QStringLiteral("<Classes><Class><ID>%1</ID><Name>Pump</Name><IsOriginal>False</IsOriginal><Properties>"
+                           "<Property><ID>1</ID><Name>Flow</Name><Type>Text</Type><IsOriginal>False</IsOriginal>"
+                           "</Property></Properties><Methods/></Class></Classes><Internal_Objects><Int_Object>"
+                           "<ID>5</ID><Name>Boiler</Name><IsOriginal>False</IsOriginal><IsExternal>False</IsExternal>"
+                           "<Layout><Top>0</Top><Left>0</Left><Width>0</Width><Height>0</Height></Layout><Properties/>"
+                           "<Methods/></Int_Object></Internal_Objects>")
+                .arg(repRepository::RevRepIndex(elem_type::kClass, pumpID)));
+    utlExtensionHandler handler(App());
+    const utlExtensionHandler::Trial trial = handler.Try(Doc(text));
+    EXPECT_TRUE(trial.refusal.isEmpty()) << trial.refusal.toStdString();
+    EXPECT_TRUE(trial.workMoves);
+    prompts->Clear();
+    ASSERT_EQ(handler.LoadFromXML(Doc(text)), QString());
+    const utlExtensionHandler::Moves& moves = handler.Moved();
+    EXPECT_TRUE(moves.empty());
+
+    // Both objects, the file's on the number it gives.
+    const auto boiler = App().GetIntObjectByID(QStringLiteral("ID2005"));
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_EQ(boiler->strName(), QStringLiteral("Boiler"));
+    ASSERT_NE(filter->ID(), QStringLiteral("ID2005"));
+    EXPECT_EQ(App().GetIntObjectByID(filter->ID()), filter);
+    EXPECT_EQ(filter->OwnerObject(), App().GetIntObjectByID(QStringLiteral("ID2001")));
+    EXPECT_EQ(filter->OwnerID(), QStringLiteral("ID2001"));
+    EXPECT_EQ(filter->strName(), filterName);
+    EXPECT_EQ(moves.FollowWork({AppItemKind::Item, QStringLiteral("ID2005"), QString()}), filter->ID());
+    EXPECT_EQ(moves.Follow({AppItemKind::Item, QStringLiteral("ID2005"), QString()}), std::nullopt);
+
+    // Both members of the class, the file's on the number it gives.
+    ASSERT_EQ(pump->ID(), pumpID);
+    ASSERT_NE(pump->GetPropertyByID(1), nullptr);
+    EXPECT_EQ(pump->GetPropertyByID(1)->Name(), QStringLiteral("Flow"));
+    int rate = 0;
+    for (int i = 1; i <= pump->AppProperties(); ++i)
+        if (pump->AppProperty(i)->Name() == QStringLiteral("Rate"))
+            rate = pump->AppProperty(i)->ID();
+    EXPECT_GT(rate, 1);
+    for (const QString& object : {display->ID(), pipe})
+        EXPECT_EQ(moves.FollowWork({AppItemKind::Property, object, QStringLiteral("1")}), QString::number(rate))
+            << object.toStdString();
+    EXPECT_EQ(moves.FollowWork({AppItemKind::Method, display->ID(), QStringLiteral("1")}), std::nullopt);
+    EXPECT_EQ(Warnings().size(), 1);
+}
+
 // A member of the file meets the object's members: the same number and
 // name is the member already there, and nothing is told; another name on a
 // number the user's member holds keeps both, the file's on its number and
