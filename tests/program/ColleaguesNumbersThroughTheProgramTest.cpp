@@ -132,8 +132,9 @@ const ColleagueWork kMine{"mine", "Tank", "Level", "Valve", "Open", "Colour", "S
 // (told in one warning), the user's chart names what it named, and the
 // specification and the extension count as changed. Exit's save writes the
 // colleague's file with its items on their numbers, and the user's
-// specification as it follows. The colleague's Open Workspace then names
-// what it named, and so does the user's.
+// specification as it follows. The colleague's specification added to the
+// work names the colleague's items. The colleague's Open Workspace then
+// names what it named, and so does the user's.
 TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAndTheFileKeepsItsNumbers)
 {
     ASSERT_NO_FATAL_FAILURE(saveWork(kColleague));
@@ -183,6 +184,15 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
     EXPECT_EQ(namedBy(QStringLiteral("Paint")), kMine.named());
     EXPECT_TRUE(modified(mgrWorkspaceMgr::WorkFile::Extension));
     EXPECT_TRUE(modified(mgrWorkspaceMgr::WorkFile::Specification));
+
+    // The colleague's specification, written before the merge, added now:
+    // its chart names the colleague's items, which kept their numbers.
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("colleague.xml")));
+    prompts->Enqueue(MsgResult::Ok);
+    menu("mnuFileAddSpec");
+    EXPECT_EQ(namedBy(QStringLiteral("Tint")), kColleague.named()) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(namedBy(QStringLiteral("Paint")), kMine.named());
 
     // Exit asks, naming what a save writes; Yes writes it.
     prompts->Clear();
