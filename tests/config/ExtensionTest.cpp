@@ -298,14 +298,16 @@ TEST_F(ExtensionTest, WhatTheFileCannotHoldIsRefusedAndChangesNothing)
 TEST_F(ExtensionTest, OwnersFollowOwnerIDWithoutDuplicatesOrCycles)
 {
     AddUserWork(); // Filter (ID2005) lies in Tank (ID2001)
-    // The file names Tank (ID2001) as the model does; the others are its own.
-    auto intObject = [](int n, const QString& owner) {
+    // The file names Tank (ID2001) and Filter (ID2005) as the model does;
+    // the others are its own.
+    const QString filterName = App().GetIntObjectByID(QStringLiteral("ID2005"))->strName();
+    auto intObject = [&filterName](int n, const QString& owner) {
         return QStringLiteral("<Int_Object><ID>%1</ID><Name>%3</Name><IsOriginal>False</IsOriginal>"
                               "<IsExternal>False</IsExternal>%2<Layout><Top>0</Top><Left>%1</Left><Width>0</Width>"
                               "<Height>0</Height></Layout><Properties/><Methods/></Int_Object>")
             .arg(n)
             .arg(owner.isEmpty() ? QString() : QStringLiteral("<OwnerID>%1</OwnerID>").arg(owner))
-            .arg(n == 1 ? QStringLiteral("Tank") : QStringLiteral("N%1").arg(n));
+            .arg(n == 1 ? QStringLiteral("Tank") : n == 5 ? filterName : QStringLiteral("N%1").arg(n));
     };
     // Valve takes Filter from Tank; Tank is asked to lie inside Filter,
     // which would make a cycle; new objects go into Tank or, naming
@@ -391,11 +393,81 @@ TEST_F(ExtensionTest, AnObjectsHighestMemberNumbersGivenOutliveItsDeletedMembers
     }
 }
 
+// A file keeps the numbers it gave: the user's class Pump of the file (the
+// same name on the same number) gives Flow the number of the work's Rate,
+// and the file's internal object Boiler takes the number of the work's
+// Filter. Rate and Filter yield (a free number each, Filter staying in
+// Tank), and the work's side of the moves names them by what the work
+// named before the merge: Rate on each object the work based on Pump,
+// Filter by its old ID. The file's side moves nothing.
+TEST_F(ExtensionTest, TheWorksItemsOfOtherNamesYieldTheirNumbersAndTheWorkFollowsThem)
+{
+    AddUserWork();
+    const auto pump = App().GetClassByName(QStringLiteral("Pump"));
+    const auto filter = App().GetIntObjectByID(QStringLiteral("ID2005"));
+    ASSERT_TRUE(pump && filter);
+    const QString filterName = filter->strName();
+    const QString pumpID = pump->ID();
+    const auto display = App().GUIObject(2);
+    ASSERT_EQ(display->Class(), pump);
+    QString pipe;
+    for (int i = 1; i <= App().IntObjects(); ++i)
+        if (App().IntObject(i)->Class() == pump)
+            pipe = App().IntObject(i)->ID();
+    ASSERT_FALSE(pipe.isEmpty());
+    const QString text =
+        Ext(QStringLiteral("<Classes><Class><ID>%1</ID><Name>Pump</Name><IsOriginal>False</IsOriginal><Properties>"
+                           "<Property><ID>1</ID><Name>Flow</Name><Type>Text</Type><IsOriginal>False</IsOriginal>"
+                           "</Property></Properties><Methods/></Class></Classes><Internal_Objects><Int_Object>"
+                           "<ID>5</ID><Name>Boiler</Name><IsOriginal>False</IsOriginal><IsExternal>False</IsExternal>"
+                           "<Layout><Top>0</Top><Left>0</Left><Width>0</Width><Height>0</Height></Layout><Properties/>"
+                           "<Methods/></Int_Object></Internal_Objects>")
+                .arg(repRepository::RevRepIndex(elem_type::kClass, pumpID)));
+    utlExtensionHandler handler(App());
+    const utlExtensionHandler::Trial trial = handler.Try(Doc(text));
+    EXPECT_TRUE(trial.refusal.isEmpty()) << trial.refusal.toStdString();
+    EXPECT_TRUE(trial.workMoves);
+    prompts->Clear();
+    ASSERT_EQ(handler.LoadFromXML(Doc(text)), QString());
+    const utlExtensionHandler::Moves& moves = handler.Moved();
+    EXPECT_TRUE(moves.empty());
+
+    // Both objects, the file's on the number it gives.
+    const auto boiler = App().GetIntObjectByID(QStringLiteral("ID2005"));
+    ASSERT_NE(boiler, nullptr);
+    EXPECT_EQ(boiler->strName(), QStringLiteral("Boiler"));
+    ASSERT_NE(filter->ID(), QStringLiteral("ID2005"));
+    EXPECT_EQ(App().GetIntObjectByID(filter->ID()), filter);
+    EXPECT_EQ(filter->OwnerObject(), App().GetIntObjectByID(QStringLiteral("ID2001")));
+    EXPECT_EQ(filter->OwnerID(), QStringLiteral("ID2001"));
+    EXPECT_EQ(filter->strName(), filterName);
+    EXPECT_EQ(moves.FollowWork({AppItemKind::Item, QStringLiteral("ID2005"), QString()}), filter->ID());
+    EXPECT_EQ(moves.Follow({AppItemKind::Item, QStringLiteral("ID2005"), QString()}), std::nullopt);
+
+    // Both members of the class, the file's on the number it gives.
+    ASSERT_EQ(pump->ID(), pumpID);
+    ASSERT_NE(pump->GetPropertyByID(1), nullptr);
+    EXPECT_EQ(pump->GetPropertyByID(1)->Name(), QStringLiteral("Flow"));
+    int rate = 0;
+    for (int i = 1; i <= pump->AppProperties(); ++i)
+        if (pump->AppProperty(i)->Name() == QStringLiteral("Rate"))
+            rate = pump->AppProperty(i)->ID();
+    EXPECT_GT(rate, 1);
+    for (const QString& object : {display->ID(), pipe})
+        EXPECT_EQ(moves.FollowWork({AppItemKind::Property, object, QStringLiteral("1")}), QString::number(rate))
+            << object.toStdString();
+    EXPECT_EQ(moves.FollowWork({AppItemKind::Method, display->ID(), QStringLiteral("1")}), std::nullopt);
+    EXPECT_EQ(Warnings().size(), 1);
+}
+
 // A member of the file meets the object's members: the same number and
 // name is the member already there, and nothing is told; another name on a
-// held number keeps both, the file's under a number the object never
-// gave; the same name under another number is the member there. Each of
-// the last two is told in one warning, naming the member and its object.
+// number the user's member holds keeps both, the file's on its number and
+// the object's under a number the object never gave (a file keeps the
+// numbers it gave); another name on the number of the description's own
+// member keeps both, the file's under such a number; the same name under
+// another number is the member there. Each but the first is told in one
+// warning, naming the member and its object.
 TEST_F(ExtensionTest, AFilesMemberOnAHeldNumberIsKeptBesideTheObjectsMember)
 {
     const auto lamp = App().GUIObject(3);
@@ -419,21 +491,25 @@ TEST_F(ExtensionTest, AFilesMemberOnAHeldNumberIsKeptBesideTheObjectsMember)
         QStringList told;
     } cases[] = {
         {"the same member", property(2, "Glow"), "p1,p2,m1", {}},
-        {"another name on a held number", property(2, "Shade"), "p1,p2,p3,m1",
+        {"another name on the user's number", property(2, "Shade"), "p1,p3,p2,m1",
          {"The application extension gives numbers that the application gives to other items. So that nothing "
-          "of either is lost:\r\nThe property Shade of GUI object Lamp takes the number 3: the number 2 is the "
-          "property Glow's."}},
+          "of either is lost:\r\nThe property Glow of GUI object Lamp of the work takes the number 3: the "
+          "extension gives the number 2 to the property Shade."}},
+        {"another name on the description's number", property(1, "Shade"), "p1,p2,p3,m1",
+         {"The application extension gives numbers that the application gives to other items. So that nothing "
+          "of either is lost:\r\nThe property Shade of GUI object Lamp takes the number 3: the number 1 is the "
+          "property Light's."}},
         {"the same name under another number", property(7, "Glow"), "p1,p2,m1",
          {"The application extension gives numbers that the application gives to other items. So that nothing "
-          "of either is lost:\r\nThe property Glow of GUI object Lamp is there already under the number 2; what "
-          "names its number 7 in the extension names it."}},
-        {"another method on a held number",
+          "of either is lost:\r\nThe property Glow of GUI object Lamp is there already under the number 2 and "
+          "keeps it; the extension gives it the number 7."}},
+        {"another method on the user's number",
          QStringLiteral("<Properties/><Methods><Method><ID>1</ID><Name>Blink</Name><IsOriginal>False</IsOriginal>"
                         "</Method></Methods>"),
-         "p1,p2,m1,m2",
+         "p1,p2,m2,m1",
          {"The application extension gives numbers that the application gives to other items. So that nothing "
-          "of either is lost:\r\nThe method Blink of GUI object Lamp takes the number 2: the number 1 is the "
-          "method Flash's."}},
+          "of either is lost:\r\nThe method Flash of GUI object Lamp of the work takes the number 2: the "
+          "extension gives the number 1 to the method Blink."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

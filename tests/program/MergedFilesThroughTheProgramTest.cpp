@@ -177,9 +177,10 @@ TEST_F(MergedFilesThroughTheProgram, ARebuiltPanelsMembersAndTypesTakeNothingOfT
 
 // A colleague's extension gives Display and the internal object Tank
 // members under the numbers the work's own members hold. File > Open
-// Application Extension keeps every member (the colleague's under new
-// numbers, told in one warning), the chart goes on naming the work's, and
-// Save Application Extension writes them all.
+// Application Extension keeps every member (the colleague's on the numbers
+// their file gives, the work's under new numbers, told in one warning), the
+// chart goes on naming the work's, and Save Application Extension writes
+// them all.
 TEST_F(MergedFilesThroughTheProgram, AColleaguesExtensionKeepsItsMembersBesideTheWorksOfTheSameNumbers)
 {
     openSamplePanel();
@@ -219,14 +220,14 @@ TEST_F(MergedFilesThroughTheProgram, AColleaguesExtensionKeepsItsMembersBesideTh
     menu("mnuFileOpenAppExt");
     ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(messages().first().endsWith(
-        QStringLiteral("The property Shade of GUI object Display takes the number 3: the number 2 is the property "
-                       "Colour's.\r\nThe property Pressure of internal object Tank takes the number 3: the number 2 is "
-                       "the property Volume's.")))
+        QStringLiteral("The property Colour of GUI object Display of the work takes the number 3: the extension gives "
+                       "the number 2 to the property Shade.\r\nThe property Volume of internal object Tank of the "
+                       "work takes the number 3: the extension gives the number 2 to the property Pressure.")))
         << messages().first().toStdString();
-    EXPECT_EQ(properties(*display()), QStringList({QStringLiteral("1 Caption"), QStringLiteral("2 Colour"),
-                                                   QStringLiteral("3 Shade")}));
-    EXPECT_EQ(properties(*tank), QStringList({QStringLiteral("1 Level"), QStringLiteral("2 Volume"),
-                                              QStringLiteral("3 Pressure")}));
+    EXPECT_EQ(properties(*display()), QStringList({QStringLiteral("1 Caption"), QStringLiteral("3 Colour"),
+                                                   QStringLiteral("2 Shade")}));
+    EXPECT_EQ(properties(*tank), QStringList({QStringLiteral("1 Level"), QStringLiteral("3 Volume"),
+                                              QStringLiteral("2 Pressure")}));
     EXPECT_EQ(namedBy(QStringLiteral("Fill")), named);
 
     prompts->Clear();

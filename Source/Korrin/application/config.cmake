@@ -9,4 +9,5 @@ target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/IConfigTip.h
   ${CMAKE_CURRENT_LIST_DIR}/IJumpStartWindow.h
   ${CMAKE_CURRENT_LIST_DIR}/utlConfigHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlConfigHandler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandler.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandler.h ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandlerParts.h ${CMAKE_CURRENT_LIST_DIR}/utlExtensionHandlerRead.cpp)

@@ -7,12 +7,12 @@
 //
 // Reading merges the file into that application model. It is
 // safe to repeat: items already in the model are matched (types by name,
-// classes and objects by ID, libraries by descriptor file), a property or
-// method the object holds under its number and name is not appended again
-// (nothing of the file or the model is dropped: see Moves), and the
-// containment of internal objects follows their OwnerID without adding a
-// child twice. Every item is read before anything is merged, so a file with
-// a faulty item changes nothing.
+// classes and objects by ID and name, libraries by descriptor file), a
+// property or method the object holds under its number and name is not
+// appended again (nothing of the file or the model is dropped: see Moves),
+// and the containment of internal objects follows their OwnerID without
+// adding a child twice. Every item is read before anything is merged, so a
+// file with a faulty item changes nothing.
 #pragma once
 
 #include "XmlUtil.h"
@@ -56,25 +56,45 @@ public:
     // What reading the document would do, worked out without changing the
     // model, so that a door can refuse before it ends anything: `refusal`
     // is LoadFromXML's error text (empty when the reader takes the file),
-    // and `after` what a reference would name once the file is merged
-    // (repApplication::Describe's words). The merge keeps the number and
-    // name of every item the model holds; it moves what a member's number
-    // names only where it gives an object another class, or takes its
-    // class away.
+    // and `after` what a reference of the work would name once the file is
+    // merged and the work has followed the work's items that take new
+    // numbers (repApplication::Describe's words). The merge keeps the name
+    // of every item the model holds; it moves what a member's number names
+    // only where it gives an object another class, or takes its class away.
+    // `workMoves`: whether the merge gives items of the work new numbers
+    // (Moves::FollowWork), so that what the work names must follow them.
     struct Trial {
         QString refusal;
         std::function<QString(const AppItemRef&)> after;
+        bool workMoves = false;
     };
     Trial Try(const QDomDocument& doc) const;
     // What the last LoadFromXML moved so that nothing of the model or of
-    // the file is lost. A type, class or internal object of the user's on
-    // the ID of the model's item of another name takes a free number, and
-    // a member on the number of the object's member of another name takes
-    // a number the object never gave, above those the file's object gave;
-    // a type the file gives merges into the model's type of its name, and
-    // a member into the object's member of its name. Each move is told in
-    // one warning, a line each. What the file's own companions (the
-    // specification saved with it) name follows with Follow.
+    // the file is lost, in two directions:
+    //
+    // - The file's side (items, members, Follow): what a reference as the
+    //   file and its companions (the specification saved with it, a run
+    //   recorded on it) name it -> what it names now. A file's item takes
+    //   another number only where the model's item on its number is the
+    //   GUI application's own (its description, which no save changes): a
+    //   type, class or internal object then takes a free number, a member a
+    //   number the object never gave, above those the file's object gave. A
+    //   type the file gives merges into the model's type of its name, and a
+    //   member into the object's member of its name, keeping the model's
+    //   number.
+    //
+    // - The work's side (workItems, workMembers, FollowWork): what a
+    //   reference the program held before the merge (the open
+    //   specification, a held run) named -> what it names now. A file keeps
+    //   the numbers it gave, so that a save of the merged model into the file
+    //   read renumbers none of its own items: where the file gives a type,
+    //   class, internal object or member the number of a user-made item of
+    //   the model of another name, the model's item takes a free number
+    //   (with its members and the objects inside it), and the file's item
+    //   takes the number the file gives it. The same name on the same number
+    //   is the same item.
+    //
+    // Each move is told in one warning, a line each.
     struct Moves {
         // The file's ID of a type, class or internal object, and the ID
         // that names it now.
@@ -82,6 +102,12 @@ public:
         // A member as the file's companions name it (the object's ID as
         // the file gives it, the member's number), and its number now.
         QHash<AppItemRef, int> members;
+        // The model's ID of a type, class or internal object before the
+        // merge, and the ID that names it now.
+        QHash<QString, QString> workItems;
+        // A member as the work named it before the merge (the object's ID
+        // then, the member's number), and its number now.
+        QHash<AppItemRef, int> workMembers;
         QStringList lines;
         // A member of a class that took a new number, named on each object
         // based on the class.
@@ -90,12 +116,19 @@ public:
             AppItemKind kind = AppItemKind::Property;
             int from = 0;
             int to = 0;
+            bool work = false;
         };
         std::vector<ClassMember> classMembers;
+        // Whether nothing of the file's side moved.
         bool empty() const { return items.isEmpty() && members.isEmpty(); }
-        // What the reference's text becomes (an item's ID, a member's
-        // number); nullopt when it stays.
+        // Whether nothing of the work's side moved.
+        bool workEmpty() const { return workItems.isEmpty() && workMembers.isEmpty(); }
+        // What the reference's text, as the file read names it, becomes
+        // (an item's ID, a member's number); nullopt when it stays.
         std::optional<QString> Follow(const AppItemRef& ref) const;
+        // What the reference's text, as the work named it before the merge,
+        // becomes; nullopt when it stays.
+        std::optional<QString> FollowWork(const AppItemRef& ref) const;
     };
     const Moves& Moved() const { return m_moves; }
     // A new "Application_Extension" element of `doc` with the five sections;
@@ -115,7 +148,11 @@ private:
     static void mergeFuncLib(repApplication& app, const QString& descriptor);
     static void placeInOwners(repApplication& app);
     void appendUserMembers(repApplication& app, IAppObject& target, const IAppObject& source);
-    void followClassMembers(const repApplication& app, const Staged& staged);
+    // Gives the model's items that yield their numbers to the file's the
+    // numbers the reading chose.
+    void moveWorkItems(repApplication& app, const Staged& staged);
+    void followClassMembers(const repApplication& app, const Staged& staged,
+                            const std::vector<const IAppObject*>& before);
 
     repApplication& m_app;
     Moves m_moves;

@@ -215,6 +215,15 @@ std::shared_ptr<repLSC> repSpecification::GetLSC(const repLSC* chart) const
     return nullptr;
 }
 
+bool repSpecification::TakeFollowed(const QDomDocument& written, repRepository& repository)
+{
+    const bool repaired = m_repairedOnOpen;
+    Repairs told;
+    const bool taken = load(written, repository, nullptr, false, QString(), &told);
+    m_repairedOnOpen = repaired;
+    return taken;
+}
+
 void repSpecification::BindToApplication(const repApplication& app)
 {
     const auto bindElement = [&app](ILSCElement* element) {

@@ -173,6 +173,14 @@ public:
     // owner and number, as a load of the specification binds it. What `app`
     // lacks holds its number only, as a reference that dangles when read.
     void BindToApplication(const repApplication& app);
+    // Takes `written` (what SaveXML wrote of this specification, its
+    // references since rewritten: ItemIndex::Follow) in place of the
+    // content, as LoadFromXML takes a document but quietly: what a load
+    // tells (what it mended, what names nothing) was told when the work
+    // was read, no jump start is applied, and RepairedOnOpen stays. The
+    // charts are new objects then. False, nothing changed, when the
+    // document is refused (the load's message says why).
+    bool TakeFollowed(const QDomDocument& written, repRepository& repository);
 
     // Makes the chart model follow the repository's current specification:
     // ChartHooks' symbol table is that specification's, and its charts are

@@ -605,12 +605,19 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     // Whether the model held an extension's items of its own before the
     // merge: then the file read may not hold all that the model holds.
     const bool heldItems = extension_file::ModelHoldsItems(*app);
+    // The file keeps its numbers: where the work's items yield theirs,
+    // what the work names follows them from the specification as it is now.
+    QDomDocument workNamed;
+    if (trial.workMoves)
+        workNamed = specificationFileDocument();
     fileExplorer().ClearApplicationSection(*app);
     QStringList librariesBefore;
     for (int i = 1; i <= app->FuncLibs(); ++i)
         librariesBefore << app->FuncLib(i)->Name();
     utlExtensionHandler extension(*app);
     const QString error = extension.LoadFromXML(loaded.document);
+    if (!extension.Moved().workEmpty())
+        followWorkMoves(workNamed, extension);
     Singletons::Get<repRepository>().Specification()->BindToApplication(*app);
     fileExplorer().LoadApplication(*app);
     Singletons::Get<mgrRunManager>().ApplicationChanged();
@@ -646,8 +653,11 @@ bool clsFileCommands::OpenExtensionFile(const QString& path)
     // another file's) is in no file the work names, and its save, into the
     // file read, is asked about.
     mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    // Nor does it when anything took another number: the file gives the
+    // old one.
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Extension);
-    if (heldItems && !extension_file::FileHoldsModel(loaded.document, *app))
+    if (!extension.Moved().lines.isEmpty()
+        || (heldItems && !extension_file::FileHoldsModel(loaded.document, *app)))
         manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Extension);
     // The work's extension is the file read now.
     m_extensionLost.clear();

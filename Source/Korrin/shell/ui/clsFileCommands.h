@@ -59,6 +59,8 @@
 
 namespace korrin {
 
+class utlExtensionHandler;
+
 class clsFileCommands : public IFileCommands, public IWorkspaceFileOpener {
 public:
     // While they live, the routines tell every save which files are the
@@ -180,6 +182,11 @@ private:
     static QString documentWork();
     // After another specification replaced the open one.
     void closeReplacedCharts();
+    // After a merge gave items of the work new numbers (`merged`'s Moves::
+    // FollowWork): `written`, the open specification as it was written
+    // before the merge, follows them and is taken in its place; the work's
+    // specification counts as changed. False when it could not be taken.
+    bool followWorkMoves(QDomDocument& written, const utlExtensionHandler& merged);
     // While a workspace that names a specification is opened, its
     // application and extension are not checked against the old work.
     bool workReplacedByWorkspace() const;
