@@ -85,12 +85,18 @@ TEST_F(RunFileTest, EventsAreWrittenExactlyAndRoundTrip)
         "<ToObjID>ID1001</ToObjID><Method>1</Method><Param1>3</Param1><Param2>red</Param2></RunEvent>"
         "<RunEvent><ID>4</ID><Value/><EventKind>Send</EventKind><FromObjID>ID0002</FromObjID>"
         "<ToObjID>ID1001</ToObjID><Method>2</Method></RunEvent>"
-        "</RunEvents></Run>");
-    EXPECT_EQ(run.FileText(), expected);
+        "</RunEvents>"
+        // What each number the run names meant as it was written.
+        "<ItemNames><ItemName><ID>ID1001</ID><Name>GUI object Lamp</Name></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>1</Number><Name>property Value</Name><Of>GUI object Lamp</Of></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>1</Number><Name>method Blink</Name><Of>GUI object Lamp</Of></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>2</Number><Name>method Reset</Name><Of>GUI object Lamp</Of></ItemName>"
+        "</ItemNames></Run>");
+    EXPECT_EQ(run.FileText().toStdString(), expected.toStdString());
 
     clsRun read;
     ASSERT_EQ(read.LoadXML(Parse(expected)), QString());
-    EXPECT_EQ(read.FileText(), expected);
+    EXPECT_EQ(read.FileText().toStdString(), expected.toStdString());
     ASSERT_EQ(read.RunEvents(), 4);
     EXPECT_EQ(read.RunEvent(2)->EventKind(), clsRunEvent::kReceive);
     EXPECT_EQ(read.RunEvent(3)->ParamValue(2), QStringLiteral("red"));

@@ -18,6 +18,10 @@
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlLSCExecHandler.h"
 
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
 namespace korrin {
 
 namespace {
@@ -105,8 +109,15 @@ void mgrExternalEventMgr::ApplicationChanged()
         }
     } else if (m_run->RunEvents() > 0) {
         // The same application loaded again: its objects are new ones. An
-        // event it cannot take is skipped with its reason when played.
-        (void)m_run->Rebind();
+        // event it cannot take is skipped with its reason when played; one
+        // whose item the application holds under another number now
+        // follows it there, told in one warning.
+        QStringList moved;
+        (void)m_run->Rebind(&moved);
+        if (!moved.isEmpty())
+            Prompts::Warning(mgrRunManager::FollowedText(QStringLiteral("The run the External Event Manager received"),
+                                                         moved),
+                             QCoreApplication::applicationName());
     }
     m_runApplication = now;
 }
