@@ -309,5 +309,47 @@ TEST_F(ItemNamesThroughTheProgram, ARunFileRecordedBeforeAMoveOpensAndReplaysWha
     runs.EndExecution();
 }
 
+// A number whose item is gone while another item holds it now: Colour
+// renamed Hue after the specification and the run file were saved. Open
+// Specification and Run > Open keep the reference as read (it names Hue)
+// and say so in one message each, naming the chart or the event.
+TEST_F(ItemNamesThroughTheProgram, ANumberWhoseItemIsGoneIsKeptAndToldWithWhatNamesIt)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWork());
+    run().SetName(QStringLiteral("Night"));
+    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("night.xml")));
+    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    run().Clean();
+    display()->GetPropertyByID(2)->SetName(QStringLiteral("Hue"));
+    const QString why = QStringLiteral(
+        "property 2 of %1, written for the property Colour of GUI object Display; the property Hue holds the "
+        "number now").arg(display()->ID());
+
+    prompts->Clear();
+    prompts->Enqueue(MsgResult::No);
+    prompts->EnqueueText(path(QStringLiteral("work.xml")));
+    menu("mnuFileOpenUserSpec");
+    EXPECT_EQ(namedBy(QStringLiteral("Paint")), QStringList{QStringLiteral("property Hue")});
+    // The rename made the specification's record differ from its file: its
+    // save was asked first.
+    ASSERT_EQ(messages().size(), 2) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().last().endsWith(QStringLiteral("check what it names:\r\nLSC Paint: ") + why))
+        << messages().last().toStdString();
+
+    menu("mnuToolsRunMgr");
+    auto* manager = dynamic_cast<frmRunManager*>(Singletons::Get<mgrRunManager>().Window());
+    ASSERT_NE(manager, nullptr);
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("night.xml")));
+    manager->findChild<QAction*>(QStringLiteral("mnuRunOpen"))->trigger();
+    ASSERT_EQ(run().RunEvents(), 1);
+    EXPECT_EQ(run().RunEvent(1)->ToProperty(), display()->GetPropertyByID(2));
+    ASSERT_EQ(messages().size(), 1) << messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages().first().endsWith(QStringLiteral("check what it names:\nEvent 1: ") + why))
+        << messages().first().toStdString();
+}
+
 } // namespace
 } // namespace korrin::test
