@@ -12,6 +12,7 @@
 #include "ChartInvariants.h"
 #include "LifelinePoints.h"
 
+#include "core/clsChartWindowRegistry.h"
 #include "core/mgrEnvironmentMgr.h"
 #include "diagram/GrpLSC.h"
 #include "diagram/ui/frmDiagram.h"

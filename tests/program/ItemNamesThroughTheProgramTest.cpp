@@ -196,8 +196,8 @@ TEST_F(ItemNamesThroughTheProgram, TheWorkspacesOwnFileOpenedOrAnOlderCopyAddedA
 }
 
 // A colleague's specification added after their extension was merged:
-// the colleague's Shade (their Display's 2) takes 3 beside the user's
-// Colour, and the colleague's chart Tint names Shade.
+// the colleague's Shade (their Display's 2) and the user's Colour (the
+// user's 2) are both kept, and the colleague's chart Tint names Shade.
 TEST_F(ItemNamesThroughTheProgram, AColleaguesSpecificationAddedAfterTheirExtensionNamesTheirItems)
 {
     openSamplePanel();
@@ -215,7 +215,14 @@ TEST_F(ItemNamesThroughTheProgram, AColleaguesSpecificationAddedAfterTheirExtens
     prompts->Clear();
     prompts->EnqueueText(path(QStringLiteral("colleague.ext")));
     menu("mnuFileOpenAppExt");
-    ASSERT_EQ(display()->GetPropertyByID(3)->Name(), QStringLiteral("Shade"));
+    // Both are kept, on two numbers (which side takes the new one is the
+    // merge's to say).
+    QStringList kept;
+    for (int number : {2, 3})
+        if (const auto property = display()->GetPropertyByID(number))
+            kept << property->Name();
+    kept.sort();
+    ASSERT_EQ(kept, QStringList({QStringLiteral("Colour"), QStringLiteral("Shade")}));
 
     prompts->Clear();
     prompts->EnqueueText(path(QStringLiteral("colleague.xml")));
