@@ -31,6 +31,7 @@ void clsRun::SetRunEvent(int index, const std::shared_ptr<clsRunEvent>& event)
     if (!event || index < 1 || index > RunEvents())
         return;
     m_events[static_cast<size_t>(index - 1)] = event;
+    note(*event);
 }
 
 bool clsRun::AddRunEvent(const std::shared_ptr<clsRunEvent>& event)
@@ -39,6 +40,7 @@ bool clsRun::AddRunEvent(const std::shared_ptr<clsRunEvent>& event)
         return false;
     event->SetID(NextRunEventID());
     m_events.push_back(event);
+    note(*event);
     return true;
 }
 
@@ -143,6 +145,61 @@ QString clsRun::LoadXML(const QDomDocument& doc)
     m_unsureOnRead = unsure;
     m_followedOnRead = followed;
     return QString();
+}
+
+namespace {
+
+QString wordsOf(const ItemNames::Entry& entry)
+{
+    return entry.of.isEmpty() ? entry.name : entry.name + QStringLiteral(" of ") + entry.of;
+}
+
+} // namespace
+
+void clsRun::note(const clsRunEvent& event)
+{
+    std::vector<ItemNames::Entry> entries;
+    event.NameEntries(entries);
+    for (const ItemNames::Entry& entry : entries)
+        m_noted[wordsOf(entry)].insert(entry.ref);
+}
+
+void clsRun::NoteNames()
+{
+    m_noted.clear();
+    for (const auto& e : m_events)
+        note(*e);
+}
+
+QStringList clsRun::MovedSinceNoted() const
+{
+    // A line for each item, with the events that name it, in event order.
+    QStringList lines;
+    QHash<QString, QStringList> events;
+    for (int i = 1; i <= RunEvents(); ++i) {
+        std::vector<ItemNames::Entry> entries;
+        RunEvent(i)->NameEntries(entries);
+        for (const ItemNames::Entry& entry : entries) {
+            const QString words = wordsOf(entry);
+            const auto noted = m_noted.constFind(words);
+            // Words several numbers held tell nothing of a move.
+            if (noted == m_noted.constEnd() || noted->size() != 1 || noted->contains(entry.ref))
+                continue;
+            const QString line = QStringLiteral("the %1, now %2")
+                                     .arg(words, entry.ref.kind == AppItemKind::Item ? entry.ref.item : entry.ref.member);
+            if (!events.contains(line))
+                lines << line;
+            QStringList& named = events[line];
+            if (!named.contains(QString::number(i)))
+                named << QString::number(i);
+        }
+    }
+    for (QString& line : lines) {
+        const QStringList& named = events[line];
+        line += (named.size() == 1 ? QStringLiteral(" (event %1)") : QStringLiteral(" (events %1)"))
+                    .arg(named.join(QStringLiteral(", ")));
+    }
+    return lines;
 }
 
 std::vector<ItemNames::Entry> clsRun::NameEntries() const

@@ -6,6 +6,8 @@
 #include "XmlUtil.h"
 #include "model/ItemNames.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -51,7 +53,11 @@ public:
     // 1 + the largest ID of the run's events; 1 for an empty run.
     int NextRunEventID() const;
     // Removes every event; ID and Name stay.
-    void Clean() { m_events.clear(); }
+    void Clean()
+    {
+        m_events.clear();
+        m_noted.clear();
+    }
     // Keeps only the send events of external senders, in order, with
     // their IDs.
     void DeleteSystemReactions();
@@ -93,6 +99,15 @@ public:
     // What the events' objects and members mean, each once: the run file's
     // record of names.
     std::vector<ItemNames::Entry> NameEntries() const;
+    // The numbers of what the events name as they stood when the run last
+    // noted them (each event as it was added or read, and NoteNames): an
+    // item whose number changed since, under the same words, moved,
+    // whatever moved it (a rebind that followed it, or a merge that gave
+    // the item itself another number). A line each, "the property Colour
+    // of GUI object Display, now 3 (events 1, 2)"; NoteNames takes the
+    // numbers as they are now.
+    QStringList MovedSinceNoted() const;
+    void NoteNames();
 
 private:
     int m_id = 0;
@@ -100,6 +115,9 @@ private:
     std::vector<std::shared_ptr<clsRunEvent>> m_events;
     bool m_followedOnRead = false;
     QStringList m_unsureOnRead;
+    // The references noted, by the words of what they named.
+    QHash<QString, QSet<AppItemRef>> m_noted;
+    void note(const clsRunEvent& event);
 };
 
 } // namespace korrin

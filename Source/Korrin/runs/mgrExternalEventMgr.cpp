@@ -112,8 +112,9 @@ void mgrExternalEventMgr::ApplicationChanged()
         // event it cannot take is skipped with its reason when played; one
         // whose item the application holds under another number now
         // follows it there, told in one warning.
-        QStringList moved;
-        (void)m_run->Rebind(&moved);
+        (void)m_run->Rebind();
+        const QStringList moved = m_run->MovedSinceNoted();
+        m_run->NoteNames();
         if (!moved.isEmpty())
             Prompts::Warning(mgrRunManager::FollowedText(QStringLiteral("The run the External Event Manager received"),
                                                          moved),

@@ -343,9 +343,12 @@ void mgrRunManager::ApplicationChanged()
         // objects again.
         // An event whose item the application gives another number now
         // follows it there: the run differs from its file then, and is told.
+        // A merge that gave an item itself another number moved the run's
+        // events with it: told the same way.
         const bool saved = !RunUnsaved();
-        QStringList moved;
-        (void)m_run->Rebind(&moved);
+        (void)m_run->Rebind();
+        const QStringList moved = m_run->MovedSinceNoted();
+        m_run->NoteNames();
         if (saved && moved.isEmpty())
             MarkRunSaved();
         if (!moved.isEmpty()) {
