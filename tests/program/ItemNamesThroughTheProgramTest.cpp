@@ -271,6 +271,44 @@ TEST_F(ItemNamesThroughTheProgram, HeldRunsFollowAMoveAndSayWhatFollowed)
         << messages().join(QLatin1Char('|')).toStdString();
 }
 
+// Another workspace of the same panel whose extension gives Display's 2 to
+// Glow: the held run does not re-target to Glow (its event keeps Colour, and
+// its replay is refused naming why), and the specification the workspace
+// names, which recorded Colour under 2, keeps the reference and names it in
+// one message.
+TEST_F(ItemNamesThroughTheProgram, AnotherWorkspaceGivingTheNumberToAnotherItemDoesNotRetargetAHeldRun)
+{
+    ASSERT_NO_FATAL_FAILURE(buildWork());
+    run().SetName(QStringLiteral("Night"));
+    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("night.xml")));
+    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    const QString extension = ReadText(path(QStringLiteral("work.ext")));
+    ASSERT_TRUE(extension.contains(QStringLiteral("<Name>Colour</Name>")));
+    WriteText(path(QStringLiteral("other.ext")),
+              QString(extension).replace(QStringLiteral("<Name>Colour</Name>"), QStringLiteral("<Name>Glow</Name>")));
+    WriteText(path(QStringLiteral("other.ews")), ReadText(path(QStringLiteral("work.ews")))
+                                                     .replace(QStringLiteral("work.ext"), QStringLiteral("other.ext")));
+
+    prompts->Clear();
+    prompts->EnqueueText(path(QStringLiteral("other.ews")));
+    menu("mnuFileOpenWorkspace");
+    ASSERT_EQ(display()->GetPropertyByID(2)->Name(), QStringLiteral("Glow"));
+    const std::shared_ptr<repProperty> held = run().RunEvent(1)->ToProperty();
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Name(), QStringLiteral("Colour"));
+    EXPECT_NE(held, display()->GetPropertyByID(2));
+    const QString why = QStringLiteral("written for the property Colour of GUI object Display; the property Glow "
+                                       "holds the number now");
+    const QString refusal = Singletons::Get<mgrRunManager>().RebindRun(QStringLiteral("played"));
+    EXPECT_TRUE(refusal.contains(why)) << refusal.toStdString();
+    bool told = false;
+    for (const QString& message : messages())
+        told = told || message.contains(QStringLiteral("LSC Paint: property 2 of ") + display()->ID() + QStringLiteral(", ") + why);
+    EXPECT_TRUE(told) << messages().join(QLatin1Char('|')).toStdString();
+}
+
 // A run file recorded before the move, opened with Run > Open after it:
 // its event names Colour, and its replay sets Colour on the panel's
 // Display, not Blink.
