@@ -51,10 +51,13 @@ double threadSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The file as the program writes it, its record of what each application
+// item it names means included.
 QString savedText()
 {
     QDomDocument doc;
-    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
+    repRepository& repository = Singletons::Get<repRepository>();
+    doc.appendChild(repository.Specification()->SaveFileXML(doc, *repository.Application()));
     return xml::DocumentText(doc);
 }
 

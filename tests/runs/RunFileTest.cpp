@@ -85,12 +85,18 @@ TEST_F(RunFileTest, EventsAreWrittenExactlyAndRoundTrip)
         "<ToObjID>ID1001</ToObjID><Method>1</Method><Param1>3</Param1><Param2>red</Param2></RunEvent>"
         "<RunEvent><ID>4</ID><Value/><EventKind>Send</EventKind><FromObjID>ID0002</FromObjID>"
         "<ToObjID>ID1001</ToObjID><Method>2</Method></RunEvent>"
-        "</RunEvents></Run>");
-    EXPECT_EQ(run.FileText(), expected);
+        "</RunEvents>"
+        // What each number the run names meant as it was written.
+        "<ItemNames><ItemName><ID>ID1001</ID><Name>GUI object Lamp</Name></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>1</Number><Name>property Value</Name><Of>GUI object Lamp</Of></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>1</Number><Name>method Blink</Name><Of>GUI object Lamp</Of></ItemName>"
+        "<ItemName><ID>ID1001</ID><Number>2</Number><Name>method Reset</Name><Of>GUI object Lamp</Of></ItemName>"
+        "</ItemNames></Run>");
+    EXPECT_EQ(run.FileText().toStdString(), expected.toStdString());
 
     clsRun read;
     ASSERT_EQ(read.LoadXML(Parse(expected)), QString());
-    EXPECT_EQ(read.FileText(), expected);
+    EXPECT_EQ(read.FileText().toStdString(), expected.toStdString());
     ASSERT_EQ(read.RunEvents(), 4);
     EXPECT_EQ(read.RunEvent(2)->EventKind(), clsRunEvent::kReceive);
     EXPECT_EQ(read.RunEvent(3)->ParamValue(2), QStringLiteral("red"));
@@ -110,6 +116,37 @@ TEST_F(RunFileTest, EventsAreWrittenExactlyAndRoundTrip)
 // passes: an event kind set by name is written and read back as the file
 // has it, an element's named kind is its code, and a mark set by name is
 // the mode play-out and the drawing read.
+// What a run's events name keeps its meaning: a file whose record says a
+// number meant an item the application now holds under another number
+// follows it as it is read (counted as followed); a number an item itself
+// takes in place under the held run (a merge giving the work's property
+// another number) is told as a move, once.
+TEST_F(RunFileTest, ARunFollowsWhatItsNumbersMeantAndTellsANumberTakenInPlace)
+{
+    const QString file = QStringLiteral(
+        "<Run><ID>0</ID><Name>R</Name><RunEvents>"
+        "<RunEvent><ID>1</ID><Value>2</Value><EventKind>Send</EventKind><FromObjID>ID0001</FromObjID>"
+        "<ToObjID>ID1001</ToObjID><ToProperty>9</ToProperty></RunEvent></RunEvents>"
+        "<ItemNames><ItemName><ID>ID1001</ID><Number>9</Number><Name>property Value</Name>"
+        "<Of>GUI object Lamp</Of></ItemName></ItemNames></Run>");
+    clsRun read;
+    ASSERT_EQ(read.LoadXML(Parse(file)), QString());
+    ASSERT_EQ(read.RunEvents(), 1);
+    EXPECT_EQ(read.RunEvent(1)->ToProperty(), Lamp()->GetPropertyByID(1));
+    EXPECT_TRUE(read.FollowedOnRead());
+    EXPECT_TRUE(read.UnsureOnRead().isEmpty());
+
+    clsRun run;
+    ASSERT_TRUE(run.AddRunEvent(PropertyEvent(User(), Lamp(), QStringLiteral("On"))));
+    EXPECT_TRUE(run.MovedSinceNoted().isEmpty());
+    const std::shared_ptr<repProperty> property = Lamp()->GetPropertyByID(1);
+    property->SetID(7);
+    EXPECT_EQ(run.MovedSinceNoted(), QStringList{QStringLiteral("the property Value of GUI object Lamp, now 7 (event 1)")});
+    run.NoteNames();
+    EXPECT_TRUE(run.MovedSinceNoted().isEmpty());
+    property->SetID(1);
+}
+
 TEST_F(RunFileTest, NamedKindsKeepTheNumbersOfFilesAndPlayOut)
 {
     const struct {

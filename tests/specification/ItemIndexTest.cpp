@@ -120,10 +120,14 @@ protected:
         return term;
     }
 
-    // What the specification's and the run's writers write.
+    // What the specification's and the run's files hold, their records of
+    // names included.
     std::vector<QDomElement> Written(QDomDocument& doc)
     {
-        return {m_spec->SaveXML(doc, QStringLiteral("ID6004")), m_run.SaveXML(doc)};
+        QDomDocument run;
+        run.setContent(m_run.FileText());
+        return {m_spec->SaveFileXML(doc, *Singletons::Get<repRepository>().Application(), QStringLiteral("ID6004")),
+                doc.importNode(run.documentElement(), true).toElement()};
     }
 
     static void Paths(const QDomElement& element, QSet<QString>& paths)

@@ -34,7 +34,7 @@ struct Reading {
     // variables, which the file keeps apart from them.
     QHash<QString, QString> chartNames;
     // When set, each reference's text is rewritten to what it answers.
-    const ItemIndex::Rewrite* rewrite = nullptr;
+    const ItemIndex::RewriteUse* rewrite = nullptr;
 };
 
 // Where a reference stands: its user, its chart of the specification and
@@ -168,17 +168,17 @@ void add(Reading& r, const Scope& scope, AppItemKind kind, const QString& item, 
         return;
     AppItemUse use;
     use.ref = AppItemRef{kind, item, member};
+    use.user = r.where.isEmpty() ? scope.user : scope.user + QLatin1Char(' ') + r.where;
     if (r.rewrite) {
         if (field.isNull())
             return;
-        if (const std::optional<QString> text = (*r.rewrite)(use.ref)) {
+        if (const std::optional<QString> text = (*r.rewrite)(use)) {
             while (!field.firstChild().isNull())
                 field.removeChild(field.firstChild());
             field.appendChild(field.ownerDocument().createTextNode(*text));
         }
         return;
     }
-    use.user = r.where.isEmpty() ? scope.user : scope.user + QLatin1Char(' ') + r.where;
     use.chart = scope.chart;
     use.holder = r.holder;
     r.out.push_back(std::move(use));
@@ -391,10 +391,18 @@ void readInto(const QDomElement& written, const QString& where, int holder, QHas
 
 void ItemIndex::Follow(const QDomElement& written, const Rewrite& to)
 {
+    const RewriteUse byRef = [&to](const AppItemUse& use) { return to(use.ref); };
+    FollowUses(written, byRef, QString());
+}
+
+void ItemIndex::FollowUses(const QDomElement& written, const RewriteUse& to, const QString& user)
+{
     std::vector<AppItemUse> none;
     Reading r{none, QString(), kSpecification, {}};
     r.rewrite = &to;
-    walk(r, written, Scope());
+    Scope scope;
+    scope.user = user;
+    walk(r, written, scope);
 }
 
 namespace {

@@ -127,6 +127,11 @@ public:
     // read (utlExtensionHandler::Moves).
     using Rewrite = std::function<std::optional<QString>(const AppItemRef&)>;
     static void Follow(const QDomElement& written, const Rewrite& to);
+    // The same, `to` told each reference with its user as the index names
+    // it; `user` names the element when it names none of its own (a run's
+    // event read alone).
+    using RewriteUse = std::function<std::optional<QString>(const AppItemUse&)>;
+    static void FollowUses(const QDomElement& written, const RewriteUse& to, const QString& user);
 
     // The elements read as references, as "parent/element".
     static QStringList ReferenceElements();

@@ -83,6 +83,9 @@ QStringList ItemIndex::PlainElements()
         QStringLiteral("InstanceLocations/InstLocation"),
         // Instances
         QStringLiteral("Instances/Instance"),
+        // ItemNames, the record of what each number meant (model/ItemNames.h)
+        QStringLiteral("ItemNames/ItemName"), QStringLiteral("ItemName/ID"), QStringLiteral("ItemName/Name"),
+        QStringLiteral("ItemName/Number"), QStringLiteral("ItemName/Of"),
         // LSC
         QStringLiteral("LSC/AbsInstances"), QStringLiteral("LSC/Assignments"), QStringLiteral("LSC/Conditions"),
         QStringLiteral("LSC/DefaultAssumptionID"), QStringLiteral("LSC/Description"),
@@ -125,7 +128,8 @@ QStringList ItemIndex::PlainElements()
         // PropertyConfigs
         QStringLiteral("PropertyConfigs/PropertyConfig"),
         // Run
-        QStringLiteral("Run/ID"), QStringLiteral("Run/Name"), QStringLiteral("Run/RunEvents"),
+        QStringLiteral("Run/ID"), QStringLiteral("Run/ItemNames"), QStringLiteral("Run/Name"),
+        QStringLiteral("Run/RunEvents"),
         // RunEvent
         QStringLiteral("RunEvent/EventKind"), QStringLiteral("RunEvent/ID"), QStringLiteral("RunEvent/Param1"),
         QStringLiteral("RunEvent/Param2"), QStringLiteral("RunEvent/Param3"), QStringLiteral("RunEvent/Param4"),
@@ -139,6 +143,7 @@ QStringList ItemIndex::PlainElements()
         QStringLiteral("Scenario_Recs/Scenario_Rec"),
         // Specification
         QStringLiteral("Specification/DefaultAssumptions"), QStringLiteral("Specification/InitConfigurations"),
+        QStringLiteral("Specification/ItemNames"),
         QStringLiteral("Specification/LastOpenedLSCID"), QStringLiteral("Specification/Scenario_Recs"),
         QStringLiteral("Specification/SymbolTable"), QStringLiteral("Specification/UseCases"),
         // SubChartEnd

@@ -78,8 +78,9 @@ set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/SpecificationUses.cpp TARG
 target_sources(korrin_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ItemIndex.h ${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ItemIndexElements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ItemNames.h ${CMAKE_CURRENT_LIST_DIR}/ItemNames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReferenceDigest.h ${CMAKE_CURRENT_LIST_DIR}/ReferenceDigest.cpp)
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp ${CMAKE_CURRENT_LIST_DIR}/ItemIndexElements.cpp ${CMAKE_CURRENT_LIST_DIR}/ReferenceDigest.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/ItemIndex.cpp ${CMAKE_CURRENT_LIST_DIR}/ItemIndexElements.cpp ${CMAKE_CURRENT_LIST_DIR}/ItemNames.cpp ${CMAKE_CURRENT_LIST_DIR}/ReferenceDigest.cpp TARGET_DIRECTORY korrin_core PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # Paste LSC, a chart read into the work as the loader reads one: compiled
 # on its own too.
 target_sources(korrin_core PRIVATE

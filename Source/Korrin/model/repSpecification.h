@@ -137,6 +137,10 @@ public:
     static QString LoadRefusal(const QDomDocument& doc, repRepository& repository);
     // Whether the last successful load mended what it read.
     bool RepairedOnOpen() const { return m_repairedOnOpen; }
+    // Whether the last successful load followed a number whose item the
+    // file's record of names (ItemNames) finds under another number now:
+    // what is open then differs from the file.
+    bool FollowedOnOpen() const { return m_followedOnOpen; }
     // Parses the file and loads it as LoadFromXML does; a file that cannot
     // be parsed shows the same message and changes nothing.
     bool LoadFromFile(const QString& path, repRepository& repository, QString* error = nullptr);
@@ -145,6 +149,10 @@ public:
     // LastOpenedLSCID; none when empty. Variables of run-time charts (not in
     // the specification, numbered from 701) are not written.
     QDomElement SaveXML(QDomDocument& doc, const QString& openLSCID = QString()) const;
+    // The element the specification file holds: SaveXML's, then the record
+    // of what each application item it names means in `app`
+    // (model/ItemNames.h), which a load follows.
+    QDomElement SaveFileXML(QDomDocument& doc, const repApplication& app, const QString& openLSCID = QString()) const;
     // The variables SaveXML writes, in the table's order: all but those of
     // run-time charts the specification does not hold; and its
     // SymbolTable element, which holds them.
@@ -202,6 +210,11 @@ private:
         // What the file names that the application lacks (ItemIndex::
         // Dangling): told, not mended.
         QStringList dangling;
+        // What the file names by a number whose item its record of names
+        // does not find for sure (ItemNames::ReadScope): told, kept as read.
+        QStringList unsure;
+        // Whether a number followed its item to another number.
+        bool followed = false;
         bool empty() const
         {
             return renumbered.empty() && dropped.empty() && reowned.empty() && raised.empty() && placed.empty()
@@ -221,6 +234,9 @@ private:
     // The one message that tells what the file names that the application
     // lacks; nothing when it names nothing amiss.
     static void tellDangling(const QString& path, const QStringList& dangling);
+    // The one message that tells what the file names that may now name
+    // another item; nothing when all is sure.
+    static void tellUnsure(const QString& path, const QStringList& unsure);
     // Reads the document into `loaded`, which is the repository's
     // specification meanwhile, and checks it: the reason it is refused,
     // empty when it can be taken. What was mended goes to `repairs` when
@@ -240,6 +256,7 @@ private:
     std::vector<std::shared_ptr<repScenarioRec>> m_scenarioRecs;
     std::weak_ptr<repLSC> m_lastOpenedLSC;
     bool m_repairedOnOpen = false;
+    bool m_followedOnOpen = false;
 };
 
 } // namespace korrin

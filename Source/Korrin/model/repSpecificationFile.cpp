@@ -7,6 +7,7 @@
 #include "application/utlConfigHandler.h"
 #include "model/ChartHooks.h"
 #include "model/ItemIndex.h"
+#include "model/ItemNames.h"
 #include "model/SpecificationCheck.h"
 #include "model/SpecificationUses.h"
 #include "model/clsAssumptionList.h"
@@ -90,6 +91,7 @@ QString listed(const std::vector<SpecificationCheck::Repair>& repairs)
 void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
 {
     tellDangling(path, repairs.dangling);
+    tellUnsure(path, repairs.unsure);
     if (repairs.empty())
         return;
     const QString lineBreak = QStringLiteral("\r\n");
@@ -165,6 +167,25 @@ void repSpecification::tellDangling(const QString& path, const QStringList& dang
     Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
 }
 
+void repSpecification::tellUnsure(const QString& path, const QStringList& unsure)
+{
+    if (unsure.isEmpty())
+        return;
+    constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The specification file") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    text += QStringLiteral("names items by numbers that now name other items, or by names that several items "
+                           "hold. Each reference is kept as it was read; check what it names:")
+        + lineBreak;
+    for (int i = 0; i < unsure.size() && i < kListed; ++i)
+        text += unsure.at(i) + lineBreak;
+    if (unsure.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(unsure.size() - kListed) + lineBreak;
+    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+}
+
 void repSpecification::InstallChartHooks()
 {
     // The repository's specification as it is when asked.
@@ -199,7 +220,7 @@ QString repSpecification::readDocument(const QDomDocument& doc, repApplication& 
     }
     const QDomElement assumptions = section(root, QStringLiteral("DefaultAssumptions"));
     if (!assumptions.isNull()) {
-        error = m_defaultAssumptions->LoadXML(assumptions, app);
+        error = m_defaultAssumptions->LoadXML(ItemNames::ReadScope::Followed(assumptions), app);
         if (!error.isEmpty())
             return error;
     }
@@ -217,7 +238,7 @@ QString repSpecification::readDocument(const QDomDocument& doc, repApplication& 
     }
     const QDomElement configurations = section(root, QStringLiteral("InitConfigurations"));
     if (!configurations.isNull()) {
-        error = m_initConfigurations->LoadXML(configurations, app);
+        error = m_initConfigurations->LoadXML(ItemNames::ReadScope::Followed(configurations), app);
         if (!error.isEmpty())
             return error;
     }
@@ -272,6 +293,9 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
     InstalledSpecification installed(repository, loaded);
     // What the file names, noted as its readers take it.
     ItemIndex::ReadingScope reading;
+    // A number whose item the file's own record names under another number
+    // now follows it as each element is read.
+    ItemNames::ReadScope names(doc.documentElement(), *repository.Application());
     QString reason = loaded->readDocument(doc, *repository.Application());
     if (reason.isEmpty()) {
         Repairs made;
@@ -279,8 +303,10 @@ QString repSpecification::readChecked(const QDomDocument& doc, repRepository& re
             const QDomElement root = doc.documentElement();
             for (const char* name : {"DefaultAssumptions", "InitConfigurations"})
                 if (const QDomElement listed = section(root, QString::fromLatin1(name)); !listed.isNull())
-                    ItemIndex::NoteRead(listed);
+                    ItemIndex::NoteRead(ItemNames::ReadScope::Followed(listed));
             made.dangling = ItemIndex::Dangling(reading, *loaded, *repository.Application());
+            made.unsure = names.UnsureLines();
+            made.followed = names.Moved();
         }
         made.renumbered = SpecificationCheck::GiveElementsFreeIDs(*loaded);
         made.dropped = SpecificationCheck::DropMissingLifelines(*loaded);
@@ -322,6 +348,7 @@ bool repSpecification::load(const QDomDocument& doc, repRepository& repository, 
     }
     takeContent(*loaded);
     m_repairedOnOpen = !repairs.empty();
+    m_followedOnOpen = repairs.followed;
     if (deferred)
         *deferred = std::move(repairs);
     else
@@ -379,6 +406,24 @@ QDomElement repSpecification::SaveVariablesXML(QDomDocument& doc) const
     for (const auto& variable : WrittenVariables())
         written.AddVariable(variable);
     return written.SaveXML(doc);
+}
+
+QDomElement repSpecification::SaveFileXML(QDomDocument& doc, const repApplication& app,
+                                          const QString& openLSCID) const
+{
+    QDomElement root = SaveXML(doc, openLSCID);
+    // What each number the file names means now, read from the element
+    // written with the index's own reading (not its kept answer: a saved
+    // mark compared at an open asks no question of the index).
+    std::vector<AppItemUse> uses;
+    ItemIndex::Read(root, QString(), ItemIndex::kSpecification, uses);
+    std::vector<AppItemRef> refs;
+    refs.reserve(uses.size());
+    for (const AppItemUse& use : uses)
+        refs.push_back(use.ref);
+    if (const QDomElement names = ItemNames::Write(doc, ItemNames::Of(refs, app)); !names.isNull())
+        root.appendChild(names);
+    return root;
 }
 
 QDomElement repSpecification::SaveXML(QDomDocument& doc, const QString& openLSCID) const

@@ -5,6 +5,7 @@
 #include "ElementKinds.h"
 #include "ILSCElement.h"
 #include "ItemIndex.h"
+#include "ItemNames.h"
 #include "repInstance.h"
 #include "repLSC.h"
 #include "repMessage.h"
@@ -466,7 +467,10 @@ QString repSymbolTable::LoadXML(const QDomElement& element, const repApplication
     if (variables.isNull())
         return QString();
     std::vector<std::shared_ptr<repVariable>> read;
-    const QString error = xml::ForEachChildElement(variables, [&read, &app](const QDomElement& child) {
+    const QString error = xml::ForEachChildElement(variables, [&read, &app](const QDomElement& element) {
+        // What the file's record of names finds under another number now is
+        // followed first.
+        const QDomElement child = ItemNames::ReadScope::Followed(element);
         // What the variable names is noted for the load's report.
         ItemIndex::NoteRead(child);
         auto variable = std::make_shared<repVariable>();

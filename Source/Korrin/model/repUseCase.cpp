@@ -5,6 +5,7 @@
 #include "ChartHooks.h"
 #include "ChartXml.h"
 #include "ItemIndex.h"
+#include "ItemNames.h"
 #include "repLSC.h"
 #include "repRepository.h"
 #include "repSymbolTable.h"
@@ -92,7 +93,10 @@ QString repUseCase::LoadXML(const QDomElement& element, const repApplication& ap
         if (LSCs() >= kMaxLSCs)
             return QStringLiteral("The use case \"%1\" holds more than %2 LSCs.").arg(m_Name).arg(kMaxLSCs);
         auto chart = std::make_shared<repLSC>();
-        if (const QString problem = chart->LoadXML(child, app, assumptions); !problem.isEmpty())
+        // What the file's record of names finds under another number now is
+        // followed first.
+        if (const QString problem = chart->LoadXML(ItemNames::ReadScope::Followed(child), app, assumptions);
+            !problem.isEmpty())
             return QStringLiteral("Use case \"%1\": %2").arg(m_Name, problem);
         // What the chart names is noted for the load's report, and kept by
         // the index as the chart's references.

@@ -4,8 +4,12 @@
 #pragma once
 
 #include "XmlUtil.h"
+#include "model/ItemNames.h"
 
+#include <QHash>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -49,7 +53,11 @@ public:
     // 1 + the largest ID of the run's events; 1 for an empty run.
     int NextRunEventID() const;
     // Removes every event; ID and Name stay.
-    void Clean() { m_events.clear(); }
+    void Clean()
+    {
+        m_events.clear();
+        m_noted.clear();
+    }
     // Keeps only the send events of external senders, in order, with
     // their IDs.
     void DeleteSystemReactions();
@@ -65,7 +73,8 @@ public:
     // still take is refused: error text, run unchanged.
     QString LoadXML(const QDomDocument& doc);
 
-    // The whole run file as text.
+    // The whole run file as text: the Run element, then the record of what
+    // each object and member it names means (model/ItemNames.h).
     QString FileText() const;
     // Why the run cannot be written so that it reads back: the first of its
     // name and its events' values that holds a character XML cannot carry
@@ -75,12 +84,40 @@ public:
     // loaded application (clsRunEvent::Rebind), all or none: an error
     // naming the first event and what the application lacks, the run
     // unchanged.
-    QString Rebind();
+    // Each event's objects and members are first found by what they mean
+    // (ItemNames): one whose number another item holds now follows its
+    // item to its number now, and `moved`, when given, gains a line for
+    // each ("the property Colour of GUI object Display, now 3 (event 2)");
+    // one the application holds under no number, or under several, is an
+    // error naming it.
+    QString Rebind(QStringList* moved = nullptr);
+    // What the last LoadXML followed to other numbers, and the lines of the
+    // references it could not be sure of ("Event 3: property 2 of 2,
+    // written for ..."), kept as read.
+    bool FollowedOnRead() const { return m_followedOnRead; }
+    const QStringList& UnsureOnRead() const { return m_unsureOnRead; }
+    // What the events' objects and members mean, each once: the run file's
+    // record of names.
+    std::vector<ItemNames::Entry> NameEntries() const;
+    // The numbers of what the events name as they stood when the run last
+    // noted them (each event as it was added or read, and NoteNames): an
+    // item whose number changed since, under the same words, moved,
+    // whatever moved it (a rebind that followed it, or a merge that gave
+    // the item itself another number). A line each, "the property Colour
+    // of GUI object Display, now 3 (events 1, 2)"; NoteNames takes the
+    // numbers as they are now.
+    QStringList MovedSinceNoted() const;
+    void NoteNames();
 
 private:
     int m_id = 0;
     QString m_name;
     std::vector<std::shared_ptr<clsRunEvent>> m_events;
+    bool m_followedOnRead = false;
+    QStringList m_unsureOnRead;
+    // The references noted, by the words of what they named.
+    QHash<QString, QSet<AppItemRef>> m_noted;
+    void note(const clsRunEvent& event);
 };
 
 } // namespace korrin

@@ -9,6 +9,7 @@
 #include "application/repUser.h"
 #include "core/ItemDigest.h"
 #include "core/Singletons.h"
+#include "model/ItemIndex.h"
 #include "model/repInstance.h"
 #include "model/repMessage.h"
 #include "model/repMethodInfo.h"
@@ -228,19 +229,74 @@ QString clsRunEvent::Unwritable() const
     return QString();
 }
 
-QString clsRunEvent::Rebind()
+QString clsRunEvent::Rebind(const ItemNames::Following& following, QStringList* moved)
 {
+    const QString fromID = m_fromObj ? m_fromObj->ID() : QString();
+    const QString toID = m_toObj ? m_toObj->ID() : QString();
+    // A property is the sender's, or the receiver's when the User or the
+    // Env sends; a method the receiver's, as the file names them.
+    const QString propertyOwner = Singletons::Get<repRepository>().IsUserOrEnv(fromID) ? toID : fromID;
+    std::vector<AppItemRef> refs{{AppItemKind::Item, fromID, QString()}, {AppItemKind::Item, toID, QString()}};
+    if (m_toProperty)
+        refs.push_back({AppItemKind::Property, propertyOwner, QString::number(m_toProperty->ID())});
+    if (m_method)
+        refs.push_back({AppItemKind::Method, toID, QString::number(m_method->ID())});
+    QStringList followed;
+    for (const AppItemRef& ref : refs) {
+        if (const QString why = following.Unsure(ref); !why.isEmpty())
+            return ItemIndex::Label(ref) + QStringLiteral(", ") + why + QLatin1Char('.');
+        if (const QString line = following.Moved(ref); !line.isEmpty())
+            followed << line;
+    }
+    const auto to = [&following](const AppItemRef& ref, const QString& text) {
+        return following.To(ref).value_or(text);
+    };
     EventTargets targets;
-    const QString error = resolveTargets(m_fromObj ? m_fromObj->ID() : QString(), m_toObj ? m_toObj->ID() : QString(),
-                                         m_toProperty ? std::optional<int>(m_toProperty->ID()) : std::nullopt,
-                                         m_method ? std::optional<int>(m_method->ID()) : std::nullopt, targets);
+    const QString error = resolveTargets(
+        to(refs[0], fromID), to(refs[1], toID),
+        m_toProperty ? xml::ParseInt(to(refs[2], refs[2].member)) : std::nullopt,
+        m_method ? xml::ParseInt(to(refs.back(), refs.back().member)) : std::nullopt, targets);
     if (!error.isEmpty())
         return error;
     m_fromObj = targets.from;
     m_toObj = targets.to;
     m_toProperty = targets.property;
     m_method = targets.method;
+    if (moved)
+        *moved << followed;
     return QString();
+}
+
+void clsRunEvent::NameEntries(std::vector<ItemNames::Entry>& entries) const
+{
+    const auto object = [&entries](const std::shared_ptr<IAppObject>& item) {
+        if (!item)
+            return;
+        if (const QString words = ItemNames::ObjectWords(*item); !words.isEmpty())
+            entries.push_back({AppItemRef{AppItemKind::Item, item->ID(), QString()}, words, QString()});
+    };
+    object(m_fromObj);
+    object(m_toObj);
+    const auto member = [&entries](AppItemKind kind, const std::shared_ptr<IAppObject>& owner, int number,
+                                   const QString& words) {
+        if (!owner)
+            return;
+        if (const QString of = ItemNames::ObjectWords(*owner); !of.isEmpty())
+            entries.push_back({AppItemRef{kind, owner->ID(), QString::number(number)}, words, of});
+    };
+    const bool fromUserOrEnv = m_fromObj && Singletons::Get<repRepository>().IsUserOrEnv(m_fromObj->ID());
+    if (m_toProperty)
+        member(AppItemKind::Property, fromUserOrEnv ? m_toObj : m_fromObj, m_toProperty->ID(),
+               QStringLiteral("property ") + m_toProperty->Name());
+    if (m_method)
+        member(AppItemKind::Method, m_toObj, m_method->ID(), QStringLiteral("method ") + m_method->Name());
+}
+
+QString clsRunEvent::Rebind()
+{
+    std::vector<ItemNames::Entry> entries;
+    NameEntries(entries);
+    return Rebind(ItemNames::Follow(entries, *Singletons::Get<repRepository>().Application()), nullptr);
 }
 
 std::shared_ptr<clsRunEvent> clsRunEvent::FromMessage(const repMessage& msg, int evntKind)

@@ -10,11 +10,13 @@
 #pragma once
 
 #include "model/ElementKinds.h"
+#include "model/ItemNames.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class QByteArray;
 class QDomDocument;
@@ -97,8 +99,19 @@ public:
     // from the loaded application, by their IDs and numbers, as reading the
     // event's text would: after another application was loaded, the event
     // refers to its objects or names the first one it lacks (error text,
-    // event unchanged).
+    // event unchanged). What each meant is kept: an item the application
+    // holds under another number now is taken there, and one whose number
+    // another item holds now while no item holds its name (or several do)
+    // is an error, the event unchanged.
     QString Rebind();
+    // The same, each ID and number first taken to the one `following`
+    // answers for it (what each meant, found under another number now);
+    // a reference `following` is unsure of refuses, the event unchanged.
+    // `moved` gains what followed (ItemNames::Following::Moved).
+    QString Rebind(const ItemNames::Following& following, QStringList* moved);
+    // What the event's sender, receiver, property and method mean, as the
+    // file records them (model/ItemNames.h).
+    void NameEntries(std::vector<ItemNames::Entry>& entries) const;
 
     // The line by which the windows list the event:
     // "Lamp -- Value(On) --> User (Snd)".

@@ -18,6 +18,10 @@
 #include "playout/mgrExecutionMgr.h"
 #include "playout/utlLSCExecHandler.h"
 
+#include "PromptService.h"
+
+#include <QCoreApplication>
+
 namespace korrin {
 
 namespace {
@@ -105,8 +109,16 @@ void mgrExternalEventMgr::ApplicationChanged()
         }
     } else if (m_run->RunEvents() > 0) {
         // The same application loaded again: its objects are new ones. An
-        // event it cannot take is skipped with its reason when played.
+        // event it cannot take is skipped with its reason when played; one
+        // whose item the application holds under another number now
+        // follows it there, told in one warning.
         (void)m_run->Rebind();
+        const QStringList moved = m_run->MovedSinceNoted();
+        m_run->NoteNames();
+        if (!moved.isEmpty())
+            Prompts::Warning(mgrRunManager::FollowedText(QStringLiteral("The run the External Event Manager received"),
+                                                         moved),
+                             QCoreApplication::applicationName());
     }
     m_runApplication = now;
 }

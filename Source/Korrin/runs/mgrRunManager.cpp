@@ -293,10 +293,27 @@ bool mgrRunManager::LoadRunFromXML(const QDomDocument& doc, QString* error)
     if (!WorkHolders::Release(WorkHolders::kRun))
         return false;
     // The run read is the run a cleaned run reads: the same object takes it.
+    const bool followed = read.FollowedOnRead();
+    const QStringList unsure = read.UnsureOnRead();
     *m_run = std::move(read);
     MarkRunSaved();
+    // What followed its item to another number is not as the file gives it.
+    if (followed)
+        m_unsaved = true;
     m_runApplication = ApplicationKey();
+    if (!unsure.isEmpty())
+        runWarning(QStringLiteral("The run %1 names items by numbers that now name other items, or by names that "
+                                  "several items hold. Each reference is kept as it was read; check what it names:")
+                       .arg(m_run->Name())
+                   + QLatin1Char('\n') + unsure.join(QLatin1Char('\n')));
     return true;
+}
+
+QString mgrRunManager::FollowedText(const QString& run, const QStringList& moved)
+{
+    return QStringLiteral("%1 names items that the application gives other numbers now. Its events follow them:")
+               .arg(run)
+           + QLatin1Char('\n') + moved.join(QLatin1Char('\n'));
 }
 
 QString mgrRunManager::ApplicationKey()
@@ -324,10 +341,21 @@ void mgrRunManager::ApplicationChanged()
         // check's reason (RebindRun).
         // A run that was as saved stays so: its events only found their
         // objects again.
+        // An event whose item the application gives another number now
+        // follows it there: the run differs from its file then, and is told.
+        // A merge that gave an item itself another number moved the run's
+        // events with it: told the same way.
         const bool saved = !RunUnsaved();
         (void)m_run->Rebind();
-        if (saved)
+        const QStringList moved = m_run->MovedSinceNoted();
+        m_run->NoteNames();
+        if (saved && moved.isEmpty())
             MarkRunSaved();
+        if (!moved.isEmpty()) {
+            m_unsaved = true;
+            runWarning(FollowedText(QStringLiteral("The run ") + m_run->Name(), moved)
+                       + QStringLiteral("\nThe run counts as changed until it is saved."));
+        }
     }
     m_runApplication = now;
     // The run the external link received belongs to an application too.
@@ -338,10 +366,13 @@ void mgrRunManager::ApplicationChanged()
 QString mgrRunManager::RebindRun(const QString& what)
 {
     const bool saved = !RunUnsaved();
-    if (const QString problem = m_run->Rebind(); !problem.isEmpty())
+    QStringList moved;
+    if (const QString problem = m_run->Rebind(&moved); !problem.isEmpty())
         return QStringLiteral("The run cannot be %1: %2\nIts events name objects of another application.")
             .arg(what, problem);
-    if (saved)
+    if (!moved.isEmpty())
+        m_unsaved = true;
+    else if (saved)
         MarkRunSaved();
     return QString();
 }

@@ -160,7 +160,15 @@ public:
     // the application lacks keeps the run from being played, as before).
     // The external link's received run is checked the same way
     // (mgrExternalEventMgr::ApplicationChanged).
+    //
+    // An event whose object or member the application holds under another
+    // number now (what it meant, as the run file records it) follows it
+    // there: one warning names the run and each item that followed, and
+    // the run counts as changed until it is saved.
     void ApplicationChanged();
+    // The warning's text of a held run whose events followed their items:
+    // `run` names it ("The run Night").
+    static QString FollowedText(const QString& run, const QStringList& moved);
     // What the loaded application is known by: the description file it was
     // read from (empty without a GUI application).
     static QString ApplicationKey();

@@ -61,7 +61,8 @@ QString mgrWorkspaceMgr::content(WorkFile file) const
         doc.appendChild(utlExtensionHandler(*Singletons::Get<repRepository>().Application()).SaveXML(doc));
         break;
     case WorkFile::Specification:
-        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
+        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveFileXML(
+            doc, *Singletons::Get<repRepository>().Application()));
         break;
     case WorkFile::Workspace:
         doc.appendChild(m_workspace.SaveXML(doc, workspaceFolder(m_workspace.WorkspaceFile())));

@@ -24,6 +24,7 @@
 #include "export/utlWordSpecHandler.h"
 #include "model/FunctionCalls.h"
 #include "model/ItemIndex.h"
+#include "model/ItemNames.h"
 #include "model/repRepository.h"
 #include "model/repSpecification.h"
 #include "model/utlAddSpecHandler.h"
@@ -118,7 +119,8 @@ QDomDocument specificationFileDocument()
     if (const std::shared_ptr<IChartSeam> current = Singletons::Get<mgrSequenceMgr>().CurrentLSC())
         openLSC = current->ID();
     QDomDocument doc;
-    doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc, openLSC));
+    repRepository& repository = Singletons::Get<repRepository>();
+    doc.appendChild(repository.Specification()->SaveFileXML(doc, *repository.Application(), openLSC));
     return doc;
 }
 
@@ -683,7 +685,7 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     const QFileInfo file(path);
     const bool unchanged = ahead && ahead->path == file.absoluteFilePath() && ahead->modified == file.lastModified()
                            && ahead->size == file.size();
-    const bool follow = m_openingWorkspace && m_extensionMoves && !m_extensionMoves->moves.empty();
+    bool follow = m_openingWorkspace && m_extensionMoves && !m_extensionMoves->moves.empty();
     // The workspace's specification names what its extension named as both
     // were saved: it follows what of the extension took other numbers. The
     // file is read whole for that (its charts and variables in place, not
@@ -697,6 +699,11 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
         loaded = readSpecificationFile(path);
     if (!loaded.ok())
         return false;
+    // A file that records what its numbers named follows its items by that
+    // record as it is read (ItemNames), whatever moved them: the moves of
+    // the extension are for a file written without it.
+    if (follow && !ItemNames::SectionOf(loaded.document.documentElement()).isNull())
+        follow = false;
     if (follow) {
         const utlExtensionHandler::Moves& moves = m_extensionMoves->moves;
         ItemIndex::Follow(loaded.document.documentElement(),
@@ -718,7 +725,7 @@ bool clsFileCommands::OpenSpecificationFile(const QString& path)
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     // What was mended as the file was read, and what follows the
     // extension's moves, is kept only by a save.
-    if (spec->RepairedOnOpen() || follow)
+    if (spec->RepairedOnOpen() || spec->FollowedOnOpen() || follow)
         manager.MarkChanged(mgrWorkspaceMgr::WorkFile::Specification);
     return true;
 }
