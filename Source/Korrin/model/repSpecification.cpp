@@ -217,10 +217,14 @@ std::shared_ptr<repLSC> repSpecification::GetLSC(const repLSC* chart) const
 
 bool repSpecification::TakeFollowed(const QDomDocument& written, repRepository& repository)
 {
+    // A quiet take keeps what the open itself mended or followed: the
+    // door that opened the file still tells the user, and marks it changed.
     const bool repaired = m_repairedOnOpen;
+    const bool followed = m_followedOnOpen;
     Repairs told;
     const bool taken = load(written, repository, nullptr, false, QString(), &told);
     m_repairedOnOpen = repaired;
+    m_followedOnOpen = followed;
     return taken;
 }
 

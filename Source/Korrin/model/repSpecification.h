@@ -185,9 +185,9 @@ public:
     // references since rewritten: ItemIndex::Follow) in place of the
     // content, as LoadFromXML takes a document but quietly: what a load
     // tells (what it mended, what names nothing) was told when the work
-    // was read, no jump start is applied, and RepairedOnOpen stays. The
-    // charts are new objects then. False, nothing changed, when the
-    // document is refused (the load's message says why).
+    // was read, no jump start is applied, and RepairedOnOpen and
+    // FollowedOnOpen stay. The charts are new objects then. False, nothing
+    // changed, when the document is refused (the load's message says why).
     bool TakeFollowed(const QDomDocument& written, repRepository& repository);
 
     // Makes the chart model follow the repository's current specification:
