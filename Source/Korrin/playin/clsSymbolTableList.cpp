@@ -21,6 +21,7 @@
 #include "PromptService.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace korrin {
 
@@ -55,10 +56,43 @@ QString chartName(const repLSC& chart, const QString& chartID, const QString& su
     return chart.Name();
 }
 
-QStringList variableFields(const repVariable& variable)
+// The charts the rows name, each found once in a read: the specification's
+// by one walk over its charts, the others (live copies, the played chart)
+// through the chart sources, as repSymbolTable::GetLSCByID finds them.
+class ChartsOfRows {
+public:
+    struct Found {
+        std::shared_ptr<repLSC> chart;
+        QString suffix;
+    };
+    const Found& Find(const QString& chartID)
+    {
+        if (!m_read) {
+            m_read = true;
+            // The last of one ID wins, as the specification's own lookup.
+            for (const auto& chart : Singletons::Get<repRepository>().Specification()->AllLSCs())
+                if (chart)
+                    m_found.insert(chart->ID(), Found{chart, QString()});
+        }
+        auto at = m_found.find(chartID);
+        if (at == m_found.end()) {
+            Found found;
+            found.chart = repSymbolTable::GetLSCByID(chartID, &found.suffix);
+            at = m_found.insert(chartID, found);
+        }
+        return at.value();
+    }
+
+private:
+    bool m_read = false;
+    QHash<QString, Found> m_found;
+};
+
+QStringList variableFields(const repVariable& variable, ChartsOfRows& charts)
 {
-    QString suffix;
-    const auto chart = repSymbolTable::GetLSCByID(variable.LSCID(), &suffix);
+    const ChartsOfRows::Found& found = charts.Find(variable.LSCID());
+    const QString& suffix = found.suffix;
+    const auto& chart = found.chart;
     const QString chartText = chart ? chartName(*chart, variable.LSCID(), suffix) + suffix : QStringLiteral("OBSOLETE");
     const auto type = variable.AppType();
     QString flags;
@@ -82,7 +116,8 @@ QString joinedColumns(const QStringList& fields, const int* widths)
 
 QString clsSymbolTableList::FormatVariableRow(const repVariable& variable)
 {
-    return joinedColumns(variableFields(variable), kSymbolColumnWidths);
+    ChartsOfRows charts;
+    return joinedColumns(variableFields(variable, charts), kSymbolColumnWidths);
 }
 
 std::vector<int> clsSymbolTableList::alignedWidths() const
@@ -116,20 +151,40 @@ void clsSymbolTableList::SetLSCFilter(const repLSC* chart)
     m_filterID = chart ? chart->ID() : QString();
 }
 
-void clsSymbolTableList::Refill()
+bool clsSymbolTableList::Refill()
 {
-    m_rows.clear();
-    m_fields.clear();
-    m_entries.clear();
+    std::vector<Entry> entries;
+    std::vector<QStringList> fields;
+    ChartsOfRows charts;
     const repSymbolTable& table = specificationTable();
-    for (int v = 1; v <= table.Variables(); ++v) {
+    const int count = table.Variables();
+    entries.reserve(static_cast<std::size_t>(count));
+    fields.reserve(static_cast<std::size_t>(count));
+    for (int v = 1; v <= count; ++v) {
         const auto variable = table.Variable(v);
-        if (!variable || (m_filtered && variable->LSCID() != m_filterID))
+        if (!variable || (m_filtered && variable->LSCIDText() != m_filterID))
             continue;
-        m_entries.push_back({variable->ID(), variable->LSCID()});
-        m_fields.push_back(variableFields(*variable));
-        m_rows << joinedColumns(m_fields.back(), kSymbolColumnWidths);
+        entries.push_back({variable->ID(), variable->LSCID(), variable.get()});
+        fields.push_back(variableFields(*variable, charts));
     }
+    // What is listed already is kept as it is: the window draws nothing.
+    if (entries == m_entries && fields == m_fields)
+        return false;
+    m_entries = std::move(entries);
+    m_fields = std::move(fields);
+    m_rows.clear();
+    for (const QStringList& row : m_fields)
+        m_rows << joinedColumns(row, kSymbolColumnWidths);
+    return true;
+}
+
+int clsSymbolTableList::RowOf(const repVariable& variable) const
+{
+    for (std::size_t row = 0; row < m_entries.size(); ++row)
+        if (m_entries[row].variable == &variable && m_entries[row].id == variable.ID()
+            && m_entries[row].chartID == variable.LSCIDText())
+            return static_cast<int>(row);
+    return -1;
 }
 
 std::shared_ptr<repVariable> clsSymbolTableList::VariableAt(int row) const

@@ -2,7 +2,8 @@
 // per variable of the specification's symbol table (all charts, or one
 // chart), each remembering the variable's ID and chart ID; a click looks the
 // variable up again; Apply renames and revalues; Purge deletes unused
-// variables.
+// variables. Reading the table again costs what it lists: each chart is
+// found once per read, not once per row.
 #pragma once
 
 #include <QString>
@@ -24,7 +25,9 @@ public:
 
     // Only variables of this chart are listed; none lists all.
     void SetLSCFilter(const repLSC* chart);
-    void Refill();
+    // Reads the table again; answers whether any row differs from what was
+    // listed before (a row added, gone or reading otherwise).
+    bool Refill();
     const QStringList& Rows() const { return m_rows; }
     // The rows as the window lists them: every column as wide as its widest
     // entry and at least as its width above, with a blank after each entry,
@@ -37,6 +40,8 @@ public:
     // The variable of a row (0-based), looked up again; none when its chart
     // or the variable can no longer be found.
     std::shared_ptr<repVariable> VariableAt(int row) const;
+    // The row (0-based) that lists this very variable; -1 when none does.
+    int RowOf(const repVariable& variable) const;
 
     // Names are limited to 8 characters ("Variable names are limited to 8
     // characters!"): false, nothing written. Otherwise writes, refills and
@@ -54,6 +59,8 @@ private:
     struct Entry {
         int id;
         QString chartID;
+        const repVariable* variable; // which one it was, compared only
+        bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> m_entries;
 };
