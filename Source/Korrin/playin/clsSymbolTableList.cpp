@@ -88,20 +88,74 @@ private:
     QHash<QString, Found> m_found;
 };
 
+} // namespace
+
+// What a row shows, as read from its variable and chart: compared with the
+// variable as it now stands without making a text.
+struct clsSymbolTableList::RowSource {
+    const repVariable* variable = nullptr;
+    int id = 0;
+    QString chartID;
+    QString name;
+    QString value;
+    const repType* type = nullptr;
+    QString typeName;
+    bool constant = false;
+    bool bound = false;
+    const repLSC* chart = nullptr;
+    QString chartShown; // the chart's name as the row shows it
+    QString suffix;
+
+    static RowSource Of(const repVariable& variable, ChartsOfRows& charts)
+    {
+        RowSource row;
+        row.variable = &variable;
+        row.id = variable.ID();
+        row.chartID = variable.LSCIDText();
+        row.name = variable.Name();
+        row.value = variable.ValueText();
+        const auto type = variable.AppType();
+        row.type = type.get();
+        row.typeName = type ? type->Name() : QString();
+        row.constant = variable.IsConstant();
+        row.bound = variable.IsBound();
+        const ChartsOfRows::Found& found = charts.Find(variable.LSCIDText());
+        row.chart = found.chart.get();
+        row.suffix = found.suffix;
+        row.chartShown = found.chart ? chartName(*found.chart, variable.LSCIDText(), found.suffix) : QString();
+        return row;
+    }
+    // The variable and its chart read as this row does.
+    bool Reads(const repVariable& now, ChartsOfRows& charts) const
+    {
+        if (&now != variable || now.ID() != id || now.LSCIDText() != chartID || !now.IsNamed(name)
+            || now.ValueText() != value || now.IsConstant() != constant || now.IsBound() != bound)
+            return false;
+        const auto nowType = now.AppType();
+        if (nowType.get() != type || (nowType && nowType->Name() != typeName))
+            return false;
+        const ChartsOfRows::Found& found = charts.Find(chartID);
+        return found.chart.get() == chart && found.suffix == suffix
+            && (!found.chart || chartName(*found.chart, chartID, suffix) == chartShown);
+    }
+    QStringList Fields() const
+    {
+        const QString chartText = chart ? chartShown + suffix : QStringLiteral("OBSOLETE");
+        QString flags;
+        if (constant)
+            flags += QStringLiteral("(c)");
+        if (bound)
+            flags += QStringLiteral("(b)");
+        return {chartText, QString::number(id), name.left(8), value, type ? typeName : QStringLiteral("DELETED TYPE "),
+                flags};
+    }
+};
+
+namespace {
+
 QStringList variableFields(const repVariable& variable, ChartsOfRows& charts)
 {
-    const ChartsOfRows::Found& found = charts.Find(variable.LSCID());
-    const QString& suffix = found.suffix;
-    const auto& chart = found.chart;
-    const QString chartText = chart ? chartName(*chart, variable.LSCID(), suffix) + suffix : QStringLiteral("OBSOLETE");
-    const auto type = variable.AppType();
-    QString flags;
-    if (variable.IsConstant())
-        flags += QStringLiteral("(c)");
-    if (variable.IsBound())
-        flags += QStringLiteral("(b)");
-    return {chartText, QString::number(variable.ID()), variable.Name().left(8), variable.Value(),
-            type ? type->Name() : QStringLiteral("DELETED TYPE "), flags};
+    return clsSymbolTableList::RowSource::Of(variable, charts).Fields();
 }
 
 QString joinedColumns(const QStringList& fields, const int* widths)
@@ -149,40 +203,53 @@ void clsSymbolTableList::SetLSCFilter(const repLSC* chart)
 {
     m_filtered = chart != nullptr;
     m_filterID = chart ? chart->ID() : QString();
+    m_read = false;
 }
+
+clsSymbolTableList::clsSymbolTableList() = default;
+clsSymbolTableList::~clsSymbolTableList() = default;
 
 bool clsSymbolTableList::Refill()
 {
-    std::vector<Entry> entries;
-    std::vector<QStringList> fields;
     ChartsOfRows charts;
     const repSymbolTable& table = specificationTable();
     const int count = table.Variables();
-    entries.reserve(static_cast<std::size_t>(count));
-    fields.reserve(static_cast<std::size_t>(count));
+    // Every row read as the variable now stands: what is listed is kept as
+    // it is, and the window draws nothing.
+    std::size_t row = 0;
+    bool same = m_read;
+    for (int v = 1; same && v <= count; ++v) {
+        const auto variable = table.Variable(v);
+        if (!variable || (m_filtered && variable->LSCIDText() != m_filterID))
+            continue;
+        same = row < m_sources.size() && m_sources[row].Reads(*variable, charts);
+        ++row;
+    }
+    if (same && row == m_sources.size())
+        return false;
+    m_read = true;
+    m_sources.clear();
+    m_entries.clear();
+    m_fields.clear();
+    m_rows.clear();
+    m_sources.reserve(static_cast<std::size_t>(count));
     for (int v = 1; v <= count; ++v) {
         const auto variable = table.Variable(v);
         if (!variable || (m_filtered && variable->LSCIDText() != m_filterID))
             continue;
-        entries.push_back({variable->ID(), variable->LSCID(), variable.get()});
-        fields.push_back(variableFields(*variable, charts));
+        m_sources.push_back(RowSource::Of(*variable, charts));
+        m_entries.push_back({variable->ID(), variable->LSCID()});
+        m_fields.push_back(m_sources.back().Fields());
+        m_rows << joinedColumns(m_fields.back(), kSymbolColumnWidths);
     }
-    // What is listed already is kept as it is: the window draws nothing.
-    if (entries == m_entries && fields == m_fields)
-        return false;
-    m_entries = std::move(entries);
-    m_fields = std::move(fields);
-    m_rows.clear();
-    for (const QStringList& row : m_fields)
-        m_rows << joinedColumns(row, kSymbolColumnWidths);
     return true;
 }
 
 int clsSymbolTableList::RowOf(const repVariable& variable) const
 {
-    for (std::size_t row = 0; row < m_entries.size(); ++row)
-        if (m_entries[row].variable == &variable && m_entries[row].id == variable.ID()
-            && m_entries[row].chartID == variable.LSCIDText())
+    for (std::size_t row = 0; row < m_sources.size(); ++row)
+        if (m_sources[row].variable == &variable && m_sources[row].id == variable.ID()
+            && m_sources[row].chartID == variable.LSCIDText())
             return static_cast<int>(row);
     return -1;
 }

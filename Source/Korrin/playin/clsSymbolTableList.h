@@ -19,6 +19,11 @@ class repVariable;
 
 class clsSymbolTableList {
 public:
+    clsSymbolTableList();
+    ~clsSymbolTableList();
+    clsSymbolTableList(const clsSymbolTableList&) = delete;
+    clsSymbolTableList& operator=(const clsSymbolTableList&) = delete;
+
     // The row text: chart (12, never cut), ID (4), name (cut or padded to
     // 8), value (12, never cut), type (13) and the flags "(c)" and "(b)".
     static QString FormatVariableRow(const repVariable& variable);
@@ -26,7 +31,8 @@ public:
     // Only variables of this chart are listed; none lists all.
     void SetLSCFilter(const repLSC* chart);
     // Reads the table again; answers whether any row differs from what was
-    // listed before (a row added, gone or reading otherwise).
+    // listed before (a row added, gone or reading otherwise). Rows that read
+    // as before cost a comparison each, and no text is made.
     bool Refill();
     const QStringList& Rows() const { return m_rows; }
     // The rows as the window lists them: every column as wide as its widest
@@ -50,6 +56,9 @@ public:
     // Deletes the variables no element of the specification's charts uses.
     void Purge();
 
+    // What a row was read from (clsSymbolTableList.cpp).
+    struct RowSource;
+
 private:
     QString m_filterID;
     bool m_filtered = false;
@@ -59,10 +68,10 @@ private:
     struct Entry {
         int id;
         QString chartID;
-        const repVariable* variable; // which one it was, compared only
-        bool operator==(const Entry&) const = default;
     };
     std::vector<Entry> m_entries;
+    std::vector<RowSource> m_sources;
+    bool m_read = false;
 };
 
 } // namespace korrin

@@ -152,8 +152,17 @@ void frmSymbolTable::hideEvent(QHideEvent* event)
 
 void frmSymbolTable::fill()
 {
-    m_rows->clear();
-    m_rows->addItems(m_list.AlignedRows());
+    // Rows that read as before stay as they are; as many rows as before are
+    // rewritten in place, only where they differ.
+    const QStringList aligned = m_list.AlignedRows();
+    if (m_rows->count() == aligned.size()) {
+        for (int i = 0; i < aligned.size(); ++i)
+            if (QListWidgetItem* item = m_rows->item(i); item->text() != aligned.at(i))
+                item->setText(aligned.at(i));
+    } else {
+        m_rows->clear();
+        m_rows->addItems(aligned);
+    }
     // The row highlighted is the variable chosen, wherever it now stands;
     // one no longer listed is let go of, its boxes emptied, so that Apply
     // never changes a variable the list does not show chosen.
@@ -173,11 +182,16 @@ void frmSymbolTable::fill()
         }
     }
     m_heads->setText(m_list.AlignedHeads());
-    // The list is as wide as its widest row, as far as the screen allows.
+    // The list is as wide as its widest row, as far as the screen allows:
+    // in the fixed-pitch font, the row of the most characters.
     const QFontMetrics metrics(m_rows->font());
+    qsizetype longest = -1;
+    for (qsizetype i = 0; i < aligned.size(); ++i)
+        if (longest < 0 || aligned.at(i).size() > aligned.at(longest).size())
+            longest = i;
     int widest = metrics.horizontalAdvance(m_heads->text());
-    for (int i = 0; i < m_rows->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(m_rows->item(i)->text()));
+    if (longest >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(aligned.at(longest)));
     m_rows->setMinimumWidth(std::min(widest + 40, 1200));
 }
 
