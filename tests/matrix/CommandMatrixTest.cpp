@@ -574,8 +574,8 @@ protected:
                 }};
     }
 
-    // With every tool window open, the changes no command makes: play-in
-    // records station 2 set High, play-out plays the main switch's click,
+    // With the tool windows open, the changes no command makes: play-in
+    // records the main switch's click, play-out plays it,
     // the Run Manager's replay of the fixture's run steps once (and is
     // stopped). After each, every view open shows the work as View >
     // Refresh then draws it (CheckViewsAfter), the explorer included.
@@ -583,8 +583,8 @@ protected:
     {
         OpenFirstChart();
         if (GiveButton("PlayIn")) {
-            station2High();
-            CheckViewsAfter(state, QStringLiteral("(play-in records station 2 set High)"));
+            clickSwitch();
+            CheckViewsAfter(state, QStringLiteral("(play-in records the main switch's click)"));
             GiveButton("Stop");
         }
         if (GiveButton("PlayOut")) {
@@ -627,10 +627,17 @@ protected:
                 [this](const std::function<void()>& inState) {
                     if (!oneEventLogged())
                         return;
+                    // The jump start's and the default assumption's windows
+                    // take the panel's clicks while they are open: they
+                    // open once play-in and play-out had theirs.
+                    const QStringList takeClicks{QStringLiteral("frmConfiguration"), QStringLiteral("frmAssumption")};
+                    for (const auto& [opener, window] : m_allToolWindows)
+                        if (!takeClicks.contains(window) && !toolWindowsOpen().contains(window))
+                            Give(opener);
+                    changesOutsideCommands(QStringLiteral("AllViews"));
                     for (const auto& [opener, window] : m_allToolWindows)
                         if (!toolWindowsOpen().contains(window))
                             Give(opener);
-                    changesOutsideCommands(QStringLiteral("AllViews"));
                     {
                         // Their IDs only: the commands run while this
                         // holds, and nothing here may keep a chart.
