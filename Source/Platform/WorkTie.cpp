@@ -48,8 +48,17 @@ WorkReader* readerOf(QWidget& window)
 
 int& changesRunning()
 {
-    static int running = 0;
-    return running;
+    return work_mark::ChangesRunning();
+}
+
+bool& noticeWaits()
+{
+    return work_mark::NoticeWaits();
+}
+
+bool& readingWork()
+{
+    return work_mark::Reading();
 }
 
 } // namespace
@@ -76,6 +85,8 @@ void FollowWork(QWidget& window, std::function<void()> readAfresh)
 
 void ReadsWorkAfresh(QWidget& window, std::function<void()> readAfresh)
 {
+    // A mark of a changed work now has a window to tell.
+    work_mark::SetNotice(&WorkChanged);
     delete readerOf(window);
     auto* reader = new WorkReader(window, std::move(readAfresh));
     readers().emplace_back(reader);
@@ -95,14 +106,20 @@ void WorkChanged()
     // Inside a command the notice waits for the outermost one's end.
     if (changesRunning() > 0)
         return;
+    // This notice is the one a mark asked for.
+    noticeWaits() = false;
     // A reader may make or end windows: those that said so by now read,
     // each once, those gone are passed over.
     std::vector<QPointer<WorkReader>>& all = readers();
     std::erase_if(all, [](const QPointer<WorkReader>& reader) { return reader.isNull(); });
     const std::vector<QPointer<WorkReader>> now = all;
+    const bool outer = !readingWork();
+    readingWork() = true;
     for (const QPointer<WorkReader>& reader : now)
         if (reader)
             reader->Read();
+    if (outer)
+        readingWork() = false;
 }
 
 WorkChange::WorkChange()

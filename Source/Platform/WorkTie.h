@@ -9,13 +9,21 @@
 //
 // A window that stays over a change of the work says how it reads the work
 // afresh (FollowWork, or ReadsWorkAfresh for one that ends with a
-// replaced work but stays over a change within it). Every command that
-// changes the application model or the work gives one notice when it ends
-// (WorkChanged): each such window that lives then reads the work again, as
-// View > Refresh has the current chart and the map draw it. Nothing lists
-// the windows: a window added later that says how it reads the work takes
-// the notice as it is.
+// replaced work but stays over a change within it). The notice comes from
+// the change: what changes the work marks it changed (MarkWorkChanged: the
+// model's own changes, every modal dialog), and the mark gives one notice
+// (WorkChanged) once control is back in the event loop, however the change
+// came (a command, play-in's recording, play-out, a replay step, a received
+// event, the clock). A command stands a WorkChange, which gathers its many
+// changes into the one notice at its end. Each window that lives then reads
+// the work again, as View > Refresh has the current chart and the map draw
+// it, and pays only for what changed: what it shows is compared with what it
+// would show, and only a difference is drawn again. Nothing lists the
+// windows: a window added later that says how it reads the work takes the
+// notice as it is.
 #pragma once
+
+#include "WorkMark.h"
 
 #include <functional>
 

@@ -1,6 +1,7 @@
 // The explorer tree: skeleton, menu codes, the application and
 // specification sections and the node counter.
 #include "ExplorerFixture.h"
+#include "WorkTie.h"
 
 #include "application/repClass.h"
 #include "application/repGUIObject.h"
@@ -336,6 +337,51 @@ TEST_F(ExplorerRightClickTest, TheKeyboardOpensTheMenuOfTheHighlightedNode)
     EXPECT_EQ(explorer().SelectedKey(), drink->ID());
     EXPECT_TRUE(explorer().PopupMenu(13)->isVisible());
     explorer().PopupMenu(13)->hide();
+}
+
+// The tree follows the work on every notice of a change, however the change
+// came: an object renamed, an object added and a chart deleted outside any
+// command are shown so once the event loop ran; the nodes that are nodes
+// only (an HLSC, a scenario recording) stay; and a notice after nothing
+// changed leaves every node as it is.
+TEST_F(ExplorerTreeTest, TheTreeFollowsTheWorkOnEveryNoticeAndTouchesNothingElse)
+{
+    const auto pump = addObject(QStringLiteral("Pump"));
+    const auto useCase = addUseCase(1, {1, 2});
+    explorer().LoadApplication(*app());
+    explorer().LoadSpecification(*spec());
+    select(useCase->ID());
+    explorer().NewHLSC();
+    explorer().newScenarioRec();
+    const QStringList nodesOnly = children(useCase->ID()).filter(QStringLiteral("ID7"))
+        + children(QStringLiteral("Scenario Recs"));
+    ASSERT_EQ(nodesOnly.size(), 2);
+    const QString second = useCase->LSC(2)->ID();
+    ASSERT_NE(explorer().Node(second), nullptr);
+    QCoreApplication::processEvents();
+
+    constexpr int kMark = Qt::UserRole + 50;
+    QTreeWidgetItem* pumpNode = explorer().Node(pump->ID());
+    ASSERT_NE(pumpNode, nullptr);
+    pumpNode->setData(0, kMark, true);
+    {
+        const WorkChange nothingChanged; // a command that changed nothing
+    }
+    EXPECT_EQ(explorer().Node(pump->ID()), pumpNode);
+    EXPECT_TRUE(pumpNode->data(0, kMark).toBool());
+    EXPECT_EQ(pumpNode->text(0), QStringLiteral("Pump"));
+
+    pump->SetstrName(QStringLiteral("Tank"));
+    const auto valve = addObject(QStringLiteral("Valve"));
+    ASSERT_TRUE(useCase->DeleteLSC(*useCase->LSC(2), true));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text(pump->ID()), QStringLiteral("Tank"));
+    EXPECT_EQ(explorer().Node(pump->ID()), pumpNode);
+    EXPECT_TRUE(children(QStringLiteral("Internal Objects")).contains(valve->ID()));
+    EXPECT_EQ(text(valve->ID()), QStringLiteral("Valve"));
+    EXPECT_EQ(explorer().Node(second), nullptr);
+    for (const QString& key : nodesOnly)
+        EXPECT_NE(explorer().Node(key), nullptr) << key.toStdString();
 }
 
 } // namespace

@@ -671,6 +671,14 @@ void CommandMatrix::recordWork()
                                          QStringLiteral("\"%1\" (%2)").arg(chart->Name(), chart->OrigID())};
 }
 
+void CommandMatrix::CheckViewsAfter(const QString& state, const QString& what)
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (const QString& view : ViewsNotAsRefreshDraws())
+        addFinding(state, what, Invariant::View, view);
+}
+
 void CommandMatrix::addFinding(const QString& state, const QString& command, Invariant invariant,
                                const QString& detail)
 {

@@ -165,6 +165,12 @@ public:
     // Calls `whenHeld` once `holds` is true, from whatever loop runs then
     // (a reaction, a check), within the bound.
     void WhenItHolds(std::function<bool()> holds, std::function<void()> whenHeld);
+    // A change made in putting the state up, not by a command (play-in's
+    // recording, a played event, a replay step): once the event loop ran,
+    // every view open shows the work as View > Refresh then draws it, the
+    // explorer included; each view that does not is a finding of the state
+    // and `what`.
+    void CheckViewsAfter(const QString& state, const QString& what);
 
     // The top-level window of that object name, shown; or null.
     static QWidget* ShownWindow(const QString& objectName);

@@ -574,11 +574,50 @@ protected:
                 }};
     }
 
+    // With the tool windows open, the changes no command makes: play-in
+    // records the main switch's click, play-out plays it,
+    // the Run Manager's replay of the fixture's run steps once (and is
+    // stopped). After each, every view open shows the work as View >
+    // Refresh then draws it (CheckViewsAfter), the explorer included.
+    void changesOutsideCommands(const QString& state)
+    {
+        OpenFirstChart();
+        if (GiveButton("PlayIn")) {
+            clickSwitch();
+            CheckViewsAfter(state, QStringLiteral("(play-in records the main switch's click)"));
+            GiveButton("Stop");
+        }
+        if (GiveButton("PlayOut")) {
+            clickSwitch();
+            CheckViewsAfter(state, QStringLiteral("(play-out plays the main switch's click)"));
+            GiveButton("Stop");
+        }
+        QCoreApplication::processEvents();
+        OpenFirstChart();
+        QWidget* manager = ShownWindow(QStringLiteral("frmRunManager"));
+        if (!manager)
+            return;
+        Answers().EnqueueText(RunFile());
+        manager->findChild<QAction*>(QStringLiteral("mnuRunOpen"))->trigger();
+        Answers().Clear();
+        manager->findChild<QCheckBox*>(QStringLiteral("chkApplyUniv"))->setChecked(true);
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        manager->findChild<QLineEdit*>(QStringLiteral("txtSteps"))->setText(QStringLiteral("1"));
+        manager->findChild<QToolButton*>(QStringLiteral("cmdPlay"))->click();
+        CheckViewsAfter(state, QStringLiteral("(the Run Manager's replay steps once)"));
+        // Back to design with no live copy, as the doors are given there.
+        GiveButton("Stop");
+        manager->findChild<QToolButton*>(QStringLiteral("cmdBack"))->click();
+        QCoreApplication::processEvents();
+    }
+
     // Every view open at once in design: the Events Tracer after play-in
     // logged an event, every tool window (the Internal Objects Map among
     // them) and every chart's window (the first one in front; a chart a
     // tool window holds is redrawn as the window ends, the others only by
-    // what the door tells them). Only the doors that replace or
+    // what the door tells them). Before the chart windows open, play-in,
+    // play-out and a replay step change the work with every tool window
+    // open (changesOutsideCommands). Only the doors that replace or
     // change the application are given there: a view that still shows, or a
     // window that still holds, what the replaced application had is a
     // finding.
@@ -588,6 +627,14 @@ protected:
                 [this](const std::function<void()>& inState) {
                     if (!oneEventLogged())
                         return;
+                    // The jump start's and the default assumption's windows
+                    // take the panel's clicks while they are open: they
+                    // open once play-in and play-out had theirs.
+                    const QStringList takeClicks{QStringLiteral("frmConfiguration"), QStringLiteral("frmAssumption")};
+                    for (const auto& [opener, window] : m_allToolWindows)
+                        if (!takeClicks.contains(window) && !toolWindowsOpen().contains(window))
+                            Give(opener);
+                    changesOutsideCommands(QStringLiteral("AllViews"));
                     for (const auto& [opener, window] : m_allToolWindows)
                         if (!toolWindowsOpen().contains(window))
                             Give(opener);

@@ -699,7 +699,7 @@ QString pictureDifference(const QStringList& shown, const QStringList& drawn, co
 
 QStringList ViewsNotAsRefreshDraws()
 {
-    QStringList out;
+    QStringList out = ExplorerNotAsTheWork();
     frmMain* main = MainModule::MainWindow();
     if (!main)
         return out;

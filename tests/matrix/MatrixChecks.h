@@ -125,8 +125,15 @@ QStringList ModeFaults();
 // naming the view: each chart window's picture and caption against what its
 // chart's redraw (View > Refresh) then draws, the Internal Objects Map's
 // against the map's redraw, and each window that reads the work afresh
-// (a tool window) against what it shows once it read the work again. The
-// views are redrawn as they are compared.
+// (a tool window) against what it shows once it read the work again, and
+// the explorer against the work (ExplorerNotAsTheWork). The views are
+// redrawn as they are compared.
 QStringList ViewsNotAsRefreshDraws();
+// Where the explorer's nodes and the work disagree, each in words: a node of
+// an item the work does not hold (but a scenario recording or a high-level
+// chart, which may be nodes only), one whose text is not the item's name or
+// that stands under another parent than the item's, and an item of the work
+// with no node.
+QStringList ExplorerNotAsTheWork();
 
 } // namespace korrin::test

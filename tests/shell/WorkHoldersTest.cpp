@@ -15,12 +15,14 @@
 #include "core/ui/WorkWindows.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 
 namespace korrin::test {
@@ -331,6 +333,50 @@ TEST_F(WorkHoldersTest, ACommandThatChangesTheWorkHasEveryWindowThatSaidHowReadI
     read.clear();
     WorkChanged();
     EXPECT_TRUE(read.isEmpty()) << read.join(QLatin1Char(',')).toStdString();
+}
+
+// The notice comes from the change: marks made outside any command (a
+// recorded message, a played step) give one notice once control is back in
+// the event loop, however many; marks inside a command, or made before it
+// began and not told yet, are told once, at its end; and what a window does
+// as it reads the work is no change.
+TEST_F(WorkHoldersTest, AChangeMadeOutsideACommandHasEveryWindowReadTheWorkOnceTheEventLoopRuns)
+{
+    int reads = 0;
+    auto window = std::make_unique<QWidget>();
+    ReadsWorkAfresh(*window, [&reads] {
+        ++reads;
+        MarkWorkChanged();
+    });
+    QCoreApplication::processEvents();
+    reads = 0;
+
+    MarkWorkChanged();
+    MarkWorkChanged();
+    MarkWorkChanged();
+    EXPECT_EQ(reads, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 1);
+    {
+        const WorkChange command;
+        MarkWorkChanged();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reads, 1);
+    }
+    EXPECT_EQ(reads, 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 2);
+    MarkWorkChanged();
+    {
+        const WorkChange command;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(reads, 2);
+    }
+    EXPECT_EQ(reads, 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reads, 3);
 }
 
 } // namespace

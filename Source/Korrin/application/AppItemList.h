@@ -4,6 +4,8 @@
 // moves every later item down one position.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -144,6 +146,9 @@ private:
     {
         ++m_version;
         ItemListChanges::Note();
+        // An item came or went: the work changed (a list of a copy the work
+        // does not hold costs only the mark).
+        MarkWorkChanged();
     }
 
     int m_capacity;

@@ -7,6 +7,7 @@
 // added. Values stay parallel to the effective property list.
 #pragma once
 
+#include "WorkMark.h"
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
 #include "application/MemberNumbers.h"
@@ -44,7 +45,11 @@ public:
     // a GUI object's ID (element type kGuiObject), or anything else.
     enum class IDKind : unsigned char { Other, Clock, Gui };
     IDKind KindOfID() const noexcept { return m_idKind; }
-    void SetstrName(const QString& name) override { m_name = name; }
+    void SetstrName(const QString& name) override
+    {
+        m_name = name;
+        MarkWorkChanged();
+    }
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }
     std::shared_ptr<repProperty> AppProperty(int index) const override;

@@ -5,6 +5,7 @@
 // objects.
 #pragma once
 
+#include "WorkMark.h"
 #include "application/AppItemList.h"
 #include "application/IAppObject.h"
 #include "application/MemberNumbers.h"
@@ -40,7 +41,11 @@ public:
     QString ID() const override { return m_id; }
     // The ID read in place, without a copy of the text.
     const QString& IDText() const { return m_id; }
-    void SetstrName(const QString& name) override { m_name = name; }
+    void SetstrName(const QString& name) override
+    {
+        m_name = name;
+        MarkWorkChanged();
+    }
     QString strName() const override { return m_name; }
     int AppProperties() const override { return Properties(); }
     std::shared_ptr<repProperty> AppProperty(int index) const override;
@@ -68,7 +73,11 @@ public:
     const AppItemList<repProperty>& PropertyList() const { return m_properties; }
     int Methods() const { return m_methods.Count(); }
     QString Name() const { return m_name; }
-    void SetName(const QString& name) { m_name = name; }
+    void SetName(const QString& name)
+    {
+        m_name = name;
+        MarkWorkChanged();
+    }
     void SetIsOriginal(bool v) { m_isOriginal = v; }
 
     // Makes this a new user class numbered one above the highest class number

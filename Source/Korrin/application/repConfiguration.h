@@ -12,6 +12,7 @@
 // renumbered 1, 2, 3 ... on every load and clone.
 #pragma once
 
+#include "WorkMark.h"
 #include "application/AppItemList.h"
 
 #include <QString>
@@ -39,7 +40,11 @@ public:
     QString ID() const { return m_id; }
     void SetID(const QString& v) { m_id = v; }
     QString Name() const { return m_name; }
-    void SetName(const QString& v) { m_name = v; }
+    void SetName(const QString& v)
+    {
+        m_name = v;
+        MarkWorkChanged();
+    }
     bool AutoApply() const { return m_autoApply; }
     void SetAutoApply(bool v) { m_autoApply = v; }
     int ObjConfigs() const { return m_objects.Count(); }

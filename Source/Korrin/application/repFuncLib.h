@@ -7,6 +7,7 @@
 // by the function-library binding.
 #pragma once
 
+#include "WorkMark.h"
 #include "application/ImpFuncElement.h"
 
 #include "XmlUtil.h"
@@ -40,7 +41,11 @@ public:
     QString ID() const { return m_id; }
     void SetID(const QString& v) { m_id = v; }
     QString Name() const { return m_name; }
-    void SetName(const QString& v) { m_name = v; }
+    void SetName(const QString& v)
+    {
+        m_name = v;
+        MarkWorkChanged();
+    }
     // The descriptor path the library was loaded from; empty for "GUIApp".
     QString XMLFile() const { return m_xmlFile; }
     void SetXMLFile(const QString& v) { m_xmlFile = v; }

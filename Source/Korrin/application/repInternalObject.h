@@ -8,6 +8,7 @@
 // GrpElem(), which shares ownership with the object.
 #pragma once
 
+#include "WorkMark.h"
 #include "application/repAppObjectBase.h"
 
 #include <QSizeF>
@@ -49,7 +50,11 @@ public:
     void RefreshPropertyValues();
 
     QString Name() const { return m_name; }
-    void SetName(const QString& name) { m_name = name; }
+    void SetName(const QString& name)
+    {
+        m_name = name;
+        MarkWorkChanged();
+    }
     // The name, followed by " :: " and the class name when it has a class.
     QString FullName() const;
     std::shared_ptr<repInternalObject> OwnerObject() const { return m_owner.lock(); }

@@ -3,6 +3,8 @@
 // Parameter types are shared with the application model.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 #include <array>
@@ -23,7 +25,11 @@ public:
     int ID() const { return m_id; }
     void SetID(int v) { m_id = v; }
     QString Name() const { return m_name; }
-    void SetName(const QString& v) { m_name = v; }
+    void SetName(const QString& v)
+    {
+        m_name = v;
+        MarkWorkChanged();
+    }
     QString Description() const { return m_description; }
     void SetDescription(const QString& v) { m_description = v; }
     // The number of parameters, 0..5; a setter value outside is clamped.

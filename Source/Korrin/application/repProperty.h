@@ -5,6 +5,7 @@
 // its generated code needs added (panelcomposer::repProperty).
 #pragma once
 
+#include "WorkMark.h"
 #include "application/PropertyAffects.h"
 #include "application/TypeRefOf.h"
 #include "application/ValueRouteChanges.h"
@@ -31,7 +32,11 @@ public:
         ValueRouteChanges::Note();
     }
     QString Name() const { return m_name; }
-    void SetName(const QString& v) { m_name = v; }
+    void SetName(const QString& v)
+    {
+        m_name = v;
+        MarkWorkChanged();
+    }
     bool IsDefault() const { return m_isDefault; }
     void SetIsDefault(bool v) { m_isDefault = v; }
     bool InOnly() const { return m_inOnly; }

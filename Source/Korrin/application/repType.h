@@ -7,6 +7,8 @@
 // from the model stays valid for whatever still refers to it.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 #include <memory>
@@ -42,7 +44,11 @@ public:
     QString Description() const { return m_description; }
     void SetDescription(const QString& v) { m_description = v; }
     QString Name() const { return m_name; }
-    void SetName(const QString& v) { m_name = v; }
+    void SetName(const QString& v)
+    {
+        m_name = v;
+        MarkWorkChanged();
+    }
     QString ID() const { return m_id; }
     void SetID(const QString& v) { m_id = v; }
     bool IsSymbolic() const { return m_isSymbolic; }

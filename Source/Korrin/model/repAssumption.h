@@ -6,6 +6,8 @@
 // The assumption owns its expression; a new assumption has an empty one.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 #include <memory>
@@ -27,7 +29,11 @@ public:
     QString ID() const { return m_ID; }
     void SetID(const QString& v) { m_ID = v; }
     QString Name() const { return m_Name; }
-    void SetName(const QString& v) { m_Name = v; }
+    void SetName(const QString& v)
+    {
+        m_Name = v;
+        MarkWorkChanged();
+    }
     std::shared_ptr<repCondExpression> Expression() const { return m_Expression; }
     void SetExpression(const std::shared_ptr<repCondExpression>& v) { m_Expression = v; }
 

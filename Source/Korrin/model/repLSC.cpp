@@ -610,6 +610,9 @@ void repLSC::MakeLarge()
 
 void repLSC::NotifyLSCUpdated()
 {
+    // However the chart changed (a command, play-in's recording, a played
+    // step), the views read the work afresh.
+    MarkWorkChanged();
     // Raising a signal nobody is connected to only costs its lookup.
     if (m_updatesWatched)
         emit LSCUpdated();

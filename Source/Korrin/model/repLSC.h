@@ -23,6 +23,7 @@
 // goes. Charts are held by std::shared_ptr.
 #pragma once
 
+#include "WorkMark.h"
 #include "ChartLink.h"
 #include "LSCSlotList.h"
 #include "TextKeys.h"
@@ -92,7 +93,11 @@ public:
     ~repLSC() override;
 
     QString Name() const { return m_Name; }
-    void SetName(const QString& v) { m_Name = v; }
+    void SetName(const QString& v)
+    {
+        m_Name = v;
+        MarkWorkChanged();
+    }
     QString Description() const { return m_Description; }
     void SetDescription(const QString& v) { m_Description = v; }
     QString ID() const { return m_ID; }

@@ -2,6 +2,8 @@
 // the explorer shows. Read from and written back to the specification file.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 class QDomDocument;
@@ -12,7 +14,11 @@ namespace korrin {
 class repScenarioRec {
 public:
     QString Name() const { return m_Name; }
-    void SetName(const QString& v) { m_Name = v; }
+    void SetName(const QString& v)
+    {
+        m_Name = v;
+        MarkWorkChanged();
+    }
     QString Description() const { return m_Description; }
     void SetDescription(const QString& v) { m_Description = v; }
     // A repository ID of type 8.

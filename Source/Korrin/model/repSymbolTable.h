@@ -20,6 +20,7 @@
 
 #include "RecordMemory.h"
 #include "model/TextKeys.h"
+#include "WorkMark.h"
 
 #include <QString>
 
@@ -310,7 +311,12 @@ private:
     // The live variables in table order.
     std::vector<std::shared_ptr<repVariable>> live() const;
     // A change of the table's order: read again by position when next asked.
-    void orderChanged() { m_ordered.valid = false; }
+    // A variable came or went: the work changed.
+    void orderChanged()
+    {
+        m_ordered.valid = false;
+        MarkWorkChanged();
+    }
 
     mutable ChartMap m_byChart;
     // The entries found lately for chart IDs, by where the ID's text is

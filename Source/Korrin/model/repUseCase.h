@@ -2,6 +2,8 @@
 // (up to 20, 1-based in the order of adding).
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 #include <memory>
@@ -24,7 +26,11 @@ public:
     ~repUseCase();
 
     QString Name() const { return m_Name; }
-    void SetName(const QString& v) { m_Name = v; }
+    void SetName(const QString& v)
+    {
+        m_Name = v;
+        MarkWorkChanged();
+    }
     QString Description() const { return m_Description; }
     void SetDescription(const QString& v) { m_Description = v; }
     // A repository ID of type 5.

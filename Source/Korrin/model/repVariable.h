@@ -3,6 +3,8 @@
 // its variables; chart elements share them.
 #pragma once
 
+#include "WorkMark.h"
+
 #include <QString>
 
 #include <memory>
@@ -45,6 +47,7 @@ public:
     {
         m_Name = v;
         m_numberedName = false;
+        MarkWorkChanged();
     }
     // Names the variable "X" and the number, as SetName would; the text is
     // made only when asked for. A played chart gains a variable with every
@@ -57,26 +60,40 @@ public:
         m_Name.clear();
         m_numberedName = true;
         m_nameNumber = number;
+        MarkWorkChanged();
     }
     // Whether Name() is exactly `name`, without making the text.
     bool IsNamed(QStringView name) const;
     QString Value() const { return m_Value; }
     // The value read in place, for a reader that only compares it.
     const QString& ValueText() const { return m_Value; }
-    void SetValue(const QString& v) { m_Value = v; }
+    void SetValue(const QString& v)
+    {
+        m_Value = v;
+        MarkWorkChanged();
+    }
     std::shared_ptr<repType> AppType() const { return m_AppType; }
     void SetAppType(const std::shared_ptr<repType>& v)
     {
         m_AppType = v;
         m_rawTypeID.clear();
+        MarkWorkChanged();
     }
     // The type's ID as the file names it: the type's, else the TypeID read
     // that named no type.
     QString TypeIDText() const;
     bool IsConstant() const { return m_IsConstant; }
-    void SetIsConstant(bool v) { m_IsConstant = v; }
+    void SetIsConstant(bool v)
+    {
+        m_IsConstant = v;
+        MarkWorkChanged();
+    }
     bool IsBound() const { return m_IsBound; }
-    void SetIsBound(bool v) { m_IsBound = v; }
+    void SetIsBound(bool v)
+    {
+        m_IsBound = v;
+        MarkWorkChanged();
+    }
 
     // Reads a Variable element: ID, LSCID, strName, strValue and TypeID are
     // required, IsConstant optional; the type is looked up in `app`, and a

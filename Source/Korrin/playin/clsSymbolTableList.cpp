@@ -21,6 +21,7 @@
 #include "PromptService.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 namespace korrin {
 
@@ -55,19 +56,106 @@ QString chartName(const repLSC& chart, const QString& chartID, const QString& su
     return chart.Name();
 }
 
-QStringList variableFields(const repVariable& variable)
-{
+// The charts the rows name, each found once in a read: the specification's
+// by one walk over its charts, the others (live copies, the played chart)
+// through the chart sources, as repSymbolTable::GetLSCByID finds them.
+class ChartsOfRows {
+public:
+    struct Found {
+        std::shared_ptr<repLSC> chart;
+        QString suffix;
+    };
+    const Found& Find(const QString& chartID)
+    {
+        if (!m_read) {
+            m_read = true;
+            // The last of one ID wins, as the specification's own lookup.
+            for (const auto& chart : Singletons::Get<repRepository>().Specification()->AllLSCs())
+                if (chart)
+                    m_found.insert(chart->ID(), Found{chart, QString()});
+        }
+        auto at = m_found.find(chartID);
+        if (at == m_found.end()) {
+            Found found;
+            found.chart = repSymbolTable::GetLSCByID(chartID, &found.suffix);
+            at = m_found.insert(chartID, found);
+        }
+        return at.value();
+    }
+
+private:
+    bool m_read = false;
+    QHash<QString, Found> m_found;
+};
+
+} // namespace
+
+// What a row shows, as read from its variable and chart: compared with the
+// variable as it now stands without making a text.
+struct clsSymbolTableList::RowSource {
+    const repVariable* variable = nullptr;
+    int id = 0;
+    QString chartID;
+    QString name;
+    QString value;
+    const repType* type = nullptr;
+    QString typeName;
+    bool constant = false;
+    bool bound = false;
+    const repLSC* chart = nullptr;
+    QString chartShown; // the chart's name as the row shows it
     QString suffix;
-    const auto chart = repSymbolTable::GetLSCByID(variable.LSCID(), &suffix);
-    const QString chartText = chart ? chartName(*chart, variable.LSCID(), suffix) + suffix : QStringLiteral("OBSOLETE");
-    const auto type = variable.AppType();
-    QString flags;
-    if (variable.IsConstant())
-        flags += QStringLiteral("(c)");
-    if (variable.IsBound())
-        flags += QStringLiteral("(b)");
-    return {chartText, QString::number(variable.ID()), variable.Name().left(8), variable.Value(),
-            type ? type->Name() : QStringLiteral("DELETED TYPE "), flags};
+
+    static RowSource Of(const repVariable& variable, ChartsOfRows& charts)
+    {
+        RowSource row;
+        row.variable = &variable;
+        row.id = variable.ID();
+        row.chartID = variable.LSCIDText();
+        row.name = variable.Name();
+        row.value = variable.ValueText();
+        const auto type = variable.AppType();
+        row.type = type.get();
+        row.typeName = type ? type->Name() : QString();
+        row.constant = variable.IsConstant();
+        row.bound = variable.IsBound();
+        const ChartsOfRows::Found& found = charts.Find(variable.LSCIDText());
+        row.chart = found.chart.get();
+        row.suffix = found.suffix;
+        row.chartShown = found.chart ? chartName(*found.chart, variable.LSCIDText(), found.suffix) : QString();
+        return row;
+    }
+    // The variable and its chart read as this row does.
+    bool Reads(const repVariable& now, ChartsOfRows& charts) const
+    {
+        if (&now != variable || now.ID() != id || now.LSCIDText() != chartID || !now.IsNamed(name)
+            || now.ValueText() != value || now.IsConstant() != constant || now.IsBound() != bound)
+            return false;
+        const auto nowType = now.AppType();
+        if (nowType.get() != type || (nowType && nowType->Name() != typeName))
+            return false;
+        const ChartsOfRows::Found& found = charts.Find(chartID);
+        return found.chart.get() == chart && found.suffix == suffix
+            && (!found.chart || chartName(*found.chart, chartID, suffix) == chartShown);
+    }
+    QStringList Fields() const
+    {
+        const QString chartText = chart ? chartShown + suffix : QStringLiteral("OBSOLETE");
+        QString flags;
+        if (constant)
+            flags += QStringLiteral("(c)");
+        if (bound)
+            flags += QStringLiteral("(b)");
+        return {chartText, QString::number(id), name.left(8), value, type ? typeName : QStringLiteral("DELETED TYPE "),
+                flags};
+    }
+};
+
+namespace {
+
+QStringList variableFields(const repVariable& variable, ChartsOfRows& charts)
+{
+    return clsSymbolTableList::RowSource::Of(variable, charts).Fields();
 }
 
 QString joinedColumns(const QStringList& fields, const int* widths)
@@ -82,7 +170,8 @@ QString joinedColumns(const QStringList& fields, const int* widths)
 
 QString clsSymbolTableList::FormatVariableRow(const repVariable& variable)
 {
-    return joinedColumns(variableFields(variable), kSymbolColumnWidths);
+    ChartsOfRows charts;
+    return joinedColumns(variableFields(variable, charts), kSymbolColumnWidths);
 }
 
 std::vector<int> clsSymbolTableList::alignedWidths() const
@@ -114,22 +203,55 @@ void clsSymbolTableList::SetLSCFilter(const repLSC* chart)
 {
     m_filtered = chart != nullptr;
     m_filterID = chart ? chart->ID() : QString();
+    m_read = false;
 }
 
-void clsSymbolTableList::Refill()
+clsSymbolTableList::clsSymbolTableList() = default;
+clsSymbolTableList::~clsSymbolTableList() = default;
+
+bool clsSymbolTableList::Refill()
 {
-    m_rows.clear();
-    m_fields.clear();
-    m_entries.clear();
+    ChartsOfRows charts;
     const repSymbolTable& table = specificationTable();
-    for (int v = 1; v <= table.Variables(); ++v) {
+    const int count = table.Variables();
+    // Every row read as the variable now stands: what is listed is kept as
+    // it is, and the window draws nothing.
+    std::size_t row = 0;
+    bool same = m_read;
+    for (int v = 1; same && v <= count; ++v) {
         const auto variable = table.Variable(v);
-        if (!variable || (m_filtered && variable->LSCID() != m_filterID))
+        if (!variable || (m_filtered && variable->LSCIDText() != m_filterID))
             continue;
+        same = row < m_sources.size() && m_sources[row].Reads(*variable, charts);
+        ++row;
+    }
+    if (same && row == m_sources.size())
+        return false;
+    m_read = true;
+    m_sources.clear();
+    m_entries.clear();
+    m_fields.clear();
+    m_rows.clear();
+    m_sources.reserve(static_cast<std::size_t>(count));
+    for (int v = 1; v <= count; ++v) {
+        const auto variable = table.Variable(v);
+        if (!variable || (m_filtered && variable->LSCIDText() != m_filterID))
+            continue;
+        m_sources.push_back(RowSource::Of(*variable, charts));
         m_entries.push_back({variable->ID(), variable->LSCID()});
-        m_fields.push_back(variableFields(*variable));
+        m_fields.push_back(m_sources.back().Fields());
         m_rows << joinedColumns(m_fields.back(), kSymbolColumnWidths);
     }
+    return true;
+}
+
+int clsSymbolTableList::RowOf(const repVariable& variable) const
+{
+    for (std::size_t row = 0; row < m_sources.size(); ++row)
+        if (m_sources[row].variable == &variable && m_sources[row].id == variable.ID()
+            && m_sources[row].chartID == variable.LSCIDText())
+            return static_cast<int>(row);
+    return -1;
 }
 
 std::shared_ptr<repVariable> clsSymbolTableList::VariableAt(int row) const

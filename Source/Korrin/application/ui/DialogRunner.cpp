@@ -2,6 +2,7 @@
 #include "application/ui/DialogLayout.h"
 
 #include "TopMost.h"
+#include "WorkTie.h"
 
 #include <QDialog>
 
@@ -21,6 +22,12 @@ DialogRunner::Handler& handler()
 
 void DialogRunner::Exec(QDialog& dialog)
 {
+    // Whoever opened it (a command, a tool window, the map, play-in), what
+    // the dialog changed is followed: the views read the work afresh once
+    // its caller is done.
+    struct Changed {
+        ~Changed() { MarkWorkChanged(); }
+    } changed;
     // Typing goes to the first field unless the dialog chose a control.
     dialog_layout::FocusFirstField(dialog);
     KeepAboveTopMostWindows(&dialog);

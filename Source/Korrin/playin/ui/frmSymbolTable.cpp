@@ -93,16 +93,14 @@ frmSymbolTable::frmSymbolTable(QWidget* parent) : QDialog(parent)
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     // It ends with a work that is replaced; over a change within the work
-    // (a type renamed, a chart deleted) it lists the variables as they now
-    // stand, the row chosen kept.
+    // (a type renamed, a chart deleted, a message recorded, a step played)
+    // it lists the variables as they now stand, the variable chosen kept
+    // (fill). A notice that changed no row draws nothing.
     ReadsWorkAfresh(*this, [this] {
         if (!isVisible())
             return;
-        const int chosen = m_rows->currentRow();
-        m_list.Refill();
-        fill();
-        if (chosen >= 0 && chosen < m_rows->count())
-            m_rows->setCurrentRow(chosen);
+        if (m_list.Refill())
+            fill();
     });
 }
 
@@ -154,14 +152,46 @@ void frmSymbolTable::hideEvent(QHideEvent* event)
 
 void frmSymbolTable::fill()
 {
-    m_rows->clear();
-    m_rows->addItems(m_list.AlignedRows());
+    // Rows that read as before stay as they are; as many rows as before are
+    // rewritten in place, only where they differ.
+    const QStringList aligned = m_list.AlignedRows();
+    if (m_rows->count() == aligned.size()) {
+        for (int i = 0; i < aligned.size(); ++i)
+            if (QListWidgetItem* item = m_rows->item(i); item->text() != aligned.at(i))
+                item->setText(aligned.at(i));
+    } else {
+        m_rows->clear();
+        m_rows->addItems(aligned);
+    }
+    // The row highlighted is the variable chosen, wherever it now stands;
+    // one no longer listed is let go of, its boxes emptied, so that Apply
+    // never changes a variable the list does not show chosen.
+    const std::shared_ptr<repVariable>& chosen = m_selectMode ? m_selected : m_edited;
+    const int row = chosen ? m_list.RowOf(*chosen) : -1;
+    if (row >= 0) {
+        m_rows->setCurrentRow(row);
+    } else {
+        m_rows->setCurrentRow(-1);
+        m_rows->clearSelection();
+        if (m_selectMode) {
+            m_selected.reset();
+        } else if (m_edited) {
+            m_edited.reset();
+            for (QLineEdit* box : {m_id, m_name, m_value})
+                box->clear();
+        }
+    }
     m_heads->setText(m_list.AlignedHeads());
-    // The list is as wide as its widest row, as far as the screen allows.
+    // The list is as wide as its widest row, as far as the screen allows:
+    // in the fixed-pitch font, the row of the most characters.
     const QFontMetrics metrics(m_rows->font());
+    qsizetype longest = -1;
+    for (qsizetype i = 0; i < aligned.size(); ++i)
+        if (longest < 0 || aligned.at(i).size() > aligned.at(longest).size())
+            longest = i;
     int widest = metrics.horizontalAdvance(m_heads->text());
-    for (int i = 0; i < m_rows->count(); ++i)
-        widest = std::max(widest, metrics.horizontalAdvance(m_rows->item(i)->text()));
+    if (longest >= 0)
+        widest = std::max(widest, metrics.horizontalAdvance(aligned.at(longest)));
     m_rows->setMinimumWidth(std::min(widest + 40, 1200));
 }
 

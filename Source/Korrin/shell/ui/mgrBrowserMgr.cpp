@@ -63,6 +63,14 @@ void mgrBrowserMgr::InitBrowser(QTreeWidget* tree)
     if (!m_tree)
         return;
     m_tree->clear();
+    // The tree shows the work as it is after every change.
+    ReadsWorkAfresh(*m_tree, [tree = m_tree.data()] {
+        if (!Singletons::Exists<mgrBrowserMgr>())
+            return;
+        mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
+        if (explorer.TreeView() == tree)
+            explorer.ShowWork();
+    });
     m_tree->setColumnCount(1);
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);

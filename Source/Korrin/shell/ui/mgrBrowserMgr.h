@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QMenu;
 
@@ -111,6 +112,29 @@ public:
     // replaced and remove the nodes once the new one was read.
     static QStringList SpecificationKeys(const repSpecification& spec);
     void RemoveSpecificationNodes(const QStringList& keys);
+
+    // A node that shows an item of the work: under its parent's key, its
+    // key the item's ID, its text the item's name.
+    struct WorkNode {
+        QString parentKey;
+        QString key;
+        QString text;
+        int image;
+        QString tag;
+    };
+    // The nodes the explorer shows of the application and the
+    // specification, parents before what they hold (an internal object
+    // under its owner).
+    static std::vector<WorkNode> WorkNodes(const repApplication& app, const repSpecification& spec);
+    // Whether a node of this key shows an item of the work (not a root, a
+    // folder or a node that may be a node only: a high-level chart, a
+    // scenario recording).
+    static bool ShowsWorkItem(const QString& key);
+    // Brings the nodes that show the work up to it: each item's name on its
+    // node, a node added for an item not shown, the node of an item gone
+    // removed. The tree reads the work so on every notice of a change
+    // (InitBrowser); nothing changes when the nodes read as the work does.
+    void ShowWork();
 
     // The pop-up menu code of SelectedNode.
     qint16 MenuKey() const;
