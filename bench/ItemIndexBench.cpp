@@ -34,89 +34,27 @@
 // Left out: the dialogs' windows around the questions, the warning's window
 // (the prompt service answers it at once), and the open itself (bench_spec's
 // BM_LoadSpecification measures it).
-#include "SpecCharts.h"
-#include "ScriptedPrompts.h"
-#include "WorkingFolder.h"
+#include "LargeSpecificationProgram.h"
 
+#include "application/repFuncLib.h"
 #include "application/repInternalObject.h"
 #include "model/repCondExpression.h"
 #include "model/repCondSection.h"
 #include "model/repCondition.h"
-#include "application/repFuncLib.h"
-#include "shell/ui/MainModule.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "shell/ui/ProgramWiring.h"
-#include "shell/ui/frmMain.h"
-#include "XmlUtil.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
-#include <QPointer>
-#include <QSettings>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace korrin;
 using namespace korrin::bench;
 
-constexpr int kCharts = 400;
-constexpr int kElements = 48;
-
 // The assembled program with bench_spec's 10.7 MB specification opened
 // from its file.
-class Program {
+class Program : public LargeSpecificationProgram {
 public:
-    explicit Program(const QString& folder)
-    {
-        Singletons::Release();
-        MainModule::Main();
-        m_window = MainModule::MainWindow();
-        auto prompts = std::make_unique<ScriptedPrompts>();
-        m_prompts = prompts.get();
-        Prompts::Install(std::move(prompts));
-        // The specification is built in the program's repository, written
-        // to its file and opened again as a user opens it.
-        BuildSpecification(kCharts, kElements);
-        QDomDocument doc;
-        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
-        const QString path = QDir(folder).filePath(QStringLiteral("large.xml"));
-        QFile file(path);
-        const QByteArray bytes = xml::DocumentText(doc).toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("The specification cannot be written");
-        file.close();
-        m_prompts->Enqueue(MsgResult::No); // the specification built here is not saved
-        m_prompts->EnqueueText(path);
-        m_window->MenuAction(QStringLiteral("mnuFileOpenUserSpec"))->trigger();
-        if (spec()->AllLSCs().size() != static_cast<std::size_t>(kCharts))
-            qFatal("The specification did not open");
-        m_prompts->Clear();
-    }
-    ~Program()
-    {
-        if (m_window) {
-            m_prompts->Enqueue(MsgResult::No);
-            m_window->close();
-            delete m_window.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramWiring::Disconnect();
-        Singletons::Release();
-    }
-    static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
+    using LargeSpecificationProgram::LargeSpecificationProgram;
     static repApplication& app() { return *Singletons::Get<repRepository>().Application(); }
     static std::shared_ptr<IAppObject> oven() { return app().GetAppObjectByID(QStringLiteral("ID1001")); }
-    ScriptedPrompts& prompts() { return *m_prompts; }
-
-private:
-    QPointer<frmMain> m_window;
-    ScriptedPrompts* m_prompts = nullptr;
 };
 
 // The one program of all runs, which main starts.
@@ -176,7 +114,7 @@ void BM_NewNumberAfterEdit(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         // The first condition of the next chart names the other property.
-        const std::shared_ptr<repLSC> chart = charts[static_cast<std::size_t>(edits % kCharts)];
+        const std::shared_ptr<repLSC> chart = charts[static_cast<std::size_t>(edits % Program::kCharts)];
         ++edits;
         for (int d = 1; d <= chart->Elements(); ++d)
             if (const auto condition = std::dynamic_pointer_cast<repCondition>(chart->Element(d))) {
@@ -223,22 +161,5 @@ BENCHMARK(BM_LoadFunctionLibrary)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QDir::setCurrent(settings.path());
-    WorkingFolder::SetFolders(settings.path(), settings.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        Program started(settings.path());
-        g_program = &started;
-        benchmark::RunSpecifiedBenchmarks();
-        g_program = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, g_program);
 }

@@ -27,96 +27,31 @@
 // for), the Events Tracer (a log of the events as they happened, which no
 // notice has read again), and the open itself (bench_spec's
 // BM_LoadSpecification measures it).
-#include "SpecCharts.h"
-#include "ScriptedPrompts.h"
+#include "LargeSpecificationProgram.h"
 #include "WorkTie.h"
-#include "WorkingFolder.h"
 
 #include "core/IChartWindow.h"
 #include "core/clsChartWindowRegistry.h"
 #include "model/repLSC.h"
-#include "shell/ui/MainModule.h"
-#include "shell/ui/ProgramWiring.h"
-#include "shell/ui/frmMain.h"
 #include "shell/ui/mgrBrowserMgr.h"
-#include "XmlUtil.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QDir>
-#include <QDomDocument>
-#include <QFile>
 #include <QMenu>
-#include <QPointer>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTreeWidgetItem>
-
-#include <benchmark/benchmark.h>
 
 namespace {
 
 using namespace korrin;
 using namespace korrin::bench;
 
-constexpr int kCharts = 400;
-constexpr int kElements = 48;
-
 // The assembled program with bench_spec's specification opened from its
 // file, the tool views open.
-class Program {
+class Program : public LargeSpecificationProgram {
 public:
-    explicit Program(const QString& folder)
+    explicit Program(const QString& folder) : LargeSpecificationProgram(folder)
     {
-        Singletons::Release();
-        MainModule::Main();
-        m_window = MainModule::MainWindow();
-        auto prompts = std::make_unique<ScriptedPrompts>();
-        m_prompts = prompts.get();
-        Prompts::Install(std::move(prompts));
-        BuildSpecification(kCharts, kElements);
-        QDomDocument doc;
-        doc.appendChild(Singletons::Get<repRepository>().Specification()->SaveXML(doc));
-        const QString path = QDir(folder).filePath(QStringLiteral("large.xml"));
-        QFile file(path);
-        const QByteArray bytes = xml::DocumentText(doc).toUtf8();
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("The specification cannot be written");
-        file.close();
-        m_prompts->Enqueue(MsgResult::No); // the specification built here is not saved
-        m_prompts->EnqueueText(path);
-        menu("mnuFileOpenUserSpec");
-        if (spec()->AllLSCs().size() != static_cast<std::size_t>(kCharts))
-            qFatal("The specification did not open");
-        m_prompts->Clear();
         for (const char* view : {"mnuViewSymTab", "mnuViewIntObj", "mnuToolsRunMgr", "mnuToolsExternalMgr"})
             menu(view);
         settle();
-    }
-    ~Program()
-    {
-        if (m_window) {
-            m_prompts->Clear();
-            m_prompts->Enqueue(MsgResult::No);
-            m_window->close();
-            delete m_window.data();
-        }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ProgramWiring::Disconnect();
-        Singletons::Release();
-    }
-    static std::shared_ptr<repSpecification> spec() { return Singletons::Get<repRepository>().Specification(); }
-    static void settle()
-    {
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    void menu(const char* control)
-    {
-        QAction* action = m_window->MenuAction(QLatin1String(control));
-        if (!action || !action->isEnabled())
-            qFatal("The menu item %s is not there", control);
-        action->trigger();
     }
     // The windows of the first `count` charts open, and no others, each
     // opened as the explorer's Open Diagram opens it.
@@ -124,7 +59,7 @@ public:
     {
         if (count == m_windows)
             return;
-        m_window->MenuAction(QStringLiteral("mnuWindowCloseAll"))->trigger();
+        window().MenuAction(QStringLiteral("mnuWindowCloseAll"))->trigger();
         settle();
         mgrBrowserMgr& explorer = Singletons::Get<mgrBrowserMgr>();
         const auto charts = spec()->AllLSCs();
@@ -139,13 +74,11 @@ public:
         }
         settle();
         m_windows = count;
-        if (static_cast<int>(m_window->OpenDiagrams().Windows().size()) < count)
+        if (static_cast<int>(window().OpenDiagrams().Windows().size()) < count)
             qFatal("The chart windows did not open");
     }
 
 private:
-    QPointer<frmMain> m_window;
-    ScriptedPrompts* m_prompts = nullptr;
     int m_windows = 0;
 };
 
@@ -191,22 +124,5 @@ BENCHMARK(BM_NoticeAfterRename)->Arg(0)->Arg(13)->Arg(400)->Unit(benchmark::kMil
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    QTemporaryDir settings;
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
-    QDir::setCurrent(settings.path());
-    WorkingFolder::SetFolders(settings.path(), settings.path());
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    {
-        Program started(settings.path());
-        g_program = &started;
-        benchmark::RunSpecifiedBenchmarks();
-        g_program = nullptr;
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv, g_program);
 }

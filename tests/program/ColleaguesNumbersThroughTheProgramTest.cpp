@@ -216,8 +216,9 @@ TEST_F(ColleaguesNumbersThroughTheProgram, AColleaguesExtensionKeepsBothSidesAnd
     for (const auto& [name, members] : {std::pair{"Tank", "1 Level"}, std::pair{"Boiler", "1 Heat"}}) {
         const std::shared_ptr<repInternalObject> object = objectNamed(QLatin1String(name));
         EXPECT_NE(object, nullptr) << name;
-        if (object)
+        if (object) {
             EXPECT_EQ(properties(*object), QStringList{QLatin1String(members)}) << name;
+        }
     }
     EXPECT_FALSE(modified(mgrWorkspaceMgr::WorkFile::Extension));
 

@@ -158,8 +158,9 @@ TEST_F(ItemNamesThroughTheProgram, AWorkspaceSavedInOneOfItsFilesAfterAMoveKeeps
         openWorkspace();
         EXPECT_EQ(namedBy(QStringLiteral("Paint")), QStringList{QStringLiteral("property Colour")})
             << messages().join(QLatin1Char('|')).toStdString();
-        if (specification)
+        if (specification) {
             EXPECT_EQ(namedBy(QStringLiteral("Glow")), QStringList{QStringLiteral("property Blink")});
+        }
     }
 }
 

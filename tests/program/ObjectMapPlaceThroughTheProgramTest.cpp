@@ -62,9 +62,11 @@ TEST_F(ObjectMapPlaceThroughTheProgramTest, TheMapOpensInsideTheScreenBelowTheMe
     // Clear of the main window's menu bar and toolbar.
     const QRect menuBar = onScreen(*window()->menuBar());
     EXPECT_FALSE(frame.intersects(menuBar)) << "menu bar " << text(menuBar);
-    for (const QToolBar* toolbar : window()->findChildren<QToolBar*>())
-        if (toolbar->isVisible())
+    for (const QToolBar* toolbar : window()->findChildren<QToolBar*>()) {
+        if (toolbar->isVisible()) {
             EXPECT_FALSE(frame.intersects(onScreen(*toolbar))) << "toolbar " << text(onScreen(*toolbar));
+        }
+    }
     // A tool window of the main window, kept above it through the owner
     // link, not above other programs' windows.
     EXPECT_EQ(map->parentWidget(), window());

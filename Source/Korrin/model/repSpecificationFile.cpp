@@ -33,6 +33,25 @@ namespace {
 
 const QString kRoot = QStringLiteral("Specification");
 
+// One message about the file at `path`: what it does with the references
+// listed, then the first ten of them; nothing when none is listed.
+void tellListed(const QString& path, const QString& what, const QStringList& listed, MsgIcon icon)
+{
+    if (listed.isEmpty())
+        return;
+    constexpr int kListed = 10;
+    const QString lineBreak = QStringLiteral("\r\n");
+    QString text = QStringLiteral("The specification file") + lineBreak;
+    if (!path.isEmpty())
+        text += QDir::toNativeSeparators(path) + lineBreak;
+    text += what + lineBreak;
+    for (int i = 0; i < listed.size() && i < kListed; ++i)
+        text += listed.at(i) + lineBreak;
+    if (listed.size() > kListed)
+        text += QStringLiteral("and %1 more.").arg(listed.size() - kListed) + lineBreak;
+    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, icon, QStringLiteral("Korrin"));
+}
+
 // Puts a specification into the repository root for the life of the scope
 // and the one held before back at its end, whatever happens in between.
 class InstalledSpecification {
@@ -150,40 +169,18 @@ void repSpecification::tellRepairs(const QString& path, const Repairs& repairs)
 
 void repSpecification::tellDangling(const QString& path, const QStringList& dangling)
 {
-    if (dangling.isEmpty())
-        return;
-    constexpr int kListed = 10;
-    const QString lineBreak = QStringLiteral("\r\n");
-    QString text = QStringLiteral("The specification file") + lineBreak;
-    if (!path.isEmpty())
-        text += QDir::toNativeSeparators(path) + lineBreak;
-    text += QStringLiteral("names application items that the open application does not have. Each reference is "
-                           "kept as it was read, and no new item takes its number:")
-        + lineBreak;
-    for (int i = 0; i < dangling.size() && i < kListed; ++i)
-        text += dangling.at(i) + lineBreak;
-    if (dangling.size() > kListed)
-        text += QStringLiteral("and %1 more.").arg(dangling.size() - kListed) + lineBreak;
-    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Information, QStringLiteral("Korrin"));
+    tellListed(path,
+               QStringLiteral("names application items that the open application does not have. Each reference is "
+                              "kept as it was read, and no new item takes its number:"),
+               dangling, MsgIcon::Information);
 }
 
 void repSpecification::tellUnsure(const QString& path, const QStringList& unsure)
 {
-    if (unsure.isEmpty())
-        return;
-    constexpr int kListed = 10;
-    const QString lineBreak = QStringLiteral("\r\n");
-    QString text = QStringLiteral("The specification file") + lineBreak;
-    if (!path.isEmpty())
-        text += QDir::toNativeSeparators(path) + lineBreak;
-    text += QStringLiteral("names items by numbers that now name other items, or by names that several items "
-                           "hold. Each reference is kept as it was read; check what it names:")
-        + lineBreak;
-    for (int i = 0; i < unsure.size() && i < kListed; ++i)
-        text += unsure.at(i) + lineBreak;
-    if (unsure.size() > kListed)
-        text += QStringLiteral("and %1 more.").arg(unsure.size() - kListed) + lineBreak;
-    Prompts::Get().MessageBox(text.trimmed(), MsgButtons::Ok, MsgIcon::Warning, QStringLiteral("Korrin"));
+    tellListed(path,
+               QStringLiteral("names items by numbers that now name other items, or by names that several items "
+                              "hold. Each reference is kept as it was read; check what it names:"),
+               unsure, MsgIcon::Warning);
 }
 
 void repSpecification::InstallChartHooks()
