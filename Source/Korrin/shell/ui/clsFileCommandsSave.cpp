@@ -2,7 +2,8 @@
 // Save Specification and Save Workspace, with the question a save of the
 // extension file asks while that file still holds what the application
 // model lost to another GUI application, and the warning when a window's
-// own button refused the value typed in it before a save.
+// own button refused the value typed in it before a save; and the question
+// a command that drops the work asks first (Save changes to ...?).
 #include "clsFileCommands.h"
 #include "clsFileCommandsParts.h"
 
@@ -14,6 +15,7 @@
 #include "application/repFuncLib.h"
 #include "core/WorkHolders.h"
 #include "model/repRepository.h"
+#include "runs/mgrRunManager.h"
 #include "shell/clsFileSetWriter.h"
 #include "shell/clsWorkSpace.h"
 #include "shell/mgrWorkspaceMgr.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFileInfo>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -335,6 +338,80 @@ bool clsFileCommands::SaveWorkspaceFile(const QString& path, WorkspaceSave how)
         manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Specification);
     manager.MarkSaved(mgrWorkspaceMgr::WorkFile::Workspace);
     return true;
+}
+
+// --- asking to save first ----------------------------------------------------
+
+bool clsFileCommands::QueryUnload()
+{
+    return saveChangesFirst(kWorkChanges, NotClosedText());
+}
+
+bool clsFileCommands::SaveChangesFirst(int files)
+{
+    return saveChangesFirst(files, CommandStoppedText());
+}
+
+bool clsFileCommands::saveChangesFirst(int files, const QString& stopped)
+{
+    // What a window keeps typed and the work does not hold yet (a jump
+    // start's name) goes into the work first: the question and the file
+    // saved include it. A value the window's button refuses stops the
+    // command, and the warning after the window's own says so.
+    if (!typedInputTaken(stopped))
+        return false;
+    using WorkFile = mgrWorkspaceMgr::WorkFile;
+    mgrWorkspaceMgr& manager = Singletons::Get<mgrWorkspaceMgr>();
+    const clsWorkSpace& work = manager.Workspace();
+    const auto named = [](const char* what, const QString& path) {
+        return path.isEmpty() ? QLatin1String(what) : QLatin1String(what) + QLatin1Char(' ') + QFileInfo(path).fileName();
+    };
+    QStringList changed;
+    const bool specification = (files & kSpecificationChanges) && manager.IsModified(WorkFile::Specification);
+    const bool extension = (files & kExtensionChanges) && manager.IsModified(WorkFile::Extension);
+    const bool workspaceFile = (files & kWorkspaceChanges) && manager.IsModified(WorkFile::Workspace);
+    if (extension)
+        changed << named("the application extension", workPath(FileKind::Extension));
+    if (specification)
+        changed << named("the specification", workPath(FileKind::Specification));
+    if (workspaceFile)
+        changed << named("the workspace", work.WorkspaceFile());
+    mgrRunManager& runs = Singletons::Get<mgrRunManager>();
+    const bool run = (files & kRunChanges) && runs.RunUnsaved();
+    if (run)
+        changed << runs.RunTitle();
+    if (changed.isEmpty())
+        return true;
+    QString list = changed.join(QStringLiteral(", "));
+    if (changed.size() > 1)
+        list = changed.mid(0, changed.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + changed.last();
+    const MsgResult answer = Prompts::Get().MessageBox(QStringLiteral("Save changes to %1?").arg(list),
+                                                       MsgButtons::YesNoCancel, MsgIcon::Question, kTitle);
+    if (answer == MsgResult::No) {
+        // The run stays, but is not asked about again.
+        if (run)
+            runs.MarkRunSaved();
+        return true;
+    }
+    if (answer != MsgResult::Yes)
+        return false;
+    if (run && !runs.SaveRun())
+        return false;
+    if (!specification && !extension && !workspaceFile)
+        return true;
+    if (workspaceFile) {
+        SaveWorkspace(); // the extension and the specification with it
+    } else {
+        if (extension)
+            SaveAppExt();
+        if (specification)
+            SaveSpec();
+    }
+    // Whatever was not saved (a dialog cancelled, a failed write) keeps the
+    // command from going on.
+    return !(specification && manager.IsModified(WorkFile::Specification))
+        && !(extension && manager.IsModified(WorkFile::Extension))
+        && !(workspaceFile && manager.IsModified(WorkFile::Workspace));
 }
 
 } // namespace korrin
