@@ -9,6 +9,8 @@
 
 #include "ExplorerItemsProgram.h"
 
+#include "application/repApplication.h"
+#include "application/repInternalObject.h"
 #include "model/repLSC.h"
 
 #include <QFileInfo>
@@ -42,6 +44,22 @@ protected:
         prompts->EnqueueText(pluginPath(plugin));
         prompts->Enqueue(answer);
         menu("mnuFileOpenUserApp");
+    }
+    // The application's GUI object and internal object of that name, or
+    // none.
+    static std::shared_ptr<IAppObject> guiObjectNamed(const QString& name)
+    {
+        for (int i = 1; i <= app()->GUIObjects(); ++i)
+            if (app()->GUIObject(i)->strName() == name)
+                return app()->GUIObject(i);
+        return nullptr;
+    }
+    static std::shared_ptr<repInternalObject> objectNamed(const QString& name)
+    {
+        for (int i = 1; i <= app()->IntObjects(); ++i)
+            if (app()->IntObject(i)->strName() == name)
+                return app()->IntObject(i);
+        return nullptr;
     }
 
     // An item a reference of the work holds, every reference's item, and

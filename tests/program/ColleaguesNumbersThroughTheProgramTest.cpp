@@ -68,20 +68,7 @@ protected:
         list.sort();
         return list;
     }
-    static std::shared_ptr<IAppObject> display()
-    {
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == QStringLiteral("Display"))
-                return app()->GUIObject(i);
-        return nullptr;
-    }
-    static std::shared_ptr<repInternalObject> objectNamed(const QString& name)
-    {
-        for (int i = 1; i <= app()->IntObjects(); ++i)
-            if (app()->IntObject(i)->strName() == name)
-                return app()->IntObject(i);
-        return nullptr;
-    }
+    static std::shared_ptr<IAppObject> display() { return guiObjectNamed(QStringLiteral("Display")); }
     static std::shared_ptr<repClass> classNamed(const QString& name)
     {
         for (int i = 1; i <= app()->Classes(); ++i)

@@ -47,13 +47,7 @@ protected:
                 named << app()->Describe(use.ref);
         return named;
     }
-    static std::shared_ptr<IAppObject> display()
-    {
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == QStringLiteral("Display"))
-                return app()->GUIObject(i);
-        return nullptr;
-    }
+    static std::shared_ptr<IAppObject> display() { return guiObjectNamed(QStringLiteral("Display")); }
     static clsRun& run() { return Singletons::Get<mgrRunManager>().Run(); }
     static bool specificationChanged()
     {
@@ -105,6 +99,16 @@ protected:
         ASSERT_GT(at, 0);
         text.insert(at + qsizetype(QStringLiteral("</Property>").size()), kRebuiltBlink);
         WriteText(m_description, text);
+    }
+    // The Run Manager's run Night, one event of the User setting Colour
+    // (Display's 2) to Red, saved as night.xml.
+    void saveRunNight()
+    {
+        run().SetName(QStringLiteral("Night"));
+        ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
+        prompts->Clear();
+        prompts->EnqueueText(path(QStringLiteral("night.xml")));
+        ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
     }
     // Open Workspace under the rebuilt panel: Colour takes 3.
     void openMoved()
@@ -241,11 +245,7 @@ TEST_F(ItemNamesThroughTheProgram, AColleaguesSpecificationAddedAfterTheirExtens
 TEST_F(ItemNamesThroughTheProgram, HeldRunsFollowAMoveAndSayWhatFollowed)
 {
     ASSERT_NO_FATAL_FAILURE(buildWork());
-    run().SetName(QStringLiteral("Night"));
-    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
-    prompts->Clear();
-    prompts->EnqueueText(path(QStringLiteral("night.xml")));
-    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    ASSERT_NO_FATAL_FAILURE(saveRunNight());
     ASSERT_FALSE(Singletons::Get<mgrRunManager>().RunUnsaved());
     mgrExternalEventMgr& external = Singletons::Get<mgrExternalEventMgr>();
     external.ReceivedRunBegins();
@@ -280,11 +280,7 @@ TEST_F(ItemNamesThroughTheProgram, HeldRunsFollowAMoveAndSayWhatFollowed)
 TEST_F(ItemNamesThroughTheProgram, AnotherWorkspaceGivingTheNumberToAnotherItemDoesNotRetargetAHeldRun)
 {
     ASSERT_NO_FATAL_FAILURE(buildWork());
-    run().SetName(QStringLiteral("Night"));
-    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
-    prompts->Clear();
-    prompts->EnqueueText(path(QStringLiteral("night.xml")));
-    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    ASSERT_NO_FATAL_FAILURE(saveRunNight());
     const QString extension = ReadText(path(QStringLiteral("work.ext")));
     ASSERT_TRUE(extension.contains(QStringLiteral("<Name>Colour</Name>")));
     WriteText(path(QStringLiteral("other.ext")),
@@ -316,11 +312,7 @@ TEST_F(ItemNamesThroughTheProgram, AnotherWorkspaceGivingTheNumberToAnotherItemD
 TEST_F(ItemNamesThroughTheProgram, ARunFileRecordedBeforeAMoveOpensAndReplaysWhatItRecorded)
 {
     ASSERT_NO_FATAL_FAILURE(buildWork());
-    run().SetName(QStringLiteral("Night"));
-    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
-    prompts->Clear();
-    prompts->EnqueueText(path(QStringLiteral("night.xml")));
-    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    ASSERT_NO_FATAL_FAILURE(saveRunNight());
     run().Clean();
     ASSERT_NO_FATAL_FAILURE(rebuildPanel());
     ASSERT_NO_FATAL_FAILURE(openMoved());
@@ -362,11 +354,7 @@ TEST_F(ItemNamesThroughTheProgram, ARunFileRecordedBeforeAMoveOpensAndReplaysWha
 TEST_F(ItemNamesThroughTheProgram, ANumberWhoseItemIsGoneIsKeptAndToldWithWhatNamesIt)
 {
     ASSERT_NO_FATAL_FAILURE(buildWork());
-    run().SetName(QStringLiteral("Night"));
-    ASSERT_TRUE(run().AddRunEvent(userSets(2, QStringLiteral("Red"))));
-    prompts->Clear();
-    prompts->EnqueueText(path(QStringLiteral("night.xml")));
-    ASSERT_TRUE(Singletons::Get<mgrRunManager>().SaveRun());
+    ASSERT_NO_FATAL_FAILURE(saveRunNight());
     run().Clean();
     display()->GetPropertyByID(2)->SetName(QStringLiteral("Hue"));
     const QString why = QStringLiteral(

@@ -46,20 +46,6 @@ protected:
         return list;
     }
     static std::shared_ptr<IAppObject> display() { return guiObjectNamed(QStringLiteral("Display")); }
-    static std::shared_ptr<IAppObject> guiObjectNamed(const QString& name)
-    {
-        for (int i = 1; i <= app()->GUIObjects(); ++i)
-            if (app()->GUIObject(i)->strName() == name)
-                return app()->GUIObject(i);
-        return nullptr;
-    }
-    static std::shared_ptr<repInternalObject> objectNamed(const QString& name)
-    {
-        for (int i = 1; i <= app()->IntObjects(); ++i)
-            if (app()->IntObject(i)->strName() == name)
-                return app()->IntObject(i);
-        return nullptr;
-    }
     void openWorkspace(const QString& file)
     {
         prompts->Clear();
